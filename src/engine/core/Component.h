@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+/// Something attached to a scene object: a behaviour, a collider, a sprite renderer, ... Owned by
+/// its object; created only through GameObject::AddComponent.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    /// The object this component is attached to; valid for the component's whole life.
+    GameObject& Object() const { return *owner_; }
+    /// The scene of the object.
+    Scene& GetScene() const;
+
+    /// Whether the component takes part (a disabled behaviour gets no updates, a disabled collider
+    /// touches nothing).
+    bool Enabled() const { return enabled_; }
+    /// Enables or disables the component; calls OnEnable/OnDisable when that changes whether it
+    /// is active and enabled.
+    void SetEnabled(bool enabled);
+    /// True when enabled and the object is active in the hierarchy (and not being removed).
+    bool IsActiveAndEnabled() const;
+
+    /// Order of creation within the scene; earlier components have smaller numbers.
+    std::uint64_t CreationIndex() const { return creationIndex_; }
+
+protected:
+    /// Called once when the object is built (for a scene build: after every object exists).
+    virtual void OnCreate() {}
+    /// Called when the component becomes active and enabled (also right after OnCreate if it is).
+    virtual void OnEnable() {}
+    /// Called when the component stops being active and enabled (deactivation, removal, disable).
+    virtual void OnDisable() {}
+    /// Called just before the component is destroyed, while the rest of the scene still exists.
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* owner_ = nullptr;
+    std::uint64_t creationIndex_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+};
+
+}  // namespace engine

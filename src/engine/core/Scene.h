@@ -1,0 +1,213 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/core/SequenceRunner.h"
+#include "engine/core/Time.h"
+#include "engine/core/Vector.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+
+/// A function that fills in a freshly created root object: components, children, values.
+using Template = std::function<void(GameObject& root)>;
+/// A function that builds a whole scene into an emptied scene.
+using SceneBuilder = std::function<void(Scene& scene)>;
+
+/// The one scene: owns every object, runs the frame, loads scenes by number and hands out the
+/// engine's services and systems. Single-threaded; not copyable.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // --- Objects -------------------------------------------------------------------------------
+
+    /// Creates an empty active object at the origin of parent (a root when parent is null).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    /// Creates an object from a template at world position, with no rotation, as the last child of
+    /// parent; OnCreate runs on the new tree before this returns (during a scene build: with the
+    /// rest of the scene).
+    GameObject& Spawn(const Template& objectTemplate, Vec3 position, GameObject* parent = nullptr,
+                      std::string name = {});
+    /// Removes object and its children: inactive and unfindable at once, destroyed at the end of
+    /// the frame, or seconds of scaled time later when seconds > 0.
+    void Destroy(GameObject& object, float seconds = 0.0f);
+    /// Keeps the root of object and its whole tree across scene loads.
+    void KeepAcrossLoads(GameObject& object);
+    /// Number of live objects (including those being removed this frame).
+    int ObjectCount() const { return static_cast<int>(objects_.size()); }
+
+    // --- Finding (active objects only unless told; never objects being removed) ----------------
+
+    /// The first component of type T on an active object, in creation order.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& object : objects_) {
+            if (object->IsBeingRemoved() || (!includeInactive && !object->ActiveInHierarchy())) {
+                continue;
+            }
+            if (T* match = object->GetComponent<T>()) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+    /// Every component of type T on active objects, in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (const auto& object : objects_) {
+            if (object->IsBeingRemoved() || (!includeInactive && !object->ActiveInHierarchy())) {
+                continue;
+            }
+            for (T* match : object->GetComponents<T>()) {
+                found.push_back(match);
+            }
+        }
+        return found;
+    }
+    /// The first active object with this tag, in creation order, or null.
+    GameObject* FindWithTag(std::string_view tag) const;
+    /// Every active object with this tag, in creation order.
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    /// The first object with this name (active, or any when includeInactive), or null.
+    GameObject* Find(std::string_view name, bool includeInactive = false) const;
+
+    // --- Scenes --------------------------------------------------------------------------------
+
+    /// Registers the builder of scene number.
+    void RegisterSceneBuilder(int number, SceneBuilder builder);
+    /// Asks for scene number to be loaded at the end of the current frame: every object that is
+    /// not kept across loads is destroyed, then the builder runs. Returns false for an unknown
+    /// number.
+    bool LoadScene(int number);
+    /// Loads scene number at once; only outside a frame (start-up, tests).
+    bool LoadSceneNow(int number);
+    /// The number of the scene last built, or -1 before the first load.
+    int CurrentSceneNumber() const { return currentScene_; }
+    /// How many times a scene has been built.
+    int LoadCount() const { return loadCount_; }
+
+    // --- Frame ---------------------------------------------------------------------------------
+
+    /// Runs one frame of unscaledSeconds of real time (steps 2 to 9 of the frame; the host samples
+    /// input before). draw, when given, runs between LateUpdate and the end-of-frame removals.
+    void Frame(float unscaledSeconds, const std::function<void()>& draw = {});
+    /// True while Frame runs.
+    bool InFrame() const { return inFrame_; }
+
+    // --- Services ------------------------------------------------------------------------------
+
+    /// The clock.
+    Time& Clock() { return time_; }
+    const Time& Clock() const { return time_; }
+    /// The uniform random source.
+    Random& Rng() { return random_; }
+    /// The console.
+    Log& Logger() { return log_; }
+    /// Timed sequences and delayed calls.
+    SequenceRunner& Sequences() { return sequences_; }
+
+    /// Hands the scene a host-owned service (preferences, input, adverts, ...); the host keeps it
+    /// alive as long as the scene. Null removes it.
+    template <class T>
+    void SetService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    /// The service of type T, or null when the host gave none.
+    template <class T>
+    T* Service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    /// The scene-owned system of type T, created on first use with T(Scene&).
+    template <class T>
+    T& System() {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        if (it != systemIndex_.end()) {
+            return static_cast<T&>(*it->second);
+        }
+        auto system = std::make_unique<T>(*this);
+        T& ref = *system;
+        systemIndex_[std::type_index(typeid(T))] = &ref;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    /// The system of type T if it exists yet, else null.
+    template <class T>
+    T* FindSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    /// Looks up a live object by id; null once it was destroyed.
+    GameObject* LiveObject(ObjectId id) const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct DelayedRemoval {
+        ObjectId id;
+        double dueAt;
+    };
+
+    std::vector<GameObject*> Roots(bool exceptPersistent) const;
+    void RegisterComponent(Component& component);
+    void NotifyActivity(GameObject& object, bool active);
+    void NotifyComponent(Component& component, bool active);
+    void RunOnCreate(const std::vector<Component*>& created);
+    void MarkForRemoval(GameObject& object);
+    void FlushRemovals();
+    void BuildScene(int number);
+    void MergeNewBehaviours();
+    void StartPhase();
+    void UpdatePhase(bool late);
+    template <class F>
+    void Guard(const char* what, F&& action);
+
+    Time time_;
+    Random random_;
+    Log log_;
+    SequenceRunner sequences_{time_, log_};
+
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::map<std::type_index, SceneSystem*> systemIndex_;
+    std::map<std::type_index, void*> services_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> slots_;
+    std::vector<std::uint32_t> generations_;
+    std::vector<std::uint32_t> freeSlots_;
+
+    std::vector<Behaviour*> behaviours_;     // update order
+    std::vector<Behaviour*> newBehaviours_;  // joins behaviours_ at the next frame
+    std::vector<Behaviour*> unstarted_;      // creation order
+    std::vector<std::vector<Component*>*> buildStack_;
+    std::vector<GameObject*> removals_;
+    std::vector<DelayedRemoval> delayedRemovals_;
+    std::uint64_t nextCreationIndex_ = 1;
+
+    std::map<int, SceneBuilder> builders_;
+    int requestedScene_ = -1;
+    int currentScene_ = -1;
+    int loadCount_ = 0;
+    bool inFrame_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+
+/// An engine facility that lives as long as its scene and takes part in the frame at fixed points
+/// (physics steps, animators, audio). Created on first use through Scene::System<T>().
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+
+    /// Frame step 3: fixed physics steps and their contact callbacks.
+    virtual void FixedPhase() {}
+    /// Frame step 6: animators evaluate transitions and run their state hooks.
+    virtual void AnimationPhase() {}
+    /// After drawing, before removals are flushed.
+    virtual void EndOfFramePhase() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/platform/Headless.h"
+
+namespace engine {
+
+Headless::Headless(float frameSeconds) : frameSeconds_(frameSeconds) {
+    scene_.SetService<Screen>(&screen_);
+}
+
+void Headless::Step(int count, const std::function<void()>& beforeFrame) {
+    for (int i = 0; i < count; ++i) {
+        if (beforeFrame) {
+            beforeFrame();
+        }
+        scene_.Frame(frameSeconds_);
+        ++framesRun_;
+    }
+}
+
+bool Headless::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) {
+            return true;
+        }
+        Step();
+    }
+    return condition();
+}
+
+}  // namespace engine
