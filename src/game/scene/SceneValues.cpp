@@ -1,0 +1,229 @@
+#include "game/scene/SceneValues.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+std::string Describe(const json& value) {
+    std::string text = value.dump();
+    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
+std::string FormatNumber(double number) {
+    std::ostringstream out;
+    out << number;
+    return out.str();
+}
+
+// Reads one value after another, collecting every problem instead of stopping at the first, and
+// remembers what it read so that unknown keys can be named at the end.
+class Reader {
+  public:
+    explicit Reader(const json& root) : root_(root) {
+        if (!root_.is_object()) {
+            problems_.push_back("the file must hold one JSON object, not " + Describe(root_));
+        }
+    }
+
+    void Int(const char* group, const char* key, int min, int max, int& out) {
+        const json* value = Find(group, key);
+        const std::string range =
+            "an integer from " + std::to_string(min) + " to " + std::to_string(max);
+        if (value == nullptr) {
+            Missing(group, key, range);
+            return;
+        }
+        if (!value->is_number_integer()) {
+            Wrong(group, key, range, *value);
+            return;
+        }
+        const auto number = value->get<long long>();
+        if (number < min || number > max) {
+            Outside(group, key, range, *value);
+            return;
+        }
+        out = static_cast<int>(number);
+    }
+
+    void Float(const char* group, const char* key, double min, double max, float& out) {
+        const json* value = Find(group, key);
+        const std::string range = "a number from " + FormatNumber(min) + " to " + FormatNumber(max);
+        if (value == nullptr) {
+            Missing(group, key, range);
+            return;
+        }
+        if (!value->is_number()) {
+            Wrong(group, key, range, *value);
+            return;
+        }
+        const double number = value->get<double>();
+        if (!(number >= min && number <= max)) {
+            Outside(group, key, range, *value);
+            return;
+        }
+        out = static_cast<float>(number);
+    }
+
+    void Point(const char* group, const char* key, double limit, engine::Vec3& out) {
+        const json* value = Find(group, key);
+        const std::string range = "[x, y, z] with each number from " + FormatNumber(-limit) +
+                                  " to " + FormatNumber(limit);
+        if (value == nullptr) {
+            Missing(group, key, range);
+            return;
+        }
+        if (!value->is_array() || value->size() != 3) {
+            Wrong(group, key, range, *value);
+            return;
+        }
+        float parts[3];
+        for (int i = 0; i < 3; ++i) {
+            const json& part = (*value)[static_cast<std::size_t>(i)];
+            if (!part.is_number()) {
+                Wrong(group, key, range, *value);
+                return;
+            }
+            const double number = part.get<double>();
+            if (!(std::fabs(number) <= limit)) {
+                Outside(group, key, range, *value);
+                return;
+            }
+            parts[i] = static_cast<float>(number);
+        }
+        out = {parts[0], parts[1], parts[2]};
+    }
+
+    /// Adds a problem that involves more than one value.
+    void Problem(std::string text) { problems_.push_back(std::move(text)); }
+    bool Ok() const { return problems_.empty(); }
+
+    /// Names every group and key of the file that nothing read; returns all problems.
+    std::vector<std::string> Finish() {
+        if (root_.is_object()) {
+            for (const auto& [group, members] : root_.items()) {
+                if (read_.count(group) == 0) {
+                    problems_.push_back("unknown group \"" + group + "\"");
+                    continue;
+                }
+                if (!members.is_object()) {
+                    continue;  // already reported as missing values
+                }
+                for (const auto& [key, unused] : members.items()) {
+                    if (read_.count(group + "." + key) == 0) {
+                        problems_.push_back("unknown scene value \"" + group + "." + key + "\"");
+                    }
+                }
+            }
+        }
+        return problems_;
+    }
+
+  private:
+    const json* Find(const char* group, const char* key) {
+        read_.insert(group);
+        read_.insert(std::string(group) + "." + key);
+        if (!root_.is_object()) {
+            return nullptr;
+        }
+        const auto groupIt = root_.find(group);
+        if (groupIt == root_.end() || !groupIt->is_object()) {
+            return nullptr;
+        }
+        const auto it = groupIt->find(key);
+        return it == groupIt->end() ? nullptr : &*it;
+    }
+    void Missing(const char* group, const char* key, const std::string& range) {
+        problems_.push_back("scene value \"" + std::string(group) + "." + key +
+                            "\" is missing; expected " + range);
+    }
+    void Wrong(const char* group, const char* key, const std::string& range, const json& value) {
+        problems_.push_back("scene value \"" + std::string(group) + "." + key + "\" must be " +
+                            range + ", not " + Describe(value));
+    }
+    void Outside(const char* group, const char* key, const std::string& range, const json& value) {
+        problems_.push_back("scene value \"" + std::string(group) + "." + key + "\" is " +
+                            Describe(value) + ", outside " + range);
+    }
+
+    const json& root_;
+    std::vector<std::string> problems_;
+    std::set<std::string> read_;
+};
+
+std::string Join(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& problem : problems) {
+        text += "\n  " + problem;
+    }
+    return text;
+}
+
+}  // namespace
+
+SceneValues SceneValues::FromJson(const nlohmann::json& root) {
+    SceneValues values;
+    Reader reader(root);
+
+    TerrainValues& t = values.terrain;
+    reader.Int("terrain", "width", 1, 40, t.width);
+    reader.Int("terrain", "height", 1, 40, t.height);
+    reader.Float("terrain", "fieldDiameter", 0.01, 100.0, t.fieldDiameter);
+    reader.Point("terrain", "originPosition", 1.0e6, t.originPosition);
+    reader.Int("terrain", "startOrderInLayer", 0, 1000000, t.startOrderInLayer);
+    reader.Int("terrain", "distanceFromPlayer", 0, 10000, t.distanceFromPlayer);
+    reader.Int("terrain", "distanceFromPlayerOfEnemy", 0, 10000, t.distanceFromPlayerOfEnemy);
+    reader.Int("terrain", "countOfObstaclesToSpawnPerArea", 0, 25,
+               t.countOfObstaclesToSpawnPerArea);
+    reader.Int("terrain", "countOfEnemysToSpawn", 0, 1000, t.countOfEnemysToSpawn);
+    reader.Int("terrain", "countOfObjsToSpawnPerArea", 0, 100, t.countOfObjsToSpawnPerArea);
+    reader.Int("terrain", "countOfRainbowGlassesToSpawn", 0, 1000, t.countOfRainbowGlassesToSpawn);
+    reader.Float("terrain", "StartTime", 1.0, 3600.0, t.StartTime);
+
+    GameManagerValues& g = values.gameManager;
+    reader.Int("gameManager", "fleeingPathSize", 1, 10000, g.fleeingPathSize);
+    reader.Int("gameManager", "fleeingPathFromMoreThanOneEnemySize", 1, 10000,
+               g.fleeingPathFromMoreThanOneEnemySize);
+
+    LevelSystemValues& l = values.levelSystem;
+    reader.Int("levelSystem", "level", 0, 1000000000, l.level);
+    reader.Int("levelSystem", "prestigeLevel", 1, 17, l.prestigeLevel);
+
+    std::vector<std::string> problems = reader.Finish();
+    if (!problems.empty()) {
+        throw SceneValuesError("scene values:" + Join(problems));
+    }
+    return values;
+}
+
+SceneValues SceneValues::Load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        throw SceneValuesError("scene values: cannot open \"" + path + "\"");
+    }
+    nlohmann::json root;
+    try {
+        in >> root;
+    } catch (const nlohmann::json::parse_error& error) {
+        throw SceneValuesError("scene values: \"" + path + "\" is not valid JSON: " + error.what());
+    }
+    try {
+        return FromJson(root);
+    } catch (const SceneValuesError& error) {
+        throw SceneValuesError("\"" + path + "\": " + error.what());
+    }
+}
+
+std::string SceneValues::DefaultPath() {
+    return std::string(GLIMMERFIELD_ASSET_DIR) + "/scene-values.json";
+}
+
+}  // namespace game

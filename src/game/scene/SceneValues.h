@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace game {
+
+/// A scene-values file that cannot be used: its message names every faulty key and its range.
+class SceneValuesError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The tunable values of the game scene, grouped by the behaviour that receives them, as read
+/// from `assets/scene-values.json`. Every value must be present and inside its range; a file with
+/// an unknown key is refused too, so a misspelt key cannot pass unnoticed. New values join their
+/// group here and get one checked read in SceneValues.cpp.
+struct SceneValues {
+    /// The terrain's values (JSON object "terrain").
+    struct TerrainValues {
+        /// Grid width and height in areas of 5 × 5 fields.
+        int width = 0;
+        int height = 0;
+        /// Side of one field in world units.
+        float fieldDiameter = 0.0f;
+        /// World position of field [0, 0].
+        engine::Vec3 originPosition;
+        /// Draw-order base of field [0, 0]; also the shift of an actor standing above its field.
+        int startOrderInLayer = 0;
+        /// Radius, in distance-cost units, of the zone around the hero's start kept free.
+        int distanceFromPlayer = 0;
+        /// Least distance cost between the hero's start and an enemy's start.
+        int distanceFromPlayerOfEnemy = 0;
+        /// Counts used where the level table writes nothing.
+        int countOfObstaclesToSpawnPerArea = 0;
+        int countOfEnemysToSpawn = 0;
+        int countOfObjsToSpawnPerArea = 0;
+        int countOfRainbowGlassesToSpawn = 0;
+        /// Time limit in seconds where the level table writes none.
+        float StartTime = 0.0f;
+    };
+    /// The game manager's values (JSON object "gameManager").
+    struct GameManagerValues {
+        /// One-threat flight: distance cost from the threat at which it stops.
+        int fleeingPathSize = 0;
+        /// Several-threat flight: distance cost from the start at which it stops.
+        int fleeingPathFromMoreThanOneEnemySize = 0;
+    };
+    /// The level system's values (JSON object "levelSystem").
+    struct LevelSystemValues {
+        /// Level used while none is stored.
+        int level = 0;
+        /// Prestige tier shown while the level is below 1; one of the 17 tiers.
+        int prestigeLevel = 0;
+    };
+
+    TerrainValues terrain;
+    GameManagerValues gameManager;
+    LevelSystemValues levelSystem;
+
+    /// Reads and checks the file at path; throws SceneValuesError naming the file and every
+    /// problem. Call at start-up, never inside a frame.
+    static SceneValues Load(const std::string& path);
+    /// Checks already parsed JSON; throws SceneValuesError listing every problem.
+    static SceneValues FromJson(const nlohmann::json& root);
+    /// The file shipped with the build.
+    static std::string DefaultPath();
+};
+
+}  // namespace game

@@ -1,0 +1,100 @@
+#include "game/scene/SceneValues.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+using game::SceneValues;
+using game::SceneValuesError;
+using nlohmann::json;
+
+json Shipped() {
+    std::ifstream in(SceneValues::DefaultPath());
+    return json::parse(in);
+}
+
+std::string ErrorOf(const json& root) {
+    try {
+        SceneValues::FromJson(root);
+    } catch (const SceneValuesError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+TEST(SceneValues, ShippedFileLoads) {
+    const SceneValues values = SceneValues::Load(SceneValues::DefaultPath());
+    EXPECT_EQ(values.terrain.width, 5);
+    EXPECT_EQ(values.terrain.height, 3);
+    EXPECT_GT(values.terrain.fieldDiameter, 0.0f);
+    EXPECT_GE(values.levelSystem.prestigeLevel, 1);
+    EXPECT_GT(values.gameManager.fleeingPathSize, 0);
+}
+
+TEST(SceneValues, EveryProblemNamesItsKeyAndRange) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"missing", [](json& j) { j["terrain"].erase("width"); },
+         "\"terrain.width\" is missing; expected an integer from 1 to 40"},
+        {"too large", [](json& j) { j["levelSystem"]["prestigeLevel"] = 18; },
+         "\"levelSystem.prestigeLevel\" is 18, outside an integer from 1 to 17"},
+        {"not an integer", [](json& j) { j["gameManager"]["fleeingPathSize"] = 2.5; },
+         "\"gameManager.fleeingPathSize\" must be an integer from 1 to 10000, not 2.5"},
+        {"text for a number", [](json& j) { j["terrain"]["fieldDiameter"] = "wide"; },
+         "\"terrain.fieldDiameter\" must be a number from 0.01 to 100, not \"wide\""},
+        {"zero diameter", [](json& j) { j["terrain"]["fieldDiameter"] = 0; },
+         "\"terrain.fieldDiameter\" is 0, outside a number from 0.01 to 100"},
+        {"short point",
+         [](json& j) {
+             j["terrain"]["originPosition"] = {1, 2};
+         },
+         "\"terrain.originPosition\" must be [x, y, z]"},
+        {"huge integer", [](json& j) { j["terrain"]["height"] = 1e12; },
+         "\"terrain.height\" must be an integer from 1 to 40"},
+        {"whole group missing", [](json& j) { j.erase("gameManager"); },
+         "\"gameManager.fleeingPathFromMoreThanOneEnemySize\" is missing"},
+        {"misspelt key", [](json& j) { j["terrain"]["distanceFromPlayr"] = 3; },
+         "unknown scene value \"terrain.distanceFromPlayr\""},
+        {"unknown group", [](json& j) { j["terain"] = json::object(); },
+         "unknown group \"terain\""},
+    };
+    for (const Case& c : cases) {
+        json root = Shipped();
+        c.change(root);
+        const std::string error = ErrorOf(root);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(SceneValues, ReportsAllProblemsAtOnce) {
+    json root = Shipped();
+    root["terrain"].erase("width");
+    root["terrain"]["height"] = 0;
+    const std::string error = ErrorOf(root);
+    EXPECT_NE(error.find("terrain.width"), std::string::npos);
+    EXPECT_NE(error.find("terrain.height"), std::string::npos);
+}
+
+TEST(SceneValues, RefusesFilesThatAreNotAnObjectOrNotJson) {
+    EXPECT_NE(ErrorOf(json::array()).find("one JSON object"), std::string::npos);
+    const std::string path = ::testing::TempDir() + "broken-scene-values.json";
+    std::ofstream(path) << "{ \"terrain\": ";
+    try {
+        SceneValues::Load(path);
+        ADD_FAILURE() << "loaded a broken file";
+    } catch (const SceneValuesError& error) {
+        EXPECT_NE(std::string(error.what()).find("not valid JSON"), std::string::npos);
+    }
+    EXPECT_THROW(SceneValues::Load(path + ".absent"), SceneValuesError);
+}
+
+}  // namespace
