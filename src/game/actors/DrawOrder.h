@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/grid/FieldInfo.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+
+/// The draw-order rules shared by every moving actor: each sprite part is drawn at its field's
+/// base order plus the part's order in the template, shifted back by the terrain's
+/// startOrderInLayer while the actor stands higher in the world than its comparison field's
+/// centre.
+class DrawOrder {
+public:
+    /// startOrderInLayer when the comparison field's centre lies lower than actorY, else 0.
+    static int Shift(const FieldInfo& comparison, float actorY, int startOrderInLayer);
+    /// The sorting order of a part with default order defaultOrder.
+    static int PartOrder(const FieldInfo& base, int defaultOrder, int shift) {
+        return base.orderInLayer + defaultOrder - shift;
+    }
+    /// The sorting order of a spit at height spitY over field: behind (−1) an obstacle standing
+    /// lower than the spit, in front (+1) of one at the spit's height or higher, the field's own
+    /// order over a free field (or one whose obstacle is gone).
+    static int SpitOrder(const FieldInfo& field, float spitY);
+    /// Sets the sorting order of object's own sprite; nothing when it has none.
+    static void SetSpriteOrder(engine::GameObject& object, int order);
+};
+
+}  // namespace game

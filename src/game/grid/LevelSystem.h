@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+namespace game {
+
+class TheTerrain;
+
+/// Reads the stored level once per scene load, works out its prestige tier and writes the level's
+/// parameters into the terrain; `levelInitialized` then lets the terrain build start.
+class LevelSystem : public engine::Behaviour {
+public:
+    /// The level number: the scene's value, replaced by the stored "currLevel" when there is one.
+    int level = 0;
+    /// The prestige tier, 1 to 17: the scene's value, replaced by the level's tier when level ≥ 1.
+    int prestigeLevel = 0;
+    /// True once the terrain has this level's parameters; never goes back.
+    bool levelInitialized = false;
+    /// The terrain whose parameters are written (scene reference).
+    TheTerrain* terrain = nullptr;
+
+protected:
+    /// The start routine: stored level, tier, level table, then levelInitialized.
+    void OnStart() override;
+};
+
+}  // namespace game
