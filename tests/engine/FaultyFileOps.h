@@ -58,6 +58,8 @@ class FaultyFileOps final : public FileOps {
     /// The targets RenameNoReplace was asked for, in order.
     const std::vector<std::string>& NoReplaceTargets() const { return noReplaceTargets_; }
 
+    // The calls: count, fail if armed, else pass on to the real file system.
+
     int Open(const std::string& path, int flags, mode_t mode) override {
         if ((flags & O_CREAT) != 0) {
             ++createCount_;

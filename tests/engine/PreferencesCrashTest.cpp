@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <iostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/TempFolder.h"
@@ -154,7 +156,7 @@ TEST(PreferencesCrashTest, KilledSaveLeavesTheOldOrTheNewStoreNeverAMix) {
             records.push_back(record);
             begun += record.stage == 'B' ? 1 : 0;
         }
-        ::usleep(static_cast<useconds_t>(killDelay(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(killDelay(random)));
         ::kill(child, SIGKILL);
         int waitStatus = 0;
         ASSERT_EQ(::waitpid(child, &waitStatus, 0), child);

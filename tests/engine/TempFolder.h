@@ -15,6 +15,7 @@ namespace engine::test {
 /// A fresh folder for one test, removed with everything in it when the object goes away.
 class TempFolder {
   public:
+    /// Creates the folder under gtest's temporary folder.
     TempFolder() {
         std::string pattern = ::testing::TempDir() + "glimmerfield-prefs-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -22,6 +23,7 @@ class TempFolder {
         }
         path_ = pattern;
     }
+    /// Removes the folder and everything in it.
     ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);

@@ -178,7 +178,8 @@ OrderedJson EncodeFloat(float value) {
     return static_cast<double>(value);  // exact, only longer
 }
 
-// Fills *values from the file's text, or returns false with *reason.
+// Fills *values from the file's text, or returns false with *reason. A template only because the
+// map type is private to Preferences.
 template <typename ValueMap>
 bool ParseStore(const std::string& bytes, ValueMap* values, std::string* reason) {
     Json root;

@@ -51,11 +51,15 @@ class Preferences {
     /// or the folder cannot be created.
     static std::string DefaultPath(std::string* error = nullptr);
 
+    /// Moves the store; the moved-from object may only be assigned to or destroyed.
     Preferences(Preferences&&) noexcept = default;
+    /// Moves the store; the moved-from object may only be assigned to or destroyed.
     Preferences& operator=(Preferences&&) noexcept = default;
-    // Two instances saving to one file would overwrite each other's keys.
+    /// Not copyable: two copies saving to one file would overwrite each other's keys.
     Preferences(const Preferences&) = delete;
+    /// Not copyable, as above.
     Preferences& operator=(const Preferences&) = delete;
+    /// Does not save: unsaved changes are lost, so call Save first.
     ~Preferences() = default;
 
     /// The file this store loads from and saves to, as given to Open.
