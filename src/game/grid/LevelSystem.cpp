@@ -1,6 +1,7 @@
 #include "game/grid/LevelSystem.h"
 
 #include "engine/core/Scene.h"
+#include "engine/prefs/Preferences.h"
 #include "game/grid/LevelTable.h"
 #include "game/grid/TheTerrain.h"
 
@@ -9,10 +10,13 @@
 namespace game {
 namespace {
 
-// PENDING-MERGE: the preference store's "currLevel".
+// The stored "currLevel", when the host gave the scene a preference store holding one.
 std::optional<int> StoredLevel(engine::Scene& scene) {
-    (void)scene;
-    return std::nullopt;
+    const engine::Preferences* prefs = scene.Service<engine::Preferences>();
+    if (prefs == nullptr || !prefs->HasKey("currLevel")) {
+        return std::nullopt;
+    }
+    return prefs->GetInt("currLevel");
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include "game/grid/LevelScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "game/actors/Dog.h"
+#include "game/actors/Player.h"
+#include "game/flow/GameManager.h"
+#include "game/grid/LevelSystem.h"
+#include "game/grid/LevelTemplates.h"
+#include "game/grid/TheTerrain.h"
+#include "game/scene/SceneValues.h"
+
+namespace game {
+
+LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values) {
+    const SceneValues::TerrainValues& t = values.terrain;
+    LevelScene level;
+
+    // The camera looks down on the grid's centre.
+    const float columns = static_cast<float>(TheTerrain::areaSize * t.width);
+    const float rows = static_cast<float>(TheTerrain::areaSize * t.height);
+    engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform.localPosition = {
+        t.originPosition.x + t.fieldDiameter * (columns - 1.0f) * 0.5f,
+        t.originPosition.y - t.fieldDiameter * (rows - 1.0f) * 0.5f, t.originPosition.z - 10.0f};
+    level.camera = &cameraObject.AddComponent<engine::Camera>();
+
+    engine::GameObject& terrainObject = scene.CreateObject("Terrain");
+    TheTerrain& terrain = terrainObject.AddComponent<TheTerrain>();
+    terrain.width = t.width;
+    terrain.height = t.height;
+    terrain.fieldDiameter = t.fieldDiameter;
+    terrain.originPosition = t.originPosition;
+    terrain.startOrderInLayer = t.startOrderInLayer;
+    terrain.distanceFromPlayer = t.distanceFromPlayer;
+    terrain.distanceFromPlayerOfEnemy = t.distanceFromPlayerOfEnemy;
+    terrain.countOfObstaclesToSpawnPerArea = t.countOfObstaclesToSpawnPerArea;
+    terrain.countOfEnemysToSpawn = t.countOfEnemysToSpawn;
+    terrain.countOfObjsToSpawnPerArea = t.countOfObjsToSpawnPerArea;
+    terrain.countOfRainbowGlassesToSpawn = t.countOfRainbowGlassesToSpawn;
+    terrain.StartTime = t.StartTime;
+    terrain.feld = LevelTemplates::Field(t.fieldDiameter);
+    terrain.felder = &scene.CreateObject("Felder", &terrainObject);
+    terrain.obstacles = &scene.CreateObject("Obstacles", &terrainObject);
+    terrain.items = &scene.CreateObject("Items", &terrainObject);
+    terrain.objects = &scene.CreateObject("Objects", &terrainObject);
+    terrain.enemys = &scene.CreateObject("Enemys", &terrainObject);
+    for (int kind = 0; kind < LevelTemplates::kObstacleKinds; ++kind) {
+        terrain.obstaclestoSpawn.push_back(LevelTemplates::Obstacle(kind));
+    }
+    for (int kind = 0; kind < LevelTemplates::kDecorationKinds; ++kind) {
+        terrain.objsToSpawn.push_back(LevelTemplates::Decoration(kind));
+    }
+    terrain.itemToSpawn = LevelTemplates::RainbowGlass();
+    terrain.enemy = LevelTemplates::EnemyActor();
+    level.terrain = &terrain;
+
+    engine::GameObject& hero = scene.CreateObject("Player");
+    hero.tag = "Player";
+    level.player = &hero.AddComponent<Player>();
+
+    engine::GameObject& dogObject = scene.CreateObject("Dog");
+    level.dog = &dogObject.AddComponent<Dog>();
+    terrain.dog = level.dog;
+
+    // The interface object: the game manager finds the terrain on creation, so it comes after.
+    engine::GameObject& interface = scene.CreateObject("Interface");
+    LevelSystem& levelSystem = interface.AddComponent<LevelSystem>();
+    levelSystem.level = values.levelSystem.level;
+    levelSystem.prestigeLevel = values.levelSystem.prestigeLevel;
+    levelSystem.terrain = &terrain;
+    terrain.levelSystem = &levelSystem;
+    level.levelSystem = &levelSystem;
+    GameManager& manager = interface.AddComponent<GameManager>();
+    manager.fleeingPathSize = values.gameManager.fleeingPathSize;
+    manager.fleeingPathFromMoreThanOneEnemySize =
+        values.gameManager.fleeingPathFromMoreThanOneEnemySize;
+    level.gameManager = &manager;
+    return level;
+}
+
+}  // namespace game
