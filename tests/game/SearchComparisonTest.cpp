@@ -21,7 +21,7 @@ using testsupport::CellsOf;
 // field's working values agree. Obstacles come and go between queries, as the corridor opening
 // does, and two fast instances take turns on the same fields.
 class SearchComparison : public ::testing::Test {
-  protected:
+protected:
     std::mt19937 rng{20240611};
 
     int Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }

@@ -8,7 +8,6 @@ class GameObject;
 
 namespace game {
 
-
 /// The draw-order rules shared by every moving actor: each sprite part is drawn at its field's
 /// base order plus the part's order in the template, shifted back by the terrain's
 /// startOrderInLayer while the actor stands higher in the world than its comparison field's

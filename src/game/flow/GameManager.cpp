@@ -31,7 +31,8 @@ const FieldSearch::Grid* GameManager::Grid() const {
     return &terrain->allFieldInfos;
 }
 
-bool GameManager::FindPath(FieldInfo* start, FieldInfo* target, std::vector<FieldInfo*>& finalPath) {
+bool GameManager::FindPath(FieldInfo* start, FieldInfo* target,
+                           std::vector<FieldInfo*>& finalPath) {
     const FieldSearch::Grid* grid = Grid();
     if (grid != nullptr && start != nullptr && target != nullptr &&
         search_.FindPath(*grid, *start, *target, finalPath)) {
@@ -60,10 +61,9 @@ std::vector<FieldInfo*> GameManager::FindFleeingPath(
     const std::vector<FieldInfo*>& listWithCurrFieldsOfEnemysToFleeFrom) {
     std::vector<FieldInfo*> result;
     const FieldSearch::Grid* grid = Grid();
-    const bool threatsKnown =
-        std::find(listWithCurrFieldsOfEnemysToFleeFrom.begin(),
-                  listWithCurrFieldsOfEnemysToFleeFrom.end(),
-                  nullptr) == listWithCurrFieldsOfEnemysToFleeFrom.end();
+    const bool threatsKnown = std::find(listWithCurrFieldsOfEnemysToFleeFrom.begin(),
+                                        listWithCurrFieldsOfEnemysToFleeFrom.end(),
+                                        nullptr) == listWithCurrFieldsOfEnemysToFleeFrom.end();
     if (grid != nullptr && a_startFieldOfFleeingObject != nullptr && threatsKnown) {
         result = search_.FindFleeingPath(*grid, *a_startFieldOfFleeingObject,
                                          listWithCurrFieldsOfEnemysToFleeFrom,

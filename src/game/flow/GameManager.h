@@ -65,12 +65,13 @@ public:
                                          FieldInfo* target);
     /// As EvaluateNeighborsOfFieldToCheck with hCost = the summed distance to every field of
     /// listWithFieldsToBeFledFrom less the route's cost.
-    void EvaluateNeighboursOfFieldToEvaluate(FieldInfo* fieldToSearch,
-                                             std::vector<FieldInfo*>& openList,
-                                             std::unordered_set<FieldInfo*>& closedList,
-                                             const std::vector<FieldInfo*>& listWithFieldsToBeFledFrom);
+    void EvaluateNeighboursOfFieldToEvaluate(
+        FieldInfo* fieldToSearch, std::vector<FieldInfo*>& openList,
+        std::unordered_set<FieldInfo*>& closedList,
+        const std::vector<FieldInfo*>& listWithFieldsToBeFledFrom);
     /// The first field of the non-empty list with the lowest gCost + hCost.
-    FieldInfo* SearchFieldWithLowestFAndNearestTargetInOpenList(const std::vector<FieldInfo*>& list) const;
+    FieldInfo* SearchFieldWithLowestFAndNearestTargetInOpenList(
+        const std::vector<FieldInfo*>& list) const;
     /// The first field of the non-empty list with the highest hCost.
     FieldInfo* SearchFieldWithHighestH(const std::vector<FieldInfo*>& list) const;
     /// Refills finalPath with the parents from targetField back to startField (exclusive),

@@ -10,7 +10,7 @@ namespace game {
 /// grid, column 0 its left column. The shape is fixed at construction.
 template <class T>
 class Array2D {
-  public:
+public:
     /// An empty array of no rows and no columns.
     Array2D() = default;
     /// rows × columns copies of fill.
@@ -44,7 +44,7 @@ class Array2D {
     std::vector<T>& Cells() { return cells_; }
     const std::vector<T>& Cells() const { return cells_; }
 
-  private:
+private:
     int rows_ = 0;
     int columns_ = 0;
     std::vector<T> cells_;

@@ -13,7 +13,7 @@ namespace game {
 /// searches' working values and the draw-order base of what stands on it. The grid of
 /// `TheTerrain` owns the field objects; actors and searches hold plain pointers to them.
 class FieldInfo : public engine::Behaviour {
-  public:
+public:
     /// A field filled in place by the terrain build (the usual way).
     FieldInfo() = default;
     /// A field at world (xPos, yPos) on row x and column y; also usable without a scene object

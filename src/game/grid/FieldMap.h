@@ -14,7 +14,7 @@ namespace game {
 /// benchmarks. Field [row, column] stands at world (column, −row). As text: one line per row,
 /// row 0 first, '.' a free field and '#' an occupied one.
 class FieldMap {
-  public:
+public:
     /// rows × columns free fields; both at least 1.
     FieldMap(int rows, int columns);
 
@@ -30,7 +30,7 @@ class FieldMap {
     /// The map as text, one line per row, each ending in a newline.
     std::string ToText() const;
 
-  private:
+private:
     std::unique_ptr<FieldInfo[]> fields_;
     Array2D<FieldInfo*> grid_;
 };

@@ -10,7 +10,9 @@
 namespace game {
 namespace {
 
-LevelSummary::Cell CellOf(const FieldInfo& field) { return {field.heightIndex, field.widthIndex}; }
+LevelSummary::Cell CellOf(const FieldInfo& field) {
+    return {field.heightIndex, field.widthIndex};
+}
 
 // The field whose centre is the object's position (placed copies stand exactly there).
 std::optional<LevelSummary::Cell> CellUnder(const TheTerrain& terrain,

@@ -18,7 +18,7 @@ struct LevelParameters {
 /// The level table and the prestige tiers: bands of levels, inclusive at both ends, with no
 /// upper bound on the last.
 class LevelTable {
-  public:
+public:
     /// Number of prestige tiers.
     static constexpr int kTierCount = 17;
 

@@ -18,15 +18,16 @@ engine::Template LevelTemplates::Field(float fieldDiameter) {
 
 engine::Template LevelTemplates::Obstacle(int kind) {
     return [kind](engine::GameObject& root) {
-        (void)kind;  // PENDING-MERGE: sprite "obstacle/<kind>" and a static box
+        // PENDING-MERGE: sprite "obstacle/<kind>" and a static box
+        root.name = "Obstacle" + std::to_string(kind);
         root.tag = "Obstacle";
     };
 }
 
 engine::Template LevelTemplates::Decoration(int kind) {
     return [kind](engine::GameObject& root) {
-        (void)kind;  // PENDING-MERGE: sprite "decoration/<kind>"
-        root.name = "Decoration";
+        // PENDING-MERGE: sprite "decoration/<kind>"
+        root.name = "Decoration" + std::to_string(kind);
     };
 }
 

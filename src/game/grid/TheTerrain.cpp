@@ -168,8 +168,9 @@ void TheTerrain::SpawnDog(AreaList& areas) {
     }
     const auto candidate = DrawCandidate(areas, [&](FieldInfo& field) { return Reachable(field); });
     if (!candidate) {
-        GetScene().Logger().Warning("SpawnDog: no free field can reach the hero's start; the dog "
-                                    "keeps its place");
+        GetScene().Logger().Warning(
+            "SpawnDog: no free field can reach the hero's start; the dog "
+            "keeps its place");
         return;
     }
     FieldInfo& field = *candidate->field;
@@ -276,8 +277,8 @@ void TheTerrain::SpawnObjs(AreaList& areas) {
             }
             FieldInfo& field =
                 *area[static_cast<std::size_t>(rng.Range(0, static_cast<int>(area.size())))];
-            const engine::Template& chosen =
-                objsToSpawn[static_cast<std::size_t>(rng.Range(0, static_cast<int>(objsToSpawn.size())))];
+            const engine::Template& chosen = objsToSpawn[static_cast<std::size_t>(
+                rng.Range(0, static_cast<int>(objsToSpawn.size())))];
             engine::GameObject& copy = GetScene().Spawn(
                 chosen, {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f}, objects);
             field.objOnIt = true;
@@ -301,8 +302,8 @@ void TheTerrain::SpawnEnemys(AreaList& areas) {
             return;
         }
         FieldInfo& field = *candidate->field;
-        engine::GameObject& copy = GetScene().Spawn(
-            enemy, {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f}, enemys);
+        engine::GameObject& copy =
+            GetScene().Spawn(enemy, {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f}, enemys);
         field.enemyOnIt = true;
         if (Enemy* placedEnemy = copy.GetComponent<Enemy>()) {
             placedEnemy->currFieldOfEnemy = &field;

@@ -22,7 +22,7 @@ namespace game {
 /// same fields must never interleave. One instance may serve any number of grids, one search at a
 /// time; it keeps its heap storage between calls.
 class FieldSearch {
-  public:
+public:
     /// The grid searched: [row, column] → field, every entry non-null and with matching indices.
     using Grid = Array2D<FieldInfo*>;
     /// A route: first step first, without the start field.
@@ -60,7 +60,7 @@ class FieldSearch {
     /// The parent the last search of this instance left on field, or null; as for GCostOf.
     FieldInfo* ParentOf(const FieldInfo& field) const;
 
-  private:
+private:
     struct OpenEntry {
         int key;                 // f for the route search, −h for the flee searches
         std::uint32_t sequence;  // order of first entry into the open list

@@ -27,7 +27,7 @@ std::string FormatNumber(double number) {
 // Reads one value after another, collecting every problem instead of stopping at the first, and
 // remembers what it read so that unknown keys can be named at the end.
 class Reader {
-  public:
+public:
     explicit Reader(const json& root) : root_(root) {
         if (!root_.is_object()) {
             problems_.push_back("the file must hold one JSON object, not " + Describe(root_));
@@ -127,7 +127,7 @@ class Reader {
         return problems_;
     }
 
-  private:
+private:
     const json* Find(const char* group, const char* key) {
         read_.insert(group);
         read_.insert(std::string(group) + "." + key);

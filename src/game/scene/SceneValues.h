@@ -11,7 +11,7 @@ namespace game {
 
 /// A scene-values file that cannot be used: its message names every faulty key and its range.
 class SceneValuesError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

@@ -43,7 +43,9 @@ public:
         return terrain;
     }
 
-    game::FieldInfo& Field(int row, int column) { return *level.terrain->allFieldInfos(row, column); }
+    game::FieldInfo& Field(int row, int column) {
+        return *level.terrain->allFieldInfos(row, column);
+    }
 
     game::LevelSummary Summary() const {
         return game::LevelSummary::Of(*level.terrain, level.levelSystem->level);

@@ -28,7 +28,7 @@ inline int CalculateDistanceCost(const FieldInfo& a, const FieldInfo& b) {
 }
 
 class PlainFieldSearch {
-  public:
+public:
     explicit PlainFieldSearch(const Grid& grid) : grid_(grid) {}
 
     /// Fields expanded by the last search.
@@ -83,7 +83,7 @@ class PlainFieldSearch {
             [&](FieldInfo* current) { return CalculateDistanceCost(*current, *start) >= limit; });
     }
 
-  private:
+private:
     template <class Evaluate, class StopTest>
     FieldList Flee(FieldInfo* start, Evaluate evaluate, StopTest stopTest) {
         FieldList result;
