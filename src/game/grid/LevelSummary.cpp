@@ -44,16 +44,16 @@ std::vector<LevelSummary::Cell> CellsOfChildren(const TheTerrain& terrain,
     return cells;
 }
 
-nlohmann::json CellsJson(const std::vector<LevelSummary::Cell>& cells) {
-    nlohmann::json list = nlohmann::json::array();
+nlohmann::ordered_json CellsJson(const std::vector<LevelSummary::Cell>& cells) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& [row, column] : cells) {
         list.push_back({row, column});
     }
     return list;
 }
 
-nlohmann::json CellJson(const std::optional<LevelSummary::Cell>& cell) {
-    return cell ? nlohmann::json{cell->first, cell->second} : nlohmann::json(nullptr);
+nlohmann::ordered_json CellJson(const std::optional<LevelSummary::Cell>& cell) {
+    return cell ? nlohmann::ordered_json{cell->first, cell->second} : nlohmann::ordered_json(nullptr);
 }
 
 }  // namespace
@@ -97,8 +97,8 @@ LevelSummary LevelSummary::Of(const TheTerrain& terrain, int level) {
     return summary;
 }
 
-nlohmann::json LevelSummary::ToJson() const {
-    nlohmann::json json = nlohmann::json::object();
+nlohmann::ordered_json LevelSummary::ToJson() const {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["level"] = level;
     json["rows"] = rows;
     json["columns"] = columns;

@@ -42,7 +42,7 @@ struct LevelSummary {
     /// Reads a built terrain (after its first frame) of the given level.
     static LevelSummary Of(const TheTerrain& terrain, int level);
     /// The level as one JSON object.
-    nlohmann::json ToJson() const;
+    nlohmann::ordered_json ToJson() const;
     /// A picture, one line per row: P hero, D dog, # obstacle, G glass, E enemy, o decorative
     /// object, . free field.
     std::string ToAscii() const;

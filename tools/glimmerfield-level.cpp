@@ -1,0 +1,282 @@
+// Level tool for designers and for checking the searches.
+//
+//   glimmerfield-level generate --seed S --level L [--values FILE] [--ascii]
+//       Builds the real terrain headless and prints the level as one JSON object (or, with
+//       --ascii, as a picture). Same seed and level, same output.
+//   glimmerfield-level search --map FILE
+//       Reads a map ('.' free, '#' occupied, row 0 first) and answers queries from standard
+//       input, one per line, on the same grid in order:
+//         path R,C R,C                      shortest route from the first field to the second
+//         flee R,C LIMIT R,C                flight from one threat
+//         flee-several R,C LIMIT R,C ...    flight from every threat listed
+//       Each answer is the route as "R,C" pairs, "-" for an empty route or "none" when no
+//       route exists.
+// Bad arguments, a bad map or a bad query line are reported on standard error (with the line
+// number) and end the program with exit code 2.
+
+#include "engine/platform/Headless.h"
+#include "game/grid/FieldMap.h"
+#include "game/grid/LevelScene.h"
+#include "game/grid/LevelSummary.h"
+#include "game/grid/LevelSystem.h"
+#include "game/grid/TheTerrain.h"
+#include "game/pathfinding/FieldSearch.h"
+#include "game/scene/SceneValues.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kExitBadInput = 2;
+
+constexpr const char* kUsage =
+    "usage: glimmerfield-level generate --seed S --level L [--values FILE] [--ascii]\n"
+    "       glimmerfield-level search --map FILE   (queries on standard input)\n";
+
+int Fail(const std::string& message) {
+    std::cerr << "glimmerfield-level: " << message << "\n";
+    return kExitBadInput;
+}
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || rest != end || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int Generate(const std::vector<std::string>& args) {
+    std::optional<std::uint64_t> seed;
+    std::optional<int> level;
+    std::string valuesPath = game::SceneValues::DefaultPath();
+    bool ascii = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--ascii") {
+            ascii = true;
+        } else if ((arg == "--seed" || arg == "--level" || arg == "--values") && !hasValue) {
+            return Fail(arg + " needs a value\n" + kUsage);
+        } else if (arg == "--seed") {
+            seed = ParseNumber<std::uint64_t>(args[++i]);
+            if (!seed) {
+                return Fail("--seed takes a non-negative integer, not \"" + args[i] + "\"");
+            }
+        } else if (arg == "--level") {
+            level = ParseNumber<int>(args[++i]);
+            if (!level) {
+                return Fail("--level takes an integer, not \"" + args[i] + "\"");
+            }
+        } else if (arg == "--values") {
+            valuesPath = args[++i];
+        } else {
+            return Fail("unknown argument \"" + arg + "\"\n" + kUsage);
+        }
+    }
+    if (!seed || !level) {
+        return Fail(std::string("generate needs --seed and --level\n") + kUsage);
+    }
+    game::SceneValues values;
+    try {
+        values = game::SceneValues::Load(valuesPath);
+    } catch (const game::SceneValuesError& error) {
+        return Fail(error.what());
+    }
+    values.levelSystem.level = *level;
+
+    engine::Headless host;
+    engine::Scene& scene = host.GetScene();
+    scene.Rng().Seed(*seed);
+    const game::LevelScene levelScene = game::LevelScene::Build(scene, values);
+    host.Step();
+    if (!levelScene.terrain->Generated()) {
+        return Fail("the terrain was not built");
+    }
+    const game::LevelSummary summary =
+        game::LevelSummary::Of(*levelScene.terrain, levelScene.levelSystem->level);
+    if (ascii) {
+        std::cout << summary.ToAscii();
+    } else {
+        std::cout << summary.ToJson().dump() << "\n";
+    }
+    return 0;
+}
+
+// Splits a query line into words separated by blanks.
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+class QueryRunner {
+public:
+    explicit QueryRunner(const game::FieldMap& map) : map_(map) {}
+
+    /// Answers one query; on a fault returns nothing and sets error.
+    std::optional<std::string> Answer(std::string_view line, std::string& error) {
+        const std::vector<std::string_view> words = Words(line);
+        const std::string_view verb = words.front();
+        if (verb == "path") {
+            if (words.size() != 3) {
+                error = "path takes a start and a target: path R,C R,C";
+                return std::nullopt;
+            }
+            game::FieldInfo* start = Field(words[1], error);
+            game::FieldInfo* target = start ? Field(words[2], error) : nullptr;
+            if (target == nullptr) {
+                return std::nullopt;
+            }
+            game::FieldSearch::Path path;
+            if (!search_.FindPath(map_.Grid(), *start, *target, path)) {
+                return "none";
+            }
+            return Route(path);
+        }
+        if (verb == "flee" || verb == "flee-several") {
+            const bool several = verb == "flee-several";
+            if (words.size() < 4 || (!several && words.size() != 4)) {
+                error = several ? "flee-several takes a start, a limit and threats: "
+                                  "flee-several R,C LIMIT R,C [R,C ...]"
+                                : "flee takes a start, a limit and one threat: flee R,C LIMIT R,C";
+                return std::nullopt;
+            }
+            game::FieldInfo* start = Field(words[1], error);
+            if (start == nullptr) {
+                return std::nullopt;
+            }
+            const std::optional<int> limit = ParseNumber<int>(words[2]);
+            if (!limit) {
+                error = "the limit must be an integer, not \"" + std::string(words[2]) + "\"";
+                return std::nullopt;
+            }
+            std::vector<game::FieldInfo*> threats;
+            for (std::size_t i = 3; i < words.size(); ++i) {
+                game::FieldInfo* threat = Field(words[i], error);
+                if (threat == nullptr) {
+                    return std::nullopt;
+                }
+                threats.push_back(threat);
+            }
+            return Route(
+                several ? search_.FindFleeingPath(map_.Grid(), *start, threats, *limit)
+                        : search_.FindFleeingPath(map_.Grid(), *start, *threats.front(), *limit));
+        }
+        error = "unknown query \"" + std::string(verb) + "\"; expected path, flee or flee-several";
+        return std::nullopt;
+    }
+
+private:
+    game::FieldInfo* Field(std::string_view word, std::string& error) const {
+        const std::size_t comma = word.find(',');
+        const auto row = comma == std::string_view::npos ? std::nullopt
+                                                         : ParseNumber<int>(word.substr(0, comma));
+        const auto column = comma == std::string_view::npos
+                                ? std::nullopt
+                                : ParseNumber<int>(word.substr(comma + 1));
+        if (!row || !column) {
+            error = "\"" + std::string(word) + "\" is not a field; write ROW,COLUMN";
+            return nullptr;
+        }
+        if (*row < 0 || *row >= map_.Rows() || *column < 0 || *column >= map_.Columns()) {
+            error = "field " + std::string(word) + " lies outside the " +
+                    std::to_string(map_.Rows()) + " x " + std::to_string(map_.Columns()) + " map";
+            return nullptr;
+        }
+        return &map_.At(*row, *column);
+    }
+
+    static std::string Route(const game::FieldSearch::Path& path) {
+        if (path.empty()) {
+            return "-";
+        }
+        std::string text;
+        for (const game::FieldInfo* field : path) {
+            if (!text.empty()) {
+                text += ' ';
+            }
+            text += std::to_string(field->heightIndex) + "," + std::to_string(field->widthIndex);
+        }
+        return text;
+    }
+
+    const game::FieldMap& map_;
+    game::FieldSearch search_;
+};
+
+int Search(const std::vector<std::string>& args) {
+    if (args.size() != 2 || args[0] != "--map") {
+        return Fail(std::string("search takes --map FILE\n") + kUsage);
+    }
+    std::ifstream file(args[1]);
+    if (!file) {
+        return Fail("cannot open the map \"" + args[1] + "\"");
+    }
+    std::string error;
+    const std::optional<game::FieldMap> map = game::FieldMap::Parse(file, error);
+    if (!map) {
+        return Fail(args[1] + ": " + error);
+    }
+    QueryRunner runner(*map);
+    std::string line;
+    int number = 0;
+    while (std::getline(std::cin, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (Words(line).empty()) {
+            continue;
+        }
+        const std::optional<std::string> answer = runner.Answer(line, error);
+        if (!answer) {
+            std::cout.flush();
+            return Fail("query line " + std::to_string(number) + ": " + error);
+        }
+        std::cout << *answer << "\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::fputs(kUsage, args.empty() ? stderr : stdout);
+        return args.empty() ? kExitBadInput : 0;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "generate") {
+        return Generate(rest);
+    }
+    if (args[0] == "search") {
+        return Search(rest);
+    }
+    return Fail("unknown command \"" + args[0] + "\"\n" + kUsage);
+}
