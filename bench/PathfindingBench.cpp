@@ -188,7 +188,7 @@ void LargeGrids(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_PathPlain)->Apply(GameGrid);
 BENCHMARK(BM_PathFast)->Apply(GameGrid);
-BENCHMARK(BM_PathPlain)->Apply(LargeGrids)->Iterations(1);
+BENCHMARK(BM_PathPlain)->Apply(LargeGrids)->Iterations(3);
 BENCHMARK(BM_PathFast)->Apply(LargeGrids);
 
 // The flight of an enemy from the hero and of the dog from two enemies on the game's grid.

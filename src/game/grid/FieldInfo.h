@@ -24,8 +24,6 @@ public:
     engine::Vec2 fieldWorldPos;
     /// An obstacle stands here; the path searches never enter the field.
     bool occupied = false;
-    /// The obstacle standing here, or null.
-    engine::Handle<engine::GameObject> obstacleOnField;
     /// Column of the field (second grid index).
     int widthIndex = 0;
     /// Row of the field (first grid index).
@@ -41,8 +39,11 @@ public:
     /// Number of the search that last wrote `gCost` and `parent`. Numbering the searches replaces
     /// resetting every field at the start of each one.
     std::uint64_t searchGeneration = 0;
-    /// Search bookkeeping: position in the open heap while open, kClosedSlot once expanded.
-    int searchSlot = 0;
+    /// Search bookkeeping: order of the field's first entry into the open list while it is open,
+    /// kExpanded once the search has expanded it.
+    int searchEntry = 0;
+    /// The obstacle standing here, or null.
+    engine::Handle<engine::GameObject> obstacleOnField;
     /// Nothing sets or reads it.
     bool personOnIt = false;
     /// The generation placed a rainbow glass here (never cleared on pick-up).
@@ -58,8 +59,8 @@ public:
     /// Nothing sets or reads it.
     bool check = false;
 
-    /// `searchSlot` of a field that a search has expanded.
-    static constexpr int kClosedSlot = -1;
+    /// `searchEntry` of a field that a search has expanded.
+    static constexpr int kExpanded = -1;
 
     /// `gCost` + `hCost`.
     int fCost() const { return gCost + hCost; }

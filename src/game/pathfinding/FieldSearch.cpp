@@ -15,7 +15,11 @@ std::atomic<std::uint64_t> nextGeneration{1};
 
 // The route search: estimate towards the target, lowest f first.
 struct TowardsTarget {
+    static constexpr bool kBuckets = true;
     const FieldInfo& target;
+    int StartKey(const FieldInfo& start) const {
+        return FieldSearch::CalculateDistanceCost(start, target);
+    }
     int Estimate(const FieldInfo& field, int /*tentative*/) const {
         return FieldSearch::CalculateDistanceCost(field, target);
     }
@@ -25,6 +29,7 @@ struct TowardsTarget {
 
 // Flight from one threat: estimate is the distance from it, highest first.
 struct AwayFromOne {
+    static constexpr bool kBuckets = false;
     const FieldInfo& threat;
     int limit;
     int Estimate(const FieldInfo& field, int /*tentative*/) const {
@@ -39,6 +44,7 @@ struct AwayFromOne {
 // Flight from several threats: summed distance less the cost so far, highest first; stops at a
 // distance from the start.
 struct AwayFromSeveral {
+    static constexpr bool kBuckets = false;
     const std::vector<FieldInfo*>& threats;
     const FieldInfo& start;
     int limit;
@@ -98,28 +104,48 @@ FieldInfo* FieldSearch::ParentOf(const FieldInfo& field) const {
 template <class Policy>
 FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const Policy& policy) {
     generation_ = nextGeneration.fetch_add(1, std::memory_order_relaxed);
-    open_.clear();
+    if constexpr (Policy::kBuckets) {
+        buckets_.Clear(policy.StartKey(start));
+    } else {
+        heap_.Clear();
+    }
     sequence_ = 0;
     expanded_ = 0;
 
-    // The start is expanded first without being chosen, so it never needs a heap entry; its hCost
-    // keeps whatever an earlier search left, exactly as in the plain formulation.
+    // The start is expanded first without being chosen, so it never needs an open entry; its
+    // hCost keeps whatever an earlier search left, exactly as in the plain formulation.
     start.searchGeneration = generation_;
     start.gCost = 0;
     start.parent = nullptr;
     FieldInfo* current = &start;
     for (;;) {
         // A field is never its own neighbour, so closing it before its expansion changes nothing.
-        current->searchSlot = FieldInfo::kClosedSlot;
+        current->searchEntry = FieldInfo::kExpanded;
         ++expanded_;
         Expand(grid, *current, policy);
         if (policy.Stop(*current)) {
             return {current, true};
         }
-        if (open_.empty()) {
+        FieldInfo* next = PopFirst<Policy>();
+        if (next == nullptr) {
             return {current, false};
         }
-        current = &PopFirst();
+        current = next;
+    }
+}
+
+template <class Policy>
+FieldInfo* FieldSearch::PopFirst() {
+    OpenEntry first;
+    for (;;) {
+        const bool any = Policy::kBuckets ? buckets_.Pop(first) : heap_.Pop(first);
+        if (!any) {
+            return nullptr;
+        }
+        // An entry is stale once its field was expanded through a newer, better entry.
+        if (first.field->searchEntry != FieldInfo::kExpanded) {
+            return first.field;
+        }
     }
 }
 
@@ -167,22 +193,37 @@ void FieldSearch::Consider(FieldInfo& from, FieldInfo& neighbour, int stepCost,
         return;
     }
     const bool touched = neighbour.searchGeneration == generation_;
-    if (touched && neighbour.searchSlot == FieldInfo::kClosedSlot) {
+    if (touched && neighbour.searchEntry == FieldInfo::kExpanded) {
         return;
     }
     const int tentative = from.gCost + stepCost;
     if (touched && tentative >= neighbour.gCost) {
         return;
     }
+    const int oldKey = touched ? Policy::Key(neighbour.gCost, neighbour.hCost) : 0;
     neighbour.hCost = policy.Estimate(neighbour, tentative);
     neighbour.gCost = tentative;
     neighbour.parent = &from;
     const int key = Policy::Key(tentative, neighbour.hCost);
-    if (touched) {
-        Improve(neighbour, key);
-    } else {
+    if (!touched) {
         neighbour.searchGeneration = generation_;
-        Push(neighbour, key);
+        neighbour.searchEntry = sequence_++;
+        const OpenEntry entry{key, neighbour.searchEntry, &neighbour};
+        if constexpr (Policy::kBuckets) {
+            buckets_.PushNew(entry);
+        } else {
+            heap_.Push(entry);
+        }
+    } else if (key != oldKey) {
+        // Keys only ever fall: a lower g lowers f, and raises the several-threat h. The new entry
+        // keeps the field's place among equal keys; the old one is skipped when it comes up.
+        assert(key < oldKey);
+        const OpenEntry entry{key, neighbour.searchEntry, &neighbour};
+        if constexpr (Policy::kBuckets) {
+            buckets_.PushImproved(entry);
+        } else {
+            heap_.Push(entry);
+        }
     }
 }
 
@@ -196,68 +237,117 @@ FieldSearch::Path FieldSearch::BuildPath(const FieldInfo& start, FieldInfo& last
     return path;
 }
 
-void FieldSearch::Push(FieldInfo& field, int key) {
-    open_.push_back({key, sequence_++, &field});
-    field.searchSlot = static_cast<int>(open_.size()) - 1;
-    SiftUp(field.searchSlot);
-}
-
-void FieldSearch::Improve(FieldInfo& field, int key) {
-    OpenEntry& entry = open_[static_cast<std::size_t>(field.searchSlot)];
-    // Keys only ever fall: a lower g lowers f, and raises the several-threat h.
-    assert(key <= entry.key);
-    entry.key = key;
-    SiftUp(field.searchSlot);
-}
-
-FieldInfo& FieldSearch::PopFirst() {
-    FieldInfo& first = *open_.front().field;
-    const OpenEntry last = open_.back();
-    open_.pop_back();
-    if (!open_.empty()) {
-        Place(0, last);
-        SiftDown(0);
-    }
-    return first;
-}
-
-void FieldSearch::SiftUp(int slot) {
-    const OpenEntry entry = open_[static_cast<std::size_t>(slot)];
+void FieldSearch::OpenHeap::Push(const OpenEntry& entry) {
+    std::size_t slot = entries_.size();
+    entries_.push_back(entry);
+    OpenEntry* heap = entries_.data();
     while (slot > 0) {
-        const int parentSlot = (slot - 1) / 2;
-        if (!Before(entry, open_[static_cast<std::size_t>(parentSlot)])) {
+        const std::size_t parentSlot = (slot - 1) / 2;
+        if (!Before(entry, heap[parentSlot])) {
             break;
         }
-        Place(slot, open_[static_cast<std::size_t>(parentSlot)]);
+        heap[slot] = heap[parentSlot];
         slot = parentSlot;
     }
-    Place(slot, entry);
+    heap[slot] = entry;
 }
 
-void FieldSearch::SiftDown(int slot) {
-    const int count = static_cast<int>(open_.size());
-    const OpenEntry entry = open_[static_cast<std::size_t>(slot)];
+bool FieldSearch::OpenHeap::Pop(OpenEntry& first) {
+    if (entries_.empty()) {
+        return false;
+    }
+    first = entries_.front();
+    const OpenEntry last = entries_.back();
+    entries_.pop_back();
+    const std::size_t count = entries_.size();
+    if (count == 0) {
+        return true;
+    }
+    OpenEntry* heap = entries_.data();
+    std::size_t slot = 0;
     for (;;) {
-        int child = 2 * slot + 1;
+        std::size_t child = 2 * slot + 1;
         if (child >= count) {
             break;
         }
-        if (child + 1 < count && Before(open_[static_cast<std::size_t>(child) + 1],
-                                        open_[static_cast<std::size_t>(child)])) {
+        if (child + 1 < count && Before(heap[child + 1], heap[child])) {
             ++child;
         }
-        if (!Before(open_[static_cast<std::size_t>(child)], entry)) {
+        if (!Before(heap[child], last)) {
             break;
         }
-        Place(slot, open_[static_cast<std::size_t>(child)]);
+        heap[slot] = heap[child];
         slot = child;
     }
-    Place(slot, entry);
+    heap[slot] = last;
+    return true;
 }
 
-void FieldSearch::Place(int slot, const OpenEntry& entry) {
-    open_[static_cast<std::size_t>(slot)] = entry;
-    entry.field->searchSlot = slot;
+namespace {
+
+// Improved entries of one bucket share its key: the lowest sequence comes first.
+bool LaterSequence(const auto& a, const auto& b) {
+    return a.sequence > b.sequence;
+}
+
+}  // namespace
+
+void FieldSearch::OpenBuckets::Clear(int lowestKey) {
+    for (Bucket& bucket : ring_) {
+        bucket.entered.clear();
+        bucket.head = 0;
+        bucket.improved.clear();
+    }
+    lowestKey_ = lowestKey;
+    count_ = 0;
+}
+
+void FieldSearch::OpenBuckets::PushNew(const OpenEntry& entry) {
+    assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
+    Bucket& bucket = At(entry.key);
+    assert(bucket.entered.empty() || bucket.entered.back().sequence < entry.sequence);
+    bucket.entered.push_back(entry);
+    ++count_;
+}
+
+void FieldSearch::OpenBuckets::PushImproved(const OpenEntry& entry) {
+    assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
+    Bucket& bucket = At(entry.key);
+    bucket.improved.push_back(entry);
+    std::push_heap(bucket.improved.begin(), bucket.improved.end(),
+                   LaterSequence<OpenEntry, OpenEntry>);
+    ++count_;
+}
+
+bool FieldSearch::OpenBuckets::Pop(OpenEntry& first) {
+    if (count_ == 0) {
+        return false;
+    }
+    for (;; ++lowestKey_) {
+        Bucket& bucket = At(lowestKey_);
+        if (bucket.Empty()) {
+            continue;
+        }
+        const bool fromImproved =
+            !bucket.improved.empty() &&
+            (bucket.head == bucket.entered.size() ||
+             bucket.improved.front().sequence < bucket.entered[bucket.head].sequence);
+        if (fromImproved) {
+            std::pop_heap(bucket.improved.begin(), bucket.improved.end(),
+                          LaterSequence<OpenEntry, OpenEntry>);
+            first = bucket.improved.back();
+            bucket.improved.pop_back();
+        } else {
+            first = bucket.entered[bucket.head++];
+        }
+        if (bucket.Empty()) {
+            bucket.entered.clear();
+            bucket.head = 0;
+        }
+        --count_;
+        assert(first.key == lowestKey_);
+        return true;
+    }
 }
 
 }  // namespace game

@@ -15,8 +15,9 @@ namespace game {
 /// left, down-right, down-left, up-right, up-left, down, up; strict comparisons; the next field is
 /// the one with the lowest f (flee: highest h), ties going to the field that entered the open
 /// list first, and an improved field keeps its place. Here the open list is a binary heap keyed
-/// (f or −h, entry sequence), which picks exactly that field, and each field carries the number of
-/// the search that last touched it instead of being reset.
+/// (f or −h, entry sequence), which picks exactly that field: an improved field gets a fresh entry
+/// with its lower key and its old sequence, and the entry it leaves behind is skipped when it comes
+/// up. Each field carries the number of the search that last touched it instead of being reset.
 ///
 /// The working values live in the fields (`gCost`, `hCost`, `parent`), so two searches over the
 /// same fields must never interleave. One instance may serve any number of grids, one search at a
@@ -61,11 +62,62 @@ public:
     FieldInfo* ParentOf(const FieldInfo& field) const;
 
 private:
+    /// One entry of the open list: a field, its key (f for the route search, −h for the flee
+    /// searches) and the order of its first entry into the open list.
     struct OpenEntry {
-        int key;                 // f for the route search, −h for the flee searches
-        std::uint32_t sequence;  // order of first entry into the open list
+        int key;
+        int sequence;
         FieldInfo* field;
     };
+    /// The entry with the lower (key, sequence) comes first.
+    static bool Before(const OpenEntry& a, const OpenEntry& b) {
+        return a.key < b.key || (a.key == b.key && a.sequence < b.sequence);
+    }
+
+    /// The open list of the flee searches: a binary heap.
+    class OpenHeap {
+    public:
+        void Clear() { entries_.clear(); }
+        void Push(const OpenEntry& entry);
+        /// The first entry; false when the heap is empty.
+        bool Pop(OpenEntry& first);
+
+    private:
+        std::vector<OpenEntry> entries_;
+    };
+
+    /// The open list of the route search: with a consistent estimate every open f lies within
+    /// kMaxStepRise of the lowest and the lowest never falls, so one bucket per f value in a ring
+    /// holds them all. Within a bucket, fields entered in sequence order wait in a queue and
+    /// improved fields (which keep their old sequence) in a small heap.
+    class OpenBuckets {
+    public:
+        /// Empties the ring; no key below lowestKey will be pushed.
+        void Clear(int lowestKey);
+        /// A field entering the open list: its sequence is the highest so far.
+        void PushNew(const OpenEntry& entry);
+        /// An improved field with its lower key and its old sequence.
+        void PushImproved(const OpenEntry& entry);
+        /// The first entry; false when the ring is empty.
+        bool Pop(OpenEntry& first);
+
+    private:
+        static constexpr int kMaxStepRise = 2 * kMoveDiagonalCost;
+        static constexpr int kRing = 32;  // a power of two above kMaxStepRise
+        static_assert(kRing > kMaxStepRise);
+        struct Bucket {
+            std::vector<OpenEntry> entered;  // in sequence order, read from head
+            std::size_t head = 0;
+            std::vector<OpenEntry> improved;  // heap by sequence
+            bool Empty() const { return head == entered.size() && improved.empty(); }
+        };
+        Bucket& At(int key) { return ring_[static_cast<std::size_t>(key) & (kRing - 1)]; }
+
+        Bucket ring_[kRing];
+        int lowestKey_ = 0;
+        std::size_t count_ = 0;
+    };
+
     struct Outcome {
         FieldInfo* last;  // the field expanded last
         bool stopped;     // the stop test passed on it
@@ -78,20 +130,15 @@ private:
     template <class Policy>
     void Consider(FieldInfo& from, FieldInfo& neighbour, int stepCost, const Policy& policy);
     static Path BuildPath(const FieldInfo& start, FieldInfo& last);
+    /// The next open field of the current search, skipping entries left behind by improvements;
+    /// null when none is left.
+    template <class Policy>
+    FieldInfo* PopFirst();
 
-    static bool Before(const OpenEntry& a, const OpenEntry& b) {
-        return a.key < b.key || (a.key == b.key && a.sequence < b.sequence);
-    }
-    void Push(FieldInfo& field, int key);
-    void Improve(FieldInfo& field, int key);
-    FieldInfo& PopFirst();
-    void SiftUp(int slot);
-    void SiftDown(int slot);
-    void Place(int slot, const OpenEntry& entry);
-
-    std::vector<OpenEntry> open_;
+    OpenHeap heap_;
+    OpenBuckets buckets_;
     std::uint64_t generation_ = 0;
-    std::uint32_t sequence_ = 0;
+    int sequence_ = 0;
     int expanded_ = 0;
 };
 
