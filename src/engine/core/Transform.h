@@ -9,7 +9,7 @@ class GameObject;
 /// Placement of an object relative to its parent: position, a rotation about the vertical screen
 /// axis (used to mirror a sprite: 180 degrees faces the other way) and scale.
 class Transform {
-  public:
+public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     /// Position relative to the parent, in world units.
@@ -17,8 +17,7 @@ class Transform {
     /// Rotation about the vertical screen axis relative to the parent, in degrees.
     float localRotationY = 0.0f;
     /// Rotation in the screen plane (about the axis towards the viewer) relative to the parent, in
-    /// degrees, counter-clockwise; spins what is drawn (widgets, effects) and does not move
-    /// children.
+    /// degrees, counter-clockwise; spins what is drawn (widgets, effects), does not move children.
     float localRotationZ = 0.0f;
     /// Scale relative to the parent.
     Vec3 localScale{1.0f, 1.0f, 1.0f};
@@ -43,7 +42,7 @@ class Transform {
     /// Maps a world point into coordinates relative to this object.
     Vec3 InverseTransformPoint(Vec3 world) const;
 
-  private:
+private:
     GameObject& owner_;
 };
 
