@@ -56,8 +56,8 @@ class PhaseMarker : public Behaviour {
 
 class AnimatorTest : public ::testing::Test {
   protected:
+    std::vector<std::string> journal;  // before the scene, which may still run hooks as it goes
     Scene scene;
-    std::vector<std::string> journal;
     std::shared_ptr<AnimatorController> controller = std::make_shared<AnimatorController>("test");
 
     void SetUp() override {

@@ -44,8 +44,8 @@ private:
 
 class SceneFrameTest : public ::testing::Test {
 protected:
+    std::vector<std::string> journal;  // before the scene: its teardown still writes here
     Scene scene;
-    std::vector<std::string> journal;
 
     Recorder& Add(const std::string& label, int order = 0) {
         return scene.CreateObject(label).AddComponent<Recorder>(journal, label, order);
