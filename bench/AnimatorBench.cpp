@@ -12,7 +12,7 @@
 namespace {
 
 class Idle : public engine::StateBehaviour {
-  public:
+public:
     float timer = 0.0f;
     void OnStateEnter(engine::Animator&) override { timer = 2.0f; }
     void OnStateUpdate(engine::Animator& animator) override {

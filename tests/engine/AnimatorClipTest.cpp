@@ -26,7 +26,7 @@ constexpr float kFrame = 0.25f;
 
 // Stands in for a sprite renderer, image or text: remembers alpha and sprite and counts changes.
 class FakeTint : public engine::Component, public engine::Tintable {
-  public:
+public:
     explicit FakeTint(std::string sprite = {}) : sprite_(std::move(sprite)) {}
     void SetAlpha(float alpha) override { alpha_ = alpha; }
     float Alpha() const override { return alpha_; }
@@ -38,7 +38,7 @@ class FakeTint : public engine::Component, public engine::Tintable {
 
     int spriteChanges = 0;
 
-  private:
+private:
     float alpha_ = 1.0f;
     std::string sprite_;
 };
@@ -79,7 +79,7 @@ TEST(AnimationTrackTest, KeysAreSortedAndClampedAndASecondTrackReplacesTheFirst)
 }
 
 class AnimatorClipTest : public ::testing::Test {
-  protected:
+protected:
     Scene scene;
     std::shared_ptr<AnimatorController> controller = std::make_shared<AnimatorController>("panel");
     std::shared_ptr<AnimationClip> appear = std::make_shared<AnimationClip>("appear", 1.0f);

@@ -23,7 +23,7 @@ constexpr float kFrame = 0.25f;
 
 // Writes every hook it receives, with the state and object it belongs to, into a journal.
 class HookRecorder : public StateBehaviour {
-  public:
+public:
     std::vector<std::string>* journal = nullptr;
     std::string label;
     int updates = 0;
@@ -35,7 +35,7 @@ class HookRecorder : public StateBehaviour {
     }
     void OnStateExit(Animator& animator) override { Write(animator, "exit"); }
 
-  private:
+private:
     void Write(Animator& animator, const char* hook) {
         if (journal != nullptr) {
             journal->push_back(animator.Object().name + ":" + label + "." + hook);
@@ -45,17 +45,17 @@ class HookRecorder : public StateBehaviour {
 
 // Marks where the scene's own update phases fall relative to the animator hooks.
 class PhaseMarker : public Behaviour {
-  public:
+public:
     explicit PhaseMarker(std::vector<std::string>& journal) : journal_(journal) {}
     void Update() override { journal_.push_back("Update"); }
     void LateUpdate() override { journal_.push_back("LateUpdate"); }
 
-  private:
+private:
     std::vector<std::string>& journal_;
 };
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     std::vector<std::string> journal;  // before the scene, which may still run hooks as it goes
     Scene scene;
     std::shared_ptr<AnimatorController> controller = std::make_shared<AnimatorController>("test");

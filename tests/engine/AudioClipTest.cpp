@@ -15,7 +15,7 @@ namespace {
 using engine::AudioClip;
 
 class AudioClipFileTest : public ::testing::Test {
-  protected:
+protected:
     std::filesystem::path folder;
     engine::Log log;
 

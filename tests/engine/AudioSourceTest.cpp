@@ -27,7 +27,7 @@ std::shared_ptr<const AudioClip> ClipOf(const std::string& name, float seconds) 
 }
 
 class AudioSourceTest : public ::testing::Test {
-  protected:
+protected:
     SilentAudioBackend audio;  // before the scene: a service outlives its scene
     Scene scene;
     std::shared_ptr<const AudioClip> pat = ClipOf("pat", 0.5f);

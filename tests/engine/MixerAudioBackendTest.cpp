@@ -16,7 +16,7 @@ using engine::MixerAudioBackend;
 
 // SDL's dummy driver is a real device as far as the mixer is concerned, but needs no hardware.
 class MixerAudioBackendTest : public ::testing::Test {
-  protected:
+protected:
     engine::Log log;
     std::unique_ptr<MixerAudioBackend> mixer;
     std::shared_ptr<const AudioClip> longClip =

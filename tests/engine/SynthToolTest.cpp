@@ -14,7 +14,7 @@ namespace {
 
 // Runs the recipe renderer the way a build script does: recipe files in, WAV files out.
 class SynthToolTest : public ::testing::Test {
-  protected:
+protected:
     std::filesystem::path folder;
 
     void SetUp() override {

@@ -18,7 +18,7 @@ struct FloatKey {
 /// an animator. Built once (usually by the scene builder) and shared read-only by every animator
 /// whose controller uses it.
 class AnimationClip {
-  public:
+public:
     /// A clip of lengthSeconds; a length of 0 or less means "until the last key".
     AnimationClip(std::string name, float lengthSeconds, bool loop = false);
 
@@ -51,7 +51,7 @@ class AnimationClip {
     /// at the length.
     float LocalTime(float seconds) const;
 
-  private:
+private:
     std::string name_;
     float length_;
     bool loop_;

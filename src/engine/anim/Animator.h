@@ -37,7 +37,7 @@ enum class AnimatorUpdateMode {
 /// gets its rest value (captured on the first frame) combined with the current clip's value, or
 /// the rest value alone when the current clip has no track for it.
 class Animator : public Component {
-  public:
+public:
     /// An animator for controller (null: an animator that does nothing). The state behaviours
     /// are made here, one per behaviour factory of each state.
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
@@ -104,13 +104,13 @@ class Animator : public Component {
         return nullptr;
     }
 
-  protected:
+protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     friend class AnimatorSystem;
 
     // One animated property of one object, with the value it had before the animator touched it.

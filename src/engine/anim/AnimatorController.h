@@ -20,7 +20,7 @@ namespace engine {
 /// problem, the offending piece is left out, and every animator made from the controller logs
 /// the problems once per controller.
 class AnimatorController {
-  public:
+public:
     explicit AnimatorController(std::string name);
     AnimatorController(const AnimatorController&) = delete;
     AnimatorController& operator=(const AnimatorController&) = delete;
@@ -72,7 +72,7 @@ class AnimatorController {
     /// True the first time it is asked: animators use it to log the problems once.
     bool TakeProblemReport() const;
 
-  private:
+private:
     friend class AnimatorTransition;
 
     struct Parameter {

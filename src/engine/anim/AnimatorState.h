@@ -15,7 +15,7 @@ namespace engine {
 /// A named state of an animator controller: the clip it plays and the factories of its state
 /// behaviours. Owned by its controller; made with AnimatorController::AddState.
 class AnimatorState {
-  public:
+public:
     explicit AnimatorState(std::string name, std::shared_ptr<const AnimationClip> clip = {})
         : name_(std::move(name)), clip_(std::move(clip)) {}
 
@@ -50,7 +50,7 @@ class AnimatorState {
     /// The behaviour factories, in the order added.
     const std::vector<StateBehaviourFactory>& BehaviourFactories() const { return factories_; }
 
-  private:
+private:
     std::string name_;
     std::shared_ptr<const AnimationClip> clip_;
     std::vector<StateBehaviourFactory> factories_;

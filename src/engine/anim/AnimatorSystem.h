@@ -13,7 +13,7 @@ class Scene;
 /// sequences, before LateUpdate), in creation order. Animators register themselves; an animator
 /// created during a frame runs from the next frame on.
 class AnimatorSystem : public SceneSystem {
-  public:
+public:
     explicit AnimatorSystem(Scene& scene) : scene_(scene) {}
 
     void AnimationPhase() override;
@@ -25,7 +25,7 @@ class AnimatorSystem : public SceneSystem {
     /// Number of registered animators.
     int Count() const;
 
-  private:
+private:
     Scene& scene_;
     std::vector<Animator*> animators_;  // creation order; null while removed mid-phase
     bool running_ = false;

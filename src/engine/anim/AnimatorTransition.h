@@ -19,7 +19,7 @@ struct AnimatorCondition {
 /// controller; made with AnimatorController::AddTransition and completed by chaining When,
 /// WithExitTime and AllowSelf while the controller is built.
 class AnimatorTransition {
-  public:
+public:
     AnimatorTransition(AnimatorController& owner, int from, int to)
         : owner_(&owner), from_(from), to_(to) {}
     AnimatorTransition(const AnimatorTransition&) = delete;
@@ -50,7 +50,7 @@ class AnimatorTransition {
     /// False when made with an unknown state; such a transition is never taken.
     bool Valid() const { return to_ >= 0; }
 
-  private:
+private:
     AnimatorController* owner_;
     int from_;
     int to_;

@@ -13,7 +13,7 @@ class Animator;
 /// animation phase of the frame; a frame gives a state either its enter hook or its update hook,
 /// never both, and a change of state runs the old state's exit before the new state's enter.
 class StateBehaviour {
-  public:
+public:
     StateBehaviour() = default;
     virtual ~StateBehaviour() = default;
     StateBehaviour(const StateBehaviour&) = delete;

@@ -25,7 +25,7 @@ struct VoiceRequest {
 /// interface so that audio sources behave the same either way. A host-owned service handed to
 /// the scene with scene.SetService<AudioBackend>(...); it must outlive the scene. Main thread only.
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
 
     /// Starts a voice; returns its id, or 0 when it cannot be played (no clip, no free channel).

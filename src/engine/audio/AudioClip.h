@@ -12,7 +12,7 @@ class Log;
 /// A sound in memory: interleaved float samples (mono or stereo) at a sample rate. Immutable
 /// once made and shared through shared_ptr<const AudioClip> by every source that plays it.
 class AudioClip {
-  public:
+public:
     /// A clip from interleaved float samples in [-1, 1] (values outside are clamped, non-finite
     /// ones silenced); null when channels is not 1 or 2 or sampleRate is not positive. A trailing
     /// partial frame is dropped.
@@ -47,7 +47,7 @@ class AudioClip {
     /// Writes the clip as a 16-bit PCM WAV file; on failure returns false and sets error.
     bool SaveWav(const std::string& path, std::string& error) const;
 
-  private:
+private:
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
 
     std::string name_;

@@ -13,7 +13,7 @@ namespace engine {
 /// one-shots (PlayOneShot). Sound plays in real time, unaffected by the time scale. Deactivating,
 /// disabling or removing the object stops everything it plays.
 class AudioSource : public Component {
-  public:
+public:
     AudioSource() = default;
     /// A source for clip at volume (0 to 1), looping or not.
     explicit AudioSource(std::shared_ptr<const AudioClip> clip, float volume = 1.0f,
@@ -46,12 +46,12 @@ class AudioSource : public Component {
     /// True while the main clip or any one-shot plays.
     bool IsPlaying() const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-  private:
+private:
     struct OneShot {
         VoiceId voice;
         float scale;

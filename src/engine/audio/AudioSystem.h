@@ -12,7 +12,7 @@ class Scene;
 /// otherwise a silent backend of its own. Lets the frame's real time pass on the backends at the
 /// end of every frame (sound does not slow down with the time scale).
 class AudioSystem : public SceneSystem {
-  public:
+public:
     explicit AudioSystem(Scene& scene) : scene_(scene) {}
 
     /// The backend sources play on now.
@@ -22,7 +22,7 @@ class AudioSystem : public SceneSystem {
 
     void EndOfFramePhase() override;
 
-  private:
+private:
     Scene& scene_;
     SilentAudioBackend internal_;
 };

@@ -18,7 +18,7 @@ class Log;
 /// mixer's 0 to 128. Clips are converted once to the device format and cached while they live.
 /// Only one may exist at a time, as the mixer is global; main thread only.
 class MixerAudioBackend : public AudioBackend {
-  public:
+public:
     /// Channels allocated at the start.
     static constexpr int kInitialChannels = 32;
     /// The most channels ever allocated; beyond that a start fails with a warning.
@@ -46,7 +46,7 @@ class MixerAudioBackend : public AudioBackend {
     /// Number of mixer channels allocated now.
     int ChannelCount() const { return static_cast<int>(owners_.size()); }
 
-  private:
+private:
     struct CachedClip {
         std::weak_ptr<const AudioClip> clip;
         std::vector<std::uint8_t> pcm;  // in the device format; the chunk points into it

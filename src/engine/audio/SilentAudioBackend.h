@@ -21,7 +21,7 @@ struct StartedSound {
 /// state a device would by counting time: a voice that does not loop ends once its clip's length
 /// has passed. It also records every start so tests can check which sounds were played.
 class SilentAudioBackend : public AudioBackend {
-  public:
+public:
     /// At most this many starts are kept (the oldest are dropped), so a long muted run stays small.
     static constexpr std::size_t kMaxRecords = 4096;
 
@@ -49,7 +49,7 @@ class SilentAudioBackend : public AudioBackend {
     /// The volume of a playing voice, or -1 for one that does not play.
     float VoiceVolume(VoiceId voice) const;
 
-  private:
+private:
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
         float volume;

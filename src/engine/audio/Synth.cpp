@@ -13,7 +13,7 @@ namespace {
 
 // Small, fast and the same everywhere (unlike the standard distributions).
 class NoiseGenerator {
-  public:
+public:
     explicit NoiseGenerator(std::uint32_t seed) : state_(seed != 0 ? seed : 0x6D2B79F5u) {}
     float Next() {
         state_ ^= state_ << 13;
@@ -22,7 +22,7 @@ class NoiseGenerator {
         return static_cast<float>(state_) / 2147483648.0f - 1.0f;
     }
 
-  private:
+private:
     std::uint32_t state_;
 };
 

@@ -14,7 +14,7 @@ namespace engine {
 /// couple of milliseconds (no clicks), and noise comes from a seeded generator, so the same
 /// recipe always gives the same samples.
 class Synth {
-  public:
+public:
     /// Shortest fade in or out of any note, in seconds.
     static constexpr float kMinRamp = 0.002f;
 

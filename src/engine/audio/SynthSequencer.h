@@ -23,7 +23,7 @@ struct SynthTrack {
 
 /// Turns step patterns into timed notes: the small sequencer behind the looping tunes.
 class SynthSequencer {
-  public:
+public:
     /// Hertz of a note name in equal temperament with A4 = 440 Hz ("C4" is middle C), or none for
     /// anything else. Octaves 0 to 9, sharps '#' and flats 'b'.
     static std::optional<float> NoteFrequency(std::string_view name);

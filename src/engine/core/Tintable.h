@@ -7,7 +7,7 @@ namespace engine {
 /// Something an animator can fade or re-skin: a sprite renderer, an image or a text label.
 /// Components implement it next to Component; the animator finds them on its track targets.
 class Tintable {
-  public:
+public:
     virtual ~Tintable() = default;
 
     /// Sets the opacity, 0 (invisible) to 1 (opaque); the colour's other channels stay.
