@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -29,11 +30,11 @@ protected:
     int Run(const std::string& recipes) {
         const std::filesystem::path file = folder / "recipes.json";
         std::ofstream(file) << recipes;
-        const std::string command = std::string(GLIMMERFIELD_TOOL_DIR) +
-                                    "/glimmerfield-sounds --out '" + (folder / "out").string() +
-                                    "' '" + file.string() + "' > '" +
-                                    (folder / "log.txt").string() + "' 2>&1";
-        const int status = std::system(command.c_str());
+        std::ostringstream command;
+        command << GLIMMERFIELD_TOOL_DIR << "/glimmerfield-sounds --out '"
+                << (folder / "out").string() << "' '" << file.string() << "' > '"
+                << (folder / "log.txt").string() << "' 2>&1";
+        const int status = std::system(command.str().c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 };
