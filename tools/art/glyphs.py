@@ -4,7 +4,7 @@ Each glyph lives in a cell 50 wide and 80 tall (top left at 0, 0) and is drawn a
 stroke: a dark wide stroke under a light narrow one gives the outlined look of the interface text.
 """
 
-from svg import OUT, path, circle, num
+from svg import OUT, path, num
 
 CELL_W, CELL_H = 50.0, 80.0
 
@@ -70,20 +70,3 @@ def glyph_strokes(s, cx, cy, height, stroke, outline, colour="#ffffff", gap=0.28
                          stroke_linecap="round", stroke_linejoin="round"))
         x += (CELL_W + gap * CELL_W) * scale
     return under + over
-
-
-def question_mark(cx, cy, height, stroke, outline, colour="#ffffff"):
-    scale = height / CELL_H
-    x = cx - 25 * scale
-    y = cy - height / 2
-    d = _move(QUESTION, x, y, scale)
-    dot = (x + 26 * scale, y + 78 * scale)
-    r = stroke * 0.62
-    return [
-        path(d, fill="none", stroke=OUT, stroke_width=stroke + 2 * outline, stroke_linecap="round",
-             stroke_linejoin="round"),
-        circle(dot[0], dot[1], r + outline, fill=OUT),
-        path(d, fill="none", stroke=colour, stroke_width=stroke, stroke_linecap="round",
-             stroke_linejoin="round"),
-        circle(dot[0], dot[1], r, fill=colour),
-    ]

@@ -18,16 +18,17 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from svg import (OUT, Svg, back, circle, clip_convex, ellipse, ellipse_poly, group, line, num,
+from svg import (OUT, Svg, back, circle, clip_convex, ellipse, group, line, num,
                  outline, path, poly_d, polygon, polyline, rect, shaded, shaded_ellipse,
                  smooth_d, star_points, blob_points)
-from glyphs import glyph_strokes, question_mark
+from glyphs import glyph_strokes
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SPRITES = os.path.join(ROOT, "assets", "sprites")
 
 CATALOGUE = []   # rows: section, file, what, view box, size, pivot/foot, used by
 ITEMS = {}       # file -> (w, h, items) for the previews
+ITEMS_MOCK = []  # items of the mock level, reused by the phone preview
 
 # Outline widths in view-box units: about 4 % of a field for objects, less for small details.
 SW_BIG = 9.0
@@ -1309,7 +1310,7 @@ def emblem_d(shape, cx, cy, r):
     if shape == "disc":
         return circle_d(cx, cy, r)
     if shape == "rosette":
-        return smooth_d(blob_points(cx, cy, r, r, 14, 0.07, steps=84))
+        return smooth_d(blob_points(cx, cy, r, r, 14, 0.07, steps=56))
     if shape == "shield":
         return ("M %s %s Q %s %s %s %s L %s %s Q %s %s %s %s L %s %s C %s %s %s %s %s %s "
                 "C %s %s %s %s %s %s Z" % (
@@ -1509,7 +1510,8 @@ INTRO = """# Sprite catalogue
 Written by `tools/art/make_sprites.py` (Python 3, standard library only); edit the script and run
 it again rather than editing the SVGs by hand. Every file is plain SVG that SDL_image's built-in
 nanosvg draws: paths, rects, circles, ellipses, polygons, groups with transforms, no text, no
-clipping, no filters.
+clipping, no filters. `--preview DIR` also writes assembled characters, a mock level, a phone
+screen and a contact-sheet manifest to DIR for checking by eye.
 
 ## Conventions
 
@@ -1585,11 +1587,10 @@ def template_rows(rig, slots):
     for slot, name, nested in slots:
         p = rig.find(name)
         ox, oy = rig.offset(p)
-        ox2, oy2 = ox, oy
         label = "%s/%s.svg" % (rig.folder, name)
         if nested:
             label += " (%s)" % nested
-        rows.append("| %s | %s | (%.3f, %.3f) | %d |" % (slot, label, ox2, oy2, p["order"]))
+        rows.append("| %s | %s | (%.3f, %.3f) | %d |" % (slot, label, ox, oy, p["order"]))
     return "\n".join(rows)
 
 
@@ -1613,8 +1614,6 @@ def write_catalogue(hero, enemy, dog):
         ("0", "mouth", "spit spawn point"), ("1", "body", None), ("2", "eyes", None),
         ("3", "foot", "left"), ("4", "foot", "right: mirror flag, x negated"),
         ("5", "arm", "left"), ("6", "arm", "right: mirror flag, x negated")])
-    right = enemy.find("foot")
-    del right
     enemy_rows = enemy_rows.split("\n")
     for i in (4, 6):
         cells = enemy_rows[i].split(" | ")
@@ -1691,6 +1690,25 @@ def write_previews(directory, hero, enemy, dog):
     svg.add(place_items("world/fx_heart.svg", 7 * 256 + 150, 4 * 256 + 150, 0.5))
     with open(os.path.join(directory, "mock_level.svg"), "w") as f:
         f.write(svg.text())
+    ITEMS_MOCK[:] = [i for i in svg.items]
+    # A phone screen: the level at 90 px per field with the in-game interface on top.
+    svg = Svg(1080, 1920, "preview: phone screen")
+    k = 90 / 256.0
+    level = group(list(ITEMS_MOCK), transform="translate(-40 260) scale(%s)" % ("%.4f" % (k * 1.0)))
+    svg.add(rect(0, 0, 1080, 1920, fill=GRASS[0]))
+    for r in range(24):
+        for c in range(13):
+            svg.add(rect(c * 90 - 40, r * 90 - 20, 90, 90, fill=GRASS[(r + c) % 2]))
+    svg.add(level)
+    ui = [("ui/panel_task_glass.svg", 270, 110, 1.0), ("ui/panel_life.svg", 820, 110, 1.0),
+          ("ui/heart_full.svg", 820 - 128, 110, 0.86), ("ui/heart_full.svg", 820, 110, 0.86),
+          ("ui/heart_empty.svg", 820 + 128, 110, 0.86), ("ui/panel_timer.svg", 230, 270, 1.0),
+          ("ui/btn_home.svg", 960, 290, 0.7), ("ui/btn_help.svg", 820, 290, 0.7),
+          ("ui/joystick_ring.svg", 540, 1600, 1.4), ("ui/joystick_knob.svg", 590, 1560, 0.62)]
+    for rel, x, y, sc in ui:
+        svg.add(place_items(rel, x, y, sc))
+    with open(os.path.join(directory, "phone.svg"), "w") as f:
+        f.write(svg.text())
     # Contact-sheet manifest for the checker: world at 80 px per field, parts at 2x, UI at size.
     world_px = 80
     lines = []
@@ -1705,6 +1723,7 @@ def write_previews(directory, hero, enemy, dog):
         by_section.setdefault(row[0], []).append(row[1])
     lines.append("# Mock level at 80 px per field bg=202228")
     lines.append("%s %d %d mock level" % (os.path.join(directory, "mock_level.svg"), cols * world_px, rows * world_px))
+    lines.append("%s %d %d phone screen at half size" % (os.path.join(directory, "phone.svg"), 540, 960))
     lines.append("%s %d %d characters at 160 px per field" % (os.path.join(directory, "characters.svg"), 960, 320))
     lines.append("%s %d %d characters at 80 px per field" % (os.path.join(directory, "characters.svg"), 480, 160))
     for s in ["Fields", "Obstacles", "Decorative objects", "Pick-ups and projectile", "Effects"]:

@@ -135,11 +135,6 @@ def clip_convex(poly, a, b, c):
     return out
 
 
-def ellipse_poly(cx, cy, rx, ry, steps=48):
-    return [(cx + rx * math.cos(2 * math.pi * i / steps), cy + ry * math.sin(2 * math.pi * i / steps))
-            for i in range(steps)]
-
-
 def outline(sw):
     """Paint of an outline stroke drawn on top of a fill."""
     return dict(fill="none", stroke=OUT, stroke_width=sw, stroke_linejoin="round",
