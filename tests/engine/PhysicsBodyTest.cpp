@@ -22,7 +22,7 @@ using engine::Vec3;
 constexpr float kStep = 0.02f;  // one frame of this length takes exactly one fixed step
 
 class PhysicsBodyTest : public ::testing::Test {
-  protected:
+protected:
     Scene scene;
     PhysicsWorld& physics = scene.System<PhysicsWorld>();
 

@@ -29,7 +29,7 @@ constexpr float kStep = 0.02f;  // one frame of this length takes exactly one fi
 
 // Writes every contact callback as "kind:other object's name" and can act on one.
 class Recorder : public Behaviour {
-  public:
+public:
     std::vector<std::string> events;
     std::function<void(Collider2D&)> onEnter;
     std::function<void(Collider2D&)> onStay;
@@ -45,7 +45,7 @@ class Recorder : public Behaviour {
     }
     std::string Last() const { return events.empty() ? std::string() : events.back(); }
 
-  private:
+private:
     void Note(const char* kind, Collider2D& other, const std::function<void(Collider2D&)>& hook) {
         events.push_back(std::string(kind) + ":" + other.Object().name);
         if (hook) {
@@ -55,7 +55,7 @@ class Recorder : public Behaviour {
 };
 
 class PhysicsContactTest : public ::testing::Test {
-  protected:
+protected:
     Scene scene;
     PhysicsWorld& physics = scene.System<PhysicsWorld>();
 
@@ -240,7 +240,7 @@ TEST_F(PhysicsContactTest, RemovedObjectsHearNothingButTheirPartnersDo) {
 // --- Bodies and child colliders ------------------------------------------------------------------
 
 class ChildZoneTest : public PhysicsContactTest {
-  protected:
+protected:
     void SetUp() override {
         enemy = &scene.CreateObject("enemy");
         enemyBody = &enemy->AddComponent<RigidBody2D>();

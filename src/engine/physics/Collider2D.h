@@ -22,7 +22,7 @@ class RigidBody2D;
 /// Contacts are reported after each physics step to the behaviours of the collider's object and,
 /// if it differs, of its body's object; see PhysicsWorld for the exact rules.
 class Collider2D : public Component {
-  public:
+public:
     /// Centre of the shape relative to the object, in the object's local units (scaled and
     /// mirrored with it).
     Vec2 offset;
@@ -34,7 +34,7 @@ class Collider2D : public Component {
     /// first physics step since the collider was enabled.
     RigidBody2D* AttachedBody() const { return attachedBody_; }
 
-  protected:
+protected:
     /// The shape in the object's local units before scale: a box of full size, or a circle.
     struct Outline {
         bool circle = false;
@@ -47,7 +47,7 @@ class Collider2D : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class PhysicsWorld;
 
     // The fixture as built, in the body's frame, to rebuild only when something changed.

@@ -29,7 +29,7 @@ class Log;
 /// stay whose pair has ended meanwhile is dropped), so callbacks may remove objects, change what is
 /// active or enable colliders at will. An exception from a callback is logged and delivery goes on.
 class ContactTracker {
-  public:
+public:
     using Id = std::uint64_t;
 
     explicit ContactTracker(Log& log) : log_(log) {}
@@ -54,7 +54,7 @@ class ContactTracker {
     /// Number of touching pairs.
     int PairCount() const { return static_cast<int>(pairs_.size()); }
 
-  private:
+private:
     struct Key {
         Id low = 0;
         Id high = 0;

@@ -70,12 +70,12 @@ bool Near(float a, float b) {
 // Box2D reports touching pairs from inside its step; they are only stored here and turned into
 // callbacks once the step is over.
 class ContactRelay : public b2ContactListener {
-  public:
+public:
     explicit ContactRelay(ContactTracker& tracker) : tracker_(tracker) {}
     void BeginContact(b2Contact* contact) override { Relay(*contact, true); }
     void EndContact(b2Contact* contact) override { Relay(*contact, false); }
 
-  private:
+private:
     void Relay(b2Contact& contact, bool touching) {
         b2Fixture* a = contact.GetFixtureA();
         b2Fixture* b = contact.GetFixtureB();

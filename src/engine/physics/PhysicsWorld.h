@@ -42,7 +42,7 @@ class Scene;
 ///
 /// Sleeping is off, so a resting body is never missed by a zone that moves onto it.
 class PhysicsWorld : public SceneSystem {
-  public:
+public:
     /// Most fixed steps taken in one frame.
     static constexpr int kMaxStepsPerFrame = 5;
 
@@ -78,7 +78,7 @@ class PhysicsWorld : public SceneSystem {
     /// Number of ray targets that can be hit.
     int RayTargetCount() const;
 
-  private:
+private:
     friend class Collider2D;
     friend class RayTarget;
     friend class RigidBody2D;

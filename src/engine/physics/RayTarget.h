@@ -15,17 +15,17 @@ class RayTargetIndex;
 /// active and enabled are hit. Moves of the object are picked up at the next frame's first ray
 /// cast (or by PhysicsWorld::RefreshRayTargets).
 class RayTarget : public Component {
-  public:
+public:
     /// Full width and height of the box in the object's local units (scaled with it).
     Vec2 size{1.0f, 1.0f};
     /// Centre of the box relative to the object, in the object's local units.
     Vec2 offset;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class RayTargetIndex;
     friend class PhysicsWorld;
 

@@ -15,7 +15,7 @@ class RayTarget;
 /// cast visits only the targets whose boxes lie near the ray instead of every target. Owned by
 /// PhysicsWorld; targets add and remove themselves as they are enabled and disabled.
 class RayTargetIndex {
-  public:
+public:
     RayTargetIndex();
     ~RayTargetIndex();
     RayTargetIndex(const RayTargetIndex&) = delete;
@@ -36,7 +36,7 @@ class RayTargetIndex {
     /// Number of indexed targets.
     int Count() const { return static_cast<int>(targets_.size()); }
 
-  private:
+private:
     struct Tree;
     void Read(RayTarget& target);
 

@@ -21,7 +21,7 @@ class PhysicsWorld;
 /// the body at the next step, and after each step the new x and y of a dynamic or kinematic body
 /// are written back to the transform (its z is kept).
 class RigidBody2D : public Component {
-  public:
+public:
     /// Dynamic, kinematic or static.
     BodyType bodyType = BodyType::Dynamic;
     /// Mass of a dynamic body in kilograms, whatever its colliders' sizes; must be positive (a
@@ -56,11 +56,11 @@ class RigidBody2D : public Component {
     /// True while a MovePosition waits for the next step.
     bool HasPendingMove() const { return moveTarget_.has_value(); }
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class PhysicsWorld;
 
     // Settings as last handed to Box2D, to apply only what changed.
