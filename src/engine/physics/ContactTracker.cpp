@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
 
+#include <cassert>
 #include <exception>
 #include <string>
 #include <utility>
@@ -47,9 +48,10 @@ void ContactTracker::Record(Id a, Id b, bool touching, bool trigger) {
 }
 
 void ContactTracker::FinishStep() {
+    assert(!flushing_ && "a physics step from inside a contact callback");
     // Only the last report of each pair counts, in the order pairs were first reported.
     std::vector<Key> order;
-    std::map<Key, Report> last;
+    std::unordered_map<Key, Report, KeyHash> last;
     for (const Report& report : reports_) {
         auto [it, inserted] = last.insert_or_assign(report.key, report);
         if (inserted) {
@@ -79,12 +81,38 @@ void ContactTracker::FinishStep() {
             }
         }
     }
+    Flush();
+
+    // Stays go out straight from the pair set (there are many, and each is checked as it goes);
+    // exits caused meanwhile wait in the queue until every stay is done.
+    stayKeys_.clear();
     for (const auto& [key, pair] : pairs_) {
         if (pair.trigger) {
-            Queue(Kind::Stay, true, key, true);
-            Queue(Kind::Stay, true, key, false);
+            stayKeys_.push_back(key);
         }
     }
+    flushing_ = true;
+    for (const Key& key : stayKeys_) {
+        for (const bool lowSide : {true, false}) {
+            auto it = pairs_.find(key);
+            if (it == pairs_.end()) {
+                break;
+            }
+            if (!(lowSide ? it->second.lowEntered : it->second.highEntered)) {
+                continue;
+            }
+            Collider2D& self = *live_.at(lowSide ? key.low : key.high);
+            Collider2D& other = *live_.at(lowSide ? key.high : key.low);
+            RigidBody2D* body = self.AttachedBody();
+            GameObject* bodyObject =
+                body != nullptr && &body->Object() != &self.Object() ? &body->Object() : nullptr;
+            Notify(self.Object(), Kind::Stay, true, other);
+            if (bodyObject != nullptr) {
+                Notify(*bodyObject, Kind::Stay, true, other);
+            }
+        }
+    }
+    flushing_ = false;
     Flush();
 }
 
@@ -120,19 +148,14 @@ void ContactTracker::Deliver(const Callback& callback) {
     if (self == nullptr || other == nullptr) {
         return;
     }
-    if (callback.kind != Kind::Exit) {
-        // An enter or stay counts only while the pair still touches and, for a stay, after the
-        // enter reached this side; a pair ended meanwhile has already queued its exits.
+    if (callback.kind == Kind::Enter) {
+        // An enter counts only while the pair still touches; a pair ended meanwhile has already
+        // queued exits for the sides it reached.
         auto it = pairs_.find(callback.key);
         if (it == pairs_.end()) {
             return;
         }
-        bool& entered = callback.lowSide ? it->second.lowEntered : it->second.highEntered;
-        if (callback.kind == Kind::Enter) {
-            entered = true;
-        } else if (!entered) {
-            return;
-        }
+        (callback.lowSide ? it->second.lowEntered : it->second.highEntered) = true;
     }
     Notify(self->Object(), callback.kind, callback.trigger, *other);
     if (GameObject* bodyObject = callback.bodyObject.Get()) {
@@ -142,8 +165,14 @@ void ContactTracker::Deliver(const Callback& callback) {
 
 void ContactTracker::Notify(GameObject& object, Kind kind, bool trigger, Collider2D& other) {
     // A callback may add components to the object: work on a copy of the list.
-    const std::vector<Behaviour*> behaviours = object.GetComponents<Behaviour>();
-    for (Behaviour* behaviour : behaviours) {
+    listeners_.clear();
+    for (const auto& component : object.Components()) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            listeners_.push_back(behaviour);
+        }
+    }
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        Behaviour* behaviour = listeners_[i];
         if (object.IsBeingRemoved()) {
             return;
         }

@@ -5,12 +5,13 @@
 #include <compare>
 #include <cstdint>
 #include <deque>
-#include <map>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 
+class Behaviour;
 class Collider2D;
 class GameObject;
 class Log;
@@ -23,11 +24,12 @@ class Log;
 /// rebuilt while touching) changes nothing. Each collider is known under an id that is never used
 /// again once the collider stops taking part, so a re-enabled collider starts afresh.
 ///
-/// Callbacks go to both sides of a pair, lower id first: to the enabled behaviours of each
-/// collider's object and, when it differs, of its body's object; never to objects being removed.
-/// They are queued and delivered one at a time, each checked just before delivery (an enter or
-/// stay whose pair has ended meanwhile is dropped), so callbacks may remove objects, change what is
-/// active or enable colliders at will. An exception from a callback is logged and delivery goes on.
+/// Callbacks go to both sides of a pair, lower id first (stays come in no particular order): to the
+/// enabled behaviours of each collider's object and, when it differs, of its body's object; never
+/// to objects being removed. They are queued and delivered one at a time, each checked just before
+/// delivery (an enter or stay whose pair has ended meanwhile is dropped), so callbacks may remove
+/// objects, change what is active or enable colliders at will. An exception from a callback is
+/// logged and delivery goes on.
 class ContactTracker {
 public:
     using Id = std::uint64_t;
@@ -60,6 +62,11 @@ private:
         Id high = 0;
         auto operator<=>(const Key&) const = default;
     };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<Id>()(key.low * 0x9E3779B97F4A7C15ull ^ key.high);
+        }
+    };
     struct Report {
         Key key;
         bool touching;
@@ -90,7 +97,9 @@ private:
     Log& log_;
     Id nextId_ = 1;
     std::unordered_map<Id, Collider2D*> live_;
-    std::map<Key, Pair> pairs_;  // touching pairs
+    std::unordered_map<Key, Pair, KeyHash> pairs_;  // touching pairs
+    std::vector<Key> stayKeys_;                     // scratch for FinishStep
+    std::vector<Behaviour*> listeners_;             // scratch for Notify, which never nests
     std::vector<Report> reports_;
     std::deque<Callback> queue_;
     bool flushing_ = false;

@@ -479,6 +479,10 @@ bool PhysicsWorld::Touching(const Collider2D& a, const Collider2D& b) const {
            impl_->tracker.Touching(a.contactId_, b.contactId_);
 }
 
+int PhysicsWorld::TouchingPairCount() const {
+    return impl_->tracker.PairCount();
+}
+
 std::optional<RayHit> PhysicsWorld::RayCastFromCamera(const Camera& camera, Vec2 screenPoint) {
     return RayCastAlongDepth(camera.ScreenToWorld({screenPoint.x, screenPoint.y, 0.0f}));
 }

@@ -63,6 +63,8 @@ public:
     int StepsLastFrame() const;
     /// True while a and b touch as of the last step.
     bool Touching(const Collider2D& a, const Collider2D& b) const;
+    /// Number of touching collider pairs, solid and trigger, as of the last step.
+    int TouchingPairCount() const;
 
     /// The nearest ray target hit by the ray from camera through screenPoint (pixels, origin at the
     /// bottom left; points off the screen are fine), which runs along +z from the camera's plane
