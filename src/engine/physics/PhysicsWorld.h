@@ -36,9 +36,12 @@ class Scene;
 /// Contacts follow Box2D (and common engines): only pairs with a dynamic body are reported, so
 /// kinematic or static colliders do not meet other kinematic or static ones; colliders of one body
 /// never meet. A collider that is deactivated, disabled or removed (or whose body is) ends its
-/// pairs at once: both sides get OnTriggerExit right away, while every object still exists, and
-/// the collider reports nothing more until it is enabled again, when it starts afresh. Solid
-/// pairs report only OnCollisionEnter. Colliders have no friction or bounce.
+/// pairs at once: both sides get OnTriggerExit right away, while every object still exists (a
+/// zone switched off still hears that its visitors left, so it can undo what their entering did),
+/// and the collider reports nothing more until it is enabled again, when it starts afresh.
+/// Objects being removed get no callbacks; a side whose enter was never delivered (its partner
+/// left during the same delivery) gets no exit either. Solid pairs report only OnCollisionEnter.
+/// Colliders have no friction or bounce.
 ///
 /// Sleeping is off, so a resting body is never missed by a zone that moves onto it.
 class PhysicsWorld : public SceneSystem {
