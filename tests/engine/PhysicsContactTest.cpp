@@ -288,6 +288,8 @@ TEST_F(ChildZoneTest, ChildZoneOfAMovingBodyReportsAsTheBodyMoves) {
     // The body's object hears what its child's zone meets, and so does the other side.
     EXPECT_EQ(enemyRecorder->Count("enter:post"), 1);
     EXPECT_EQ(enemyRecorder->Count("exit:post"), 1);
+    EXPECT_GT(zone->Count("stay:post"), 10);
+    EXPECT_EQ(enemyRecorder->Count("stay:post"), zone->Count("stay:post"));
     EXPECT_EQ(postRecorder->Count("enter:chasingZone"), 1);
     EXPECT_EQ(postRecorder->Count("exit:chasingZone"), 1);
     EXPECT_EQ(zone->Object().GetComponent<BoxCollider2D>()->AttachedBody(), enemyBody);
