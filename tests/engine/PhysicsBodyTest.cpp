@@ -104,6 +104,22 @@ TEST_F(PhysicsBodyTest, DynamicMoverSlidesAlongAWallItMeetsAtAnAngle) {
     EXPECT_GT(at.y, 5.0f);
 }
 
+TEST_F(PhysicsBodyTest, MoverLeaningOnAWallStillLandsOnPointsAlongIt) {
+    // The contact with the wall nudges the solver's result by a few 1e-5: not a block.
+    RigidBody2D& body = MakeBody("mover", {0.0f, 0.0f, 0.0f}, BodyType::Dynamic);
+    MakeWall({1.0f, 0.0f}, {1.0f, 40.0f});
+    for (int i = 0; i < 10; ++i) {
+        body.MovePosition(body.Position() + Vec2{0.1f, 0.03f});
+        scene.Frame(kStep);
+    }
+    for (int i = 0; i < 100; ++i) {
+        const Vec2 target = body.Position() + Vec2{0.0f, 0.0371f};
+        body.MovePosition(target);
+        scene.Frame(kStep);
+        ASSERT_TRUE(engine::Approximately(body.Position(), target)) << "frame " << i;
+    }
+}
+
 struct ArrivalCase {
     const char* name;
     Vec3 start;

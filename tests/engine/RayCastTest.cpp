@@ -93,6 +93,21 @@ INSTANTIATE_TEST_SUITE_P(
                       StackCase{"TieGoesToTheLastMadeReversed", false, 0.0f, 0.0f, "near"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RayCastTest, AmongManyAtOneDepthTheLastMadeWins) {
+    std::vector<RayTarget*> stack;
+    for (int i = 0; i < 6; ++i) {
+        stack.push_back(&MakeTarget("t" + std::to_string(i), "Obstacle", {0.0f, 0.0f, 0.0f}));
+    }
+    for (int last = 5; last >= 0; --last) {
+        EXPECT_EQ(NameOf(Probe({0.1f, 0.1f})), "t" + std::to_string(last));
+        stack[static_cast<std::size_t>(last)]->SetEnabled(false);
+    }
+    EXPECT_EQ(NameOf(Probe({0.1f, 0.1f})), "none");
+    stack[2]->SetEnabled(true);
+    stack[4]->SetEnabled(true);
+    EXPECT_EQ(NameOf(Probe({0.1f, 0.1f})), "t4");
+}
+
 TEST_F(RayCastTest, NoneOutsideEveryTarget) {
     MakeTarget("a", "Feld", {0.0f, 0.0f, 0.0f});
     MakeTarget("b", "Feld", {3.0f, 0.0f, 0.0f});

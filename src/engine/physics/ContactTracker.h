@@ -32,8 +32,10 @@ class Log;
 /// logged and delivery goes on.
 class ContactTracker {
 public:
+    /// Identity of a collider while it takes part; 0 is never used.
     using Id = std::uint64_t;
 
+    /// Reports failing callbacks to log, which must outlive the tracker.
     explicit ContactTracker(Log& log) : log_(log) {}
 
     /// Makes collider known under a fresh id (never 0) and returns it.

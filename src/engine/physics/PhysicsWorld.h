@@ -49,6 +49,7 @@ public:
     /// Most fixed steps taken in one frame.
     static constexpr int kMaxStepsPerFrame = 5;
 
+    /// Made by Scene::System<PhysicsWorld>(); lives as long as scene.
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -59,6 +60,7 @@ public:
 
     /// World gravity in world units per second squared (default none).
     void SetGravity(Vec2 gravity);
+    /// World gravity in world units per second squared.
     Vec2 Gravity() const;
     /// Fixed steps taken since the world was made.
     std::uint64_t StepCount() const;

@@ -16,6 +16,7 @@ class RayTarget;
 /// PhysicsWorld; targets add and remove themselves as they are enabled and disabled.
 class RayTargetIndex {
 public:
+    /// An empty index.
     RayTargetIndex();
     ~RayTargetIndex();
     RayTargetIndex(const RayTargetIndex&) = delete;
