@@ -140,7 +140,8 @@ TEST_F(LevelTool, GenerateUsesTheGivenValuesAndRefusesBadOnes) {
     values["terrain"]["width"] = 1;
     values["terrain"]["height"] = 1;
     const fs::path good = Write("small.json", values.dump());
-    const ToolRun small = Tool({"generate", "--seed", "1", "--level", "1", "--values", good.string()});
+    const ToolRun small =
+        Tool({"generate", "--seed", "1", "--level", "1", "--values", good.string()});
     ASSERT_EQ(small.exitCode, 0) << small.errors;
     const nlohmann::json level = nlohmann::json::parse(small.out);
     EXPECT_EQ(level["rows"], 5);
@@ -148,7 +149,8 @@ TEST_F(LevelTool, GenerateUsesTheGivenValuesAndRefusesBadOnes) {
 
     values["terrain"]["width"] = 0;
     const fs::path bad = Write("bad.json", values.dump());
-    const ToolRun refused = Tool({"generate", "--seed", "1", "--level", "1", "--values", bad.string()});
+    const ToolRun refused =
+        Tool({"generate", "--seed", "1", "--level", "1", "--values", bad.string()});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.errors.find("terrain.width"), std::string::npos) << refused.errors;
 }
@@ -172,13 +174,13 @@ TEST_F(LevelTool, BadArgumentsExitWithTwo) {
 TEST_F(LevelTool, SearchAnswersEveryQueryOnTheSameGrid) {
     const fs::path map = Write("wall.txt", ".#...\n.#...\n.#...\n.#...\n.....\n");
     const ToolRun run = Tool({"search", "--map", map.string()},
-                         "path 0,0 0,2\n"
-                         "\n"
-                         "path 2,2 2,2\n"
-                         "path 0,0 0,1\n"
-                         "flee 2,3 20 2,2\n"
-                         "flee-several 2,3 0 2,2 2,4\n"
-                         "flee-several 4,4 20 3,3 3,3\n");
+                             "path 0,0 0,2\n"
+                             "\n"
+                             "path 2,2 2,2\n"
+                             "path 0,0 0,1\n"
+                             "flee 2,3 20 2,2\n"
+                             "flee-several 2,3 0 2,2 2,4\n"
+                             "flee-several 4,4 20 3,3 3,3\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.out,
               "1,0 2,0 3,0 4,1 3,2 2,2 1,2 0,2\n"

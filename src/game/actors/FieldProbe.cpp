@@ -1,29 +1,13 @@
 #include "game/actors/FieldProbe.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/grid/FieldInfo.h"
 
-#include <string>
+#include <optional>
 
 namespace game {
-namespace {
-
-struct Hit {
-    engine::GameObject* object = nullptr;
-    std::string tag;
-};
-
-// PENDING-MERGE: the camera ray cast of the physics world.
-Hit NearestHitFromCamera(engine::Scene& scene, const engine::Camera& camera,
-                         engine::Vec2 screenPoint) {
-    (void)scene;
-    (void)camera;
-    (void)screenPoint;
-    return {};
-}
-
-}  // namespace
 
 FieldInfo* FieldProbe::FieldAt(engine::Scene& scene, engine::Vec3 worldPoint) {
     engine::Camera* camera = engine::Camera::Main(scene);
@@ -31,11 +15,13 @@ FieldInfo* FieldProbe::FieldAt(engine::Scene& scene, engine::Vec3 worldPoint) {
         return nullptr;
     }
     const engine::Vec3 screen = camera->WorldToScreen(worldPoint);
-    const Hit hit = NearestHitFromCamera(scene, *camera, screen.XY());
-    if (hit.object == nullptr || hit.tag != "Feld") {
+    const std::optional<engine::RayHit> hit =
+        scene.System<engine::PhysicsWorld>().RayCastFromCamera(*camera, screen.XY());
+    // Only the nearest hit counts: a field behind another object is not found.
+    if (!hit || hit->object == nullptr || hit->tag != "Feld") {
         return nullptr;
     }
-    return hit.object->GetComponent<FieldInfo>();
+    return hit->object->GetComponent<FieldInfo>();
 }
 
 }  // namespace game

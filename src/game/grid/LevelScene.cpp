@@ -47,7 +47,7 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values) {
     terrain.objects = &scene.CreateObject("Objects", &terrainObject);
     terrain.enemys = &scene.CreateObject("Enemys", &terrainObject);
     for (int kind = 0; kind < LevelTemplates::kObstacleKinds; ++kind) {
-        terrain.obstaclestoSpawn.push_back(LevelTemplates::Obstacle(kind));
+        terrain.obstaclestoSpawn.push_back(LevelTemplates::Obstacle(kind, t.fieldDiameter));
     }
     for (int kind = 0; kind < LevelTemplates::kDecorationKinds; ++kind) {
         terrain.objsToSpawn.push_back(LevelTemplates::Decoration(kind));

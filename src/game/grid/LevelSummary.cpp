@@ -53,7 +53,8 @@ nlohmann::ordered_json CellsJson(const std::vector<LevelSummary::Cell>& cells) {
 }
 
 nlohmann::ordered_json CellJson(const std::optional<LevelSummary::Cell>& cell) {
-    return cell ? nlohmann::ordered_json{cell->first, cell->second} : nlohmann::ordered_json(nullptr);
+    return cell ? nlohmann::ordered_json{cell->first, cell->second}
+                : nlohmann::ordered_json(nullptr);
 }
 
 }  // namespace

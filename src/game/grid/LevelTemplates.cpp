@@ -1,6 +1,8 @@
 #include "game/grid/LevelTemplates.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/RayTarget.h"
 #include "game/actors/Enemy.h"
 #include "game/grid/FieldInfo.h"
 
@@ -10,17 +12,23 @@ namespace game {
 
 engine::Template LevelTemplates::Field(float fieldDiameter) {
     return [fieldDiameter](engine::GameObject& root) {
-        (void)fieldDiameter;  // PENDING-MERGE: sprite and ray target of this size
+        // PENDING-MERGE: sprite
         root.tag = "Feld";
         root.AddComponent<FieldInfo>();
+        engine::RayTarget& target = root.AddComponent<engine::RayTarget>();
+        target.size = {fieldDiameter, fieldDiameter};
     };
 }
 
-engine::Template LevelTemplates::Obstacle(int kind) {
-    return [kind](engine::GameObject& root) {
-        // PENDING-MERGE: sprite "obstacle/<kind>" and a static box
+engine::Template LevelTemplates::Obstacle(int kind, float fieldDiameter) {
+    return [kind, fieldDiameter](engine::GameObject& root) {
+        // PENDING-MERGE: sprite
         root.name = "Obstacle" + std::to_string(kind);
         root.tag = "Obstacle";
+        // A little smaller than the field, so that actors can pass diagonally between two
+        // obstacles as the path search lets them.
+        engine::BoxCollider2D& box = root.AddComponent<engine::BoxCollider2D>();
+        box.size = {kObstacleBox * fieldDiameter, kObstacleBox * fieldDiameter};
     };
 }
 

@@ -19,8 +19,12 @@ public:
     /// A field of side fieldDiameter: FieldInfo, tag "Feld", its sprite and the box the field
     /// probe hits.
     static engine::Template Field(float fieldDiameter);
-    /// Obstacle kind 0 to 7: tag "Obstacle", its sprite on the object and a solid box.
-    static engine::Template Obstacle(int kind);
+    /// Side of an obstacle's solid box as a share of the field's side.
+    static constexpr float kObstacleBox = 0.8f;
+
+    /// Obstacle kind 0 to 7 on fields of side fieldDiameter: tag "Obstacle", its sprite on the
+    /// object and a solid box.
+    static engine::Template Obstacle(int kind, float fieldDiameter);
     /// Decorative object kind 0 to 3: its sprite on the object.
     static engine::Template Decoration(int kind);
     /// The rainbow glass: a pick-up zone on the object and its sprite on child 0.

@@ -5,6 +5,7 @@
 #include "game/grid/FieldInfo.h"
 #include "game/grid/LevelScene.h"
 #include "game/grid/LevelSummary.h"
+#include "game/grid/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 #include "game/scene/SceneValues.h"
 
