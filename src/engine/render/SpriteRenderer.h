@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector.h"
+#include "engine/render/Color.h"
+
+#include <string>
+#include <utility>
+
+namespace engine {
+
+/// Draws a sprite at its object's position in the world, seen by the main camera. Sprites draw in
+/// increasing sortingOrder (equal orders: creation order); the renderer draws nothing while it is
+/// disabled (SetEnabled(false)) or its object is inactive.
+///
+/// One world unit is one field: a sprite drawn on a 256 × 256 view box covers one field, and by
+/// default its centre (the foot point of an object standing on a field) sits at the object's
+/// position.
+class SpriteRenderer : public Component {
+  public:
+    /// View-box units of a sprite per world unit.
+    static constexpr float kViewBoxUnitsPerWorldUnit = 256.0f;
+
+    SpriteRenderer() = default;
+    /// A renderer of spriteName at sorting order order.
+    explicit SpriteRenderer(std::string spriteName, int order = 0)
+        : sprite(std::move(spriteName)), sortingOrder(order) {}
+
+    /// Sprite file under the sprites folder ("hero/head"; ".svg" is added when there is no
+    /// extension). An animator's sprite-frame track sets it.
+    std::string sprite;
+    /// Draw order: higher draws in front.
+    int sortingOrder = 0;
+    /// Colour and alpha the sprite is multiplied by (an animator's alpha track writes color.a).
+    Color color;
+    /// Mirrors the sprite left to right, on top of the mirroring by the object's rotation.
+    bool flipX = false;
+    /// Size in world units before the object's scale; zero takes it from the sprite's view box.
+    Vec2 size;
+    /// Point of the sprite (0..1 from its bottom left) placed at the object's position.
+    Vec2 pivot{0.5f, 0.5f};
+    /// Turn in the screen plane about the pivot, in degrees counter-clockwise (an animator's
+    /// rotation track writes it); mirrored sprites turn the other way round, as a mirror shows.
+    float rotation = 0.0f;
+
+    /// True when drawn mirrored: the object's rotation shows its back, or flipX (not both).
+    bool DrawnMirrored() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+
+namespace engine {
+
+/// An axis-aligned rectangle given by its lowest and highest corners (screen pixels, bottom-left
+/// origin, unless stated otherwise).
+struct Rect {
+    Vec2 min;
+    Vec2 max;
+
+    float Width() const { return max.x - min.x; }
+    float Height() const { return max.y - min.y; }
+    Vec2 Centre() const { return (min + max) * 0.5f; }
+    /// True when p lies inside or on the border.
+    bool Contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
+};
+
+}  // namespace engine
