@@ -28,6 +28,13 @@ Letterbox Letterbox::Fit(int outputWidth, int outputHeight, int aspectWidth, int
     return box;
 }
 
+Letterbox Letterbox::Full(int outputWidth, int outputHeight) {
+    Letterbox box;
+    box.outputWidth = box.width = std::max(outputWidth, 1);
+    box.outputHeight = box.height = std::max(outputHeight, 1);
+    return box;
+}
+
 bool Letterbox::Contains(Vec2 outputPoint) const {
     return outputPoint.x >= static_cast<float>(x) &&
            outputPoint.x < static_cast<float>(x + width) &&

@@ -22,6 +22,9 @@ struct Letterbox {
     static Letterbox Fit(int outputWidth, int outputHeight, int aspectWidth = 1080,
                          int aspectHeight = 1920);
 
+    /// A screen filling the whole output (no bars), for pictures made at the screen's own shape.
+    static Letterbox Full(int outputWidth, int outputHeight);
+
     /// True when an output point (pixels, top-left origin) lies on the game screen, not in a bar.
     bool Contains(Vec2 outputPoint) const;
     /// Maps an output point (pixels, top-left origin) to game screen pixels (bottom-left origin);
