@@ -44,8 +44,8 @@ private:
 
 class SceneFrameTest : public ::testing::Test {
 protected:
+    std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> journal;
 
     Recorder& Add(const std::string& label, int order = 0) {
         return scene.CreateObject(label).AddComponent<Recorder>(journal, label, order);
@@ -56,8 +56,8 @@ TEST_F(SceneFrameTest, StartRunsBeforeTheFirstUpdateAndLateUpdateAfterEveryUpdat
     Add("a");
     Add("b");
     scene.Frame(kFrame);
-    const std::vector<std::string> expected{"a.create", "b.create", "a.start",  "b.start",
-                                            "a.update", "b.update", "a.late",   "b.late"};
+    const std::vector<std::string> expected{"a.create", "b.create", "a.start", "b.start",
+                                            "a.update", "b.update", "a.late",  "b.late"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -80,9 +80,9 @@ TEST_F(SceneFrameTest, ObjectSpawnedDuringUpdateStartsOnTheNextFrame) {
                     {1, 2, 0});
     };
     scene.Frame(kFrame);
-    EXPECT_EQ(journal, (std::vector<std::string>{"spawner.create", "spawner.start",
-                                                 "spawner.update", "child.create",
-                                                 "spawner.late"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"spawner.create", "spawner.start", "spawner.update",
+                                        "child.create", "spawner.late"}));
     journal.clear();
     scene.Frame(kFrame);
     EXPECT_EQ(journal, (std::vector<std::string>{"child.start", "spawner.update", "child.update",

@@ -182,6 +182,18 @@ void Scene::MarkForRemoval(GameObject& object) {
     }
     const bool wasActive = object.ActiveInHierarchy();
     object.removing_ = true;
+    // A removed object is gone for game code at once: its delayed calls must not fire later on.
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& component : o->components_) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                sequences_.CancelInvokes(*behaviour);
+            }
+        }
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
     if (wasActive) {
         NotifyActivity(object, false);
     }

@@ -1,0 +1,156 @@
+#include "game/scene/LaunchOptions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace game {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
+           width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
+    LaunchParse result;
+    LaunchOptions& o = result.options;
+    for (std::size_t i = 0; i < arguments.size() && result.ok(); ++i) {
+        std::string flag = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = flag.find('='); flag.starts_with("--") && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+        }
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= arguments.size()) {
+                result.error = flag + " needs a value";
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        auto noValue = [&] {
+            if (inlineValue) {
+                result.error = flag + " takes no value";
+                return false;
+            }
+            return true;
+        };
+        std::string text;
+        if (flag == "--help" || flag == "-h") {
+            o.help = noValue();
+        } else if (flag == "--version") {
+            o.version = noValue();
+        } else if (flag == "--headless") {
+            o.headless = noValue();
+        } else if (flag == "--fullscreen") {
+            o.fullscreen = noValue();
+        } else if (flag == "--mute") {
+            o.mute = noValue();
+        } else if (flag == "--prefs") {
+            if (value(text)) {
+                if (text.empty()) {
+                    result.error = "--prefs needs a file path";
+                } else {
+                    o.prefsPath = text;
+                }
+            }
+        } else if (flag == "--screenshot") {
+            if (value(text)) {
+                if (text.empty()) {
+                    result.error = "--screenshot needs a file path";
+                } else {
+                    o.screenshotPath = text;
+                }
+            }
+        } else if (flag == "--seed") {
+            std::uint64_t seed = 0;
+            if (value(text)) {
+                if (ParseNumber(text, seed)) {
+                    o.seed = seed;
+                } else {
+                    result.error = "--seed needs a whole number from 0 to " +
+                                   std::to_string(std::numeric_limits<std::uint64_t>::max()) +
+                                   ", not \"" + text + "\"";
+                }
+            }
+        } else if (flag == "--frames") {
+            int frames = 0;
+            if (value(text)) {
+                if (ParseNumber(text, frames) && frames >= 1) {
+                    o.frames = frames;
+                } else {
+                    result.error = "--frames needs a whole number of at least 1, not \"" + text + "\"";
+                }
+            }
+        } else if (flag == "--level") {
+            int level = 0;
+            if (value(text)) {
+                if (ParseNumber(text, level) && level >= 1) {
+                    o.level = level;
+                } else {
+                    result.error = "--level needs a whole number of at least 1, not \"" + text + "\"";
+                }
+            }
+        } else if (flag == "--window") {
+            if (value(text) && !ParseSize(text, o.windowWidth, o.windowHeight)) {
+                result.error = "--window needs WIDTHxHEIGHT from 64 to 16384, like 540x960, not \"" +
+                               text + "\"";
+            }
+        } else {
+            result.error = "unknown option \"" + arguments[i] + "\"";
+        }
+    }
+    if (result.ok() && o.screenshotPath && !o.frames) {
+        result.error = "--screenshot needs --frames N to know which frame to save";
+    }
+    if (result.ok() && o.headless && !o.frames) {
+        result.error = "--headless needs --frames N, since nothing else ends a run without a window";
+    }
+    if (result.ok() && o.headless && o.screenshotPath) {
+        result.error = "--screenshot draws a frame and cannot be combined with --headless";
+    }
+    return result;
+}
+
+std::string LaunchUsage(const std::string& programName) {
+    return "Usage: " + programName + " [options]\n"
+           "Glimmerfield: collect the rainbow glasses, beat the enemies, feed the dog.\n"
+           "\n"
+           "Options:\n"
+           "  --help             show this text and exit\n"
+           "  --version          show the version and exit\n"
+           "  --prefs PATH       keep preferences in PATH instead of the user's data folder\n"
+           "  --seed N           seed the random levels (same seed, same levels)\n"
+           "  --level N          store level N before the game starts\n"
+           "  --window WxH       window size in points (default 540x960)\n"
+           "  --fullscreen       start full screen\n"
+           "  --mute             no sound device; sounds are silent\n"
+           "  --frames N         quit by itself after N frames\n"
+           "  --screenshot PATH  with --frames: save the last frame as a PNG (no display needed)\n"
+           "  --headless         run without a window at a fixed frame time (needs --frames)\n"
+           "\n"
+           "Exit codes: 0 success, 1 runtime failure, 2 bad command line.\n";
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+/// What the command line asks of the game.
+struct LaunchOptions {
+    bool help = false;
+    bool version = false;
+    /// Preference file to use instead of the one in the user's data folder.
+    std::optional<std::string> prefsPath;
+    /// Seed of the random source; drawn from the system when absent.
+    std::optional<std::uint64_t> seed;
+    /// Run without a window, with a fixed frame time.
+    bool headless = false;
+    /// Quit by itself after this many frames.
+    std::optional<int> frames;
+    /// Window size in screen points.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool mute = false;
+    /// Save a PNG of the last frame here (needs frames).
+    std::optional<std::string> screenshotPath;
+    /// Level to store before the scene starts.
+    std::optional<int> level;
+};
+
+/// The outcome of parsing: options, or a message naming the bad flag or value.
+struct LaunchParse {
+    LaunchOptions options;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+/// Parses the arguments after the program name; `--flag value` and `--flag=value` both work.
+LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments);
+
+/// The text printed by --help.
+std::string LaunchUsage(const std::string& programName);
+
+}  // namespace game

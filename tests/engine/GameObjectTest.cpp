@@ -1,0 +1,156 @@
+#include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Behaviour;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec3;
+
+class Marker : public Behaviour {};
+class Other : public Behaviour {};
+
+struct Activity : Behaviour {
+    int enables = 0;
+    int disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+};
+
+TEST(GameObjectTest, ChildrenKeepTheirOrderAndAreReachedByIndex) {
+    Scene scene;
+    GameObject& hero = scene.CreateObject("hero");
+    for (const char* name : {"body", "head", "eye"}) {
+        scene.CreateObject(name, &hero);
+    }
+    ASSERT_EQ(hero.ChildCount(), 3);
+    EXPECT_EQ(hero.Child(1)->name, "head");
+    EXPECT_EQ(hero.Child(3), nullptr);
+    EXPECT_EQ(hero.Child(-1), nullptr);
+    hero.Child(0)->SetParent(nullptr);
+    EXPECT_EQ(hero.Child(0)->name, "head");
+    EXPECT_EQ(hero.Child(1)->SiblingIndex(), 1);
+}
+
+TEST(GameObjectTest, FindingSkipsInactiveAndRemovedObjects) {
+    Scene scene;
+    GameObject& first = scene.CreateObject("first");
+    first.tag = "Enemy";
+    first.AddComponent<Marker>();
+    GameObject& second = scene.CreateObject("second");
+    second.tag = "Enemy";
+    auto& secondMarker = second.AddComponent<Marker>();
+
+    EXPECT_EQ(scene.FindWithTag("Enemy"), &first);
+    first.SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Enemy"), &second);
+    EXPECT_EQ(scene.FindObjectOfType<Marker>(), &secondMarker);
+    EXPECT_NE(scene.FindObjectOfType<Marker>(true), nullptr);
+    EXPECT_EQ(scene.FindObjectOfType<Other>(), nullptr);
+    scene.Destroy(second);
+    EXPECT_EQ(scene.FindWithTag("Enemy"), nullptr);
+    EXPECT_EQ(scene.FindObjectsOfType<Marker>(true).size(), 1u);
+}
+
+TEST(GameObjectTest, ComponentInParentFindsTheNearestAncestor) {
+    Scene scene;
+    GameObject& root = scene.CreateObject("root");
+    auto& rootMarker = root.AddComponent<Marker>();
+    GameObject& middle = scene.CreateObject("middle", &root);
+    GameObject& leaf = scene.CreateObject("leaf", &middle);
+    EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &rootMarker);
+    auto& middleMarker = middle.AddComponent<Marker>();
+    EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &middleMarker);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), &rootMarker);
+}
+
+TEST(GameObjectTest, ActivityFollowsTheHierarchyAndNotifiesOnlyOnChange) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& child = scene.CreateObject("child", &parent);
+    auto& activity = child.AddComponent<Activity>();
+    EXPECT_EQ(activity.enables, 1);
+
+    child.SetActive(false);
+    parent.SetActive(false);  // child already inactive: no second notice
+    EXPECT_EQ(activity.disables, 1);
+    child.SetActive(true);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_EQ(activity.enables, 1);
+    parent.SetActive(true);
+    EXPECT_TRUE(child.ActiveInHierarchy());
+    EXPECT_EQ(activity.enables, 2);
+
+    activity.SetEnabled(false);
+    EXPECT_EQ(activity.disables, 2);
+    parent.SetActive(false);
+    EXPECT_EQ(activity.disables, 2) << "a disabled component is not disabled twice";
+}
+
+TEST(GameObjectTest, SpawnPlacesATemplateUnderAParentWithoutRotation) {
+    Scene scene;
+    GameObject& holder = scene.CreateObject("holder");
+    holder.transform.localPosition = {10, 0, 0};
+    holder.transform.localRotationY = 180.0f;
+    int created = 0;
+    struct Probe : Behaviour {
+        int* counter = nullptr;
+        void OnCreate() override { ++*counter; }
+    };
+    GameObject& copy = scene.Spawn(
+        [&](GameObject& root) {
+            root.transform.localRotationY = 90.0f;
+            root.AddComponent<Probe>().counter = &created;
+            scene.CreateObject("part", &root).AddComponent<Probe>().counter = &created;
+        },
+        {3, 4, 0}, &holder, "copy");
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(copy.Parent(), &holder);
+    EXPECT_TRUE(engine::Approximately(copy.transform.Position(), Vec3{3, 4, 0}));
+    EXPECT_FLOAT_EQ(copy.transform.RotationY(), 0.0f);
+}
+
+TEST(TransformTest, MirroringAParentMirrorsItsChildren) {
+    Scene scene;
+    GameObject& hero = scene.CreateObject("hero");
+    GameObject& hand = scene.CreateObject("hand", &hero);
+    hero.transform.localPosition = {5, 5, 0};
+    hand.transform.localPosition = {0.5f, 0.25f, 0};
+    hand.transform.localScale = {2, 2, 1};
+    GameObject& sword = scene.CreateObject("sword", &hand);
+    sword.transform.localPosition = {0.25f, 0, 0};
+
+    EXPECT_TRUE(engine::Approximately(sword.transform.Position(), Vec3{6.0f, 5.25f, 0}));
+    hero.transform.localRotationY = 180.0f;
+    EXPECT_TRUE(engine::Approximately(sword.transform.Position(), Vec3{4.0f, 5.25f, 0}));
+    EXPECT_TRUE(sword.transform.Mirrored());
+
+    sword.transform.SetPosition({1, 1, 0});
+    EXPECT_TRUE(engine::Approximately(sword.transform.Position(), Vec3{1, 1, 0}));
+}
+
+TEST(RandomTest, RangesStayInsideTheirBoundsAndRepeatWithTheSeed) {
+    engine::Random a(42);
+    engine::Random b(42);
+    bool sawLow = false;
+    bool sawHigh = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int value = a.Range(0, 5);
+        ASSERT_EQ(value, b.Range(0, 5));
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, 4);
+        sawLow |= value == 0;
+        sawHigh |= value == 4;
+        const float f = a.Range(-1.0f, 1.0f);
+        ASSERT_EQ(f, b.Range(-1.0f, 1.0f));
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(a.Range(3, 3), 3);
+    EXPECT_EQ(a.Range(2.0f, 2.0f), 2.0f);
+}
+
+}  // namespace

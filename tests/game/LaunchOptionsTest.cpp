@@ -1,0 +1,53 @@
+#include "game/scene/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::ParseLaunchOptions;
+
+TEST(LaunchOptionsTest, ReadsEveryFlagInBothForms) {
+    const auto parsed = ParseLaunchOptions({"--prefs", "/tmp/p.json", "--seed=42", "--headless",
+                                            "--frames", "30", "--level=12", "--mute"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.prefsPath, "/tmp/p.json");
+    EXPECT_EQ(parsed.options.seed, 42u);
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.frames, 30);
+    EXPECT_EQ(parsed.options.level, 12);
+    EXPECT_TRUE(parsed.options.mute);
+
+    const auto window = ParseLaunchOptions({"--window", "720x1280", "--fullscreen"});
+    ASSERT_TRUE(window.ok());
+    EXPECT_EQ(window.options.windowWidth, 720);
+    EXPECT_EQ(window.options.windowHeight, 1280);
+    EXPECT_TRUE(window.options.fullscreen);
+}
+
+TEST(LaunchOptionsTest, BadFlagsAndValuesNameTheCause) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* mentions;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "0"}, "at least 1"},
+        {{"--frames", "12abc"}, "12abc"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--level", "x"}, "--level"},
+        {{"--window", "540by960"}, "540by960"},
+        {{"--window", "10x10"}, "--window"},
+        {{"--prefs="}, "--prefs"},
+        {{"--headless"}, "--frames"},
+        {{"--screenshot", "a.png"}, "--frames"},
+        {{"--mute=yes"}, "takes no value"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParseLaunchOptions(c.arguments);
+        EXPECT_FALSE(parsed.ok()) << c.arguments.front();
+        EXPECT_NE(parsed.error.find(c.mentions), std::string::npos)
+            << "\"" << parsed.error << "\" should mention " << c.mentions;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Runs the real game binary: exit codes, messages, and preferences that survive a clean exit and
+// a SIGTERM.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("glimmerfield-cli-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Starts the game with arguments, its standard error going to a file; returns its pid.
+    pid_t Start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> all{GLIMMERFIELD_BINARY};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string errorPath = (folder / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+    Outcome Wait(pid_t pid) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Outcome outcome;
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::ifstream in(folder / "stderr.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        outcome.errors = text.str();
+        return outcome;
+    }
+    Outcome Run(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
+    std::string PrefsFile() const { return (folder / "prefs.json").string(); }
+    std::string ReadPrefs() const {
+        std::ifstream in(PrefsFile());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path folder;
+};
+
+TEST_F(CommandLineTest, BadOptionsExitWithCodeTwoAndNameTheCause) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* mentions;
+    } cases[] = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--frames", "ten"}, "ten"},
+        {{"--seed"}, "--seed needs a value"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.exitCode, 2) << c.mentions;
+        EXPECT_NE(outcome.errors.find(c.mentions), std::string::npos) << outcome.errors;
+    }
+    EXPECT_EQ(Run({"--help"}).exitCode, 0);
+    EXPECT_EQ(Run({"--version"}).exitCode, 0);
+}
+
+TEST_F(CommandLineTest, ACleanExitSavesWritesMadeWithoutASaveRequest) {
+    const Outcome outcome = Run({"--headless", "--frames", "3", "--prefs", PrefsFile(),
+                                 "--level", "9"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    EXPECT_NE(ReadPrefs().find("\"currLevel\": 9"), std::string::npos) << ReadPrefs();
+}
+
+TEST_F(CommandLineTest, SigtermEndsTheRunAndSaves) {
+    const pid_t pid = Start({"--headless", "--frames", "2000000000", "--prefs", PrefsFile(),
+                             "--level", "5"});
+    // Signal only once the game catches SIGTERM, as the kernel reports in its status.
+    bool catching = false;
+    for (int attempt = 0; attempt < 1000 && !catching; ++attempt) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("SigCgt:")) {
+                const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+                catching = (mask >> (SIGTERM - 1)) & 1u;
+            }
+        }
+        if (!catching) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ASSERT_TRUE(catching);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const Outcome outcome = Wait(pid);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+    EXPECT_NE(ReadPrefs().find("\"currLevel\": 5"), std::string::npos) << ReadPrefs();
+}
+
+TEST_F(CommandLineTest, ACorruptPreferenceFileIsMovedAsideAndNamed) {
+    {
+        std::ofstream out(PrefsFile());
+        out << "{ not json";
+    }
+    const Outcome outcome = Run({"--headless", "--frames", "1", "--prefs", PrefsFile()});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    bool aside = false;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("prefs.json.corrupt")) {
+            aside = true;
+            EXPECT_NE(outcome.errors.find(name), std::string::npos) << outcome.errors;
+        }
+    }
+    EXPECT_TRUE(aside);
+}
+
+}  // namespace
