@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kOffscreenFrameSeconds = 1.0f / 60.0f;
 constexpr float kPacedFrameSeconds = 1.0f / 60.0f;
-// While paused the loop wakes this often even without events (SIGTERM arrives as an event).
+// While paused the loop wakes this often even without events, to notice a stop flag.
 constexpr int kPausedWaitMilliseconds = 250;
 
 std::uint32_t Subsystems(bool offscreen) {
@@ -217,6 +217,9 @@ bool App::Tick() {
     while (!quit_ && SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
     }
+    if (stopFlag_ != nullptr && stopFlag_->load()) {
+        quit_ = true;
+    }
     if (quit_) {
         return false;
     }
@@ -246,6 +249,9 @@ int App::Run() {
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, kPausedWaitMilliseconds) != 0) {
                 HandleEvent(event);
+            }
+            if (stopFlag_ != nullptr && stopFlag_->load()) {
+                quit_ = true;
             }
             continue;
         }

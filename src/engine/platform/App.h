@@ -7,6 +7,7 @@
 #include "engine/render/Letterbox.h"
 #include "engine/render/Screen.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +57,10 @@ class App {
     bool Tick();
     /// Asks the loop to end after the current frame.
     void RequestQuit() { quit_ = true; }
+    /// Ends the loop cleanly once *flag becomes true, for a flag that the program's own SIGTERM
+    /// or SIGINT handler sets (without one, SDL turns those signals into a quit event itself).
+    /// The flag must outlive the App; null forgets it.
+    void SetStopFlag(const std::atomic<bool>* flag) { stopFlag_ = flag; }
     /// Posts a quit event to SDL's queue, as closing the window does.
     static void PushQuitEvent();
 
@@ -90,6 +95,7 @@ class App {
     std::unique_ptr<Renderer> renderer_;
     Letterbox view_;
 
+    const std::atomic<bool>* stopFlag_ = nullptr;
     bool quit_ = false;
     bool paused_ = false;
     bool minimised_ = false;
