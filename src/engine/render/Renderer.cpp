@@ -281,12 +281,17 @@ void Renderer::DrawText(const Text& text) {
     Color edge = text.effectColor;
     edge.a *= color.a;
     if (rendered->outline != nullptr) {
-        const auto pad = static_cast<float>(rendered->outlinePixels);
+        // The outline picture is larger by the outline on the sides that fit the letters (not
+        // across wrapped text, which is as wide as the wrap); centring it on the letters lines
+        // the two up.
         int ow = 0;
         int oh = 0;
         SDL_QueryTexture(rendered->outline, nullptr, nullptr, &ow, &oh);
         SetTint(rendered->outline, edge);
-        const SDL_FRect dst{x - pad, y - pad, static_cast<float>(ow), static_cast<float>(oh)};
+        const float outlineWidth = static_cast<float>(ow);
+        const float outlineHeight = static_cast<float>(oh);
+        const SDL_FRect dst{x - (outlineWidth - width) * 0.5f, y - (outlineHeight - height) * 0.5f,
+                            outlineWidth, outlineHeight};
         SDL_RenderCopyF(target_, rendered->outline, nullptr, &dst);
     } else if (text.effect == TextEffect::Shadow) {
         const float offset = std::max(1.0f, std::round(text.effectSize * scale));
