@@ -1,4 +1,4 @@
-// Runs the App in this process: offscreen screenshots, a window on SDL's offscreen video driver,
+// Runs the App in this process: offscreen screenshots, a window on SDL's dummy video driver,
 // pausing in the background, real input events reaching widgets, and clean quits.
 #include "engine/core/Engine.h"
 #include "engine/platform/App.h"
@@ -71,9 +71,9 @@ protected:
         options.title = "test";
         return options;
     }
-    // A windowed app on SDL's offscreen video driver, drawing in software.
+    // A windowed app on SDL's dummy video driver (no display), drawing in software.
     AppOptions WindowOptions() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         AppOptions options = Options();
         options.softwareRenderer = true;
         options.vsync = false;
