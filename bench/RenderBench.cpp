@@ -42,10 +42,11 @@ void BuildGrid(engine::Scene& scene, int side) {
 void BuildHud(engine::Scene& scene, int buttons) {
     engine::Canvas& canvas = engine::Canvas::Create(scene);
     for (int i = 0; i < buttons; ++i) {
-        engine::RectTransform& rect = engine::RectTransform::Create(
-            scene, "button", &canvas.Object(),
-            {static_cast<float>(i % 5) * 200.0f - 400.0f, static_cast<float>(i / 5) * 150.0f - 700.0f},
-            {180.0f, 130.0f});
+        engine::RectTransform& rect =
+            engine::RectTransform::Create(scene, "button", &canvas.Object(),
+                                          {static_cast<float>(i % 5) * 200.0f - 400.0f,
+                                           static_cast<float>(i / 5) * 150.0f - 700.0f},
+                                          {180.0f, 130.0f});
         rect.Object().AddComponent<engine::Image>("ui/button").sliceBorder = 56.0f;
         rect.Object().AddComponent<engine::Button>();
         engine::RectTransform& label = engine::RectTransform::Create(
@@ -88,11 +89,13 @@ void BM_WidgetStep(benchmark::State& state) {
     BuildGrid(scene, side);
     BuildHud(scene, 40);
     engine::WidgetEvents& events = scene.System<engine::WidgetEvents>();
-    input.Queue(engine::InputEvent::OfTouch(engine::InputEvent::Kind::TouchDown, 0, {540.0f, 300.0f}));
+    input.Queue(
+        engine::InputEvent::OfTouch(engine::InputEvent::Kind::TouchDown, 0, {540.0f, 300.0f}));
     float x = 0.0f;
     for (auto _ : state) {
         x = x > 1000.0f ? 0.0f : x + 7.0f;
-        input.Queue(engine::InputEvent::OfTouch(engine::InputEvent::Kind::TouchMove, 0, {x, 300.0f}));
+        input.Queue(
+            engine::InputEvent::OfTouch(engine::InputEvent::Kind::TouchMove, 0, {x, 300.0f}));
         input.BeginFrame();
         events.Dispatch();
     }

@@ -57,7 +57,7 @@ TEST(LetterboxTest, MapsOutputPointsToBottomLeftScreenPixelsAndClamps) {
 // The window's events as SDL delivers them, in a landscape window with a high-density screen:
 // 960 × 540 points, 1920 × 1080 pixels.
 class SdlInputTest : public ::testing::Test {
-  protected:
+protected:
     Input input;
     SdlInput sdl{input};
     Letterbox box = Letterbox::Fit(1920, 1080);

@@ -14,7 +14,7 @@ using engine::TouchPhase;
 using engine::Vec2;
 
 class InputTest : public ::testing::Test {
-  protected:
+protected:
     Input input;
     ScriptedInput script{input};
 };

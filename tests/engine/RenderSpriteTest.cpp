@@ -46,12 +46,12 @@ std::string Describe(Pixel p) {
            ", " + std::to_string(p.a) + ")";
 }
 
-#define EXPECT_PIXEL(picture, x, yFromTop, expected)                                      \
-    do {                                                                                  \
-        const Pixel actual = (picture).PixelAt((x), (yFromTop));                          \
-        EXPECT_TRUE(Near(actual, (expected)))                                             \
-            << "at (" << (x) << ", " << (yFromTop) << "): " << Describe(actual)           \
-            << " instead of " << Describe(expected);                                      \
+#define EXPECT_PIXEL(picture, x, yFromTop, expected)                                              \
+    do {                                                                                          \
+        const Pixel actual = (picture).PixelAt((x), (yFromTop));                                  \
+        EXPECT_TRUE(Near(actual, (expected)))                                                     \
+            << "at (" << (x) << ", " << (yFromTop) << "): " << Describe(actual) << " instead of " \
+            << Describe(expected);                                                                \
     } while (false)
 
 // A 200 × 200 screen seen by a camera at the origin with 20 pixels per world unit: world (x, y)
@@ -111,11 +111,11 @@ TEST_F(RenderSpriteTest, ThreeOverlappingSpritesDrawBySortingOrderIntoThePng) {
     const auto picture = SoftwareTarget::Load(png);
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->Width(), 200);
-    EXPECT_PIXEL(*picture, 60, 100, kRed);      // red alone
-    EXPECT_PIXEL(*picture, 88, 100, kRed);      // red over green
-    EXPECT_PIXEL(*picture, 100, 100, kGreen);   // green alone
-    EXPECT_PIXEL(*picture, 112, 100, kBlue);    // blue over green
-    EXPECT_PIXEL(*picture, 140, 100, kBlue);    // blue alone
+    EXPECT_PIXEL(*picture, 60, 100, kRed);     // red alone
+    EXPECT_PIXEL(*picture, 88, 100, kRed);     // red over green
+    EXPECT_PIXEL(*picture, 100, 100, kGreen);  // green alone
+    EXPECT_PIXEL(*picture, 112, 100, kBlue);   // blue over green
+    EXPECT_PIXEL(*picture, 140, 100, kBlue);   // blue alone
     EXPECT_PIXEL(*picture, 100, 70, kBackground);
     EXPECT_PIXEL(*picture, 100, 130, kBackground);
 }

@@ -121,8 +121,8 @@ TEST_F(RenderWidgetTest, HiddenAndInactiveWidgetsAndTheirChildrenAreNotDrawn) {
 TEST_F(RenderWidgetTest, CanvasesDrawBySortingOrderAndTheAlphaBlends) {
     Box("under", {0.0f, 0.0f}, {400.0f, 400.0f}, Color(1.0f, 0.0f, 0.0f));
     Canvas& over = Canvas::Create(scene, "Over");
-    Image& veil = Box("veil", {0.0f, 0.0f}, {400.0f, 400.0f}, Color(0.0f, 0.0f, 1.0f, 0.5f),
-                      &over.Object());
+    Image& veil =
+        Box("veil", {0.0f, 0.0f}, {400.0f, 400.0f}, Color(0.0f, 0.0f, 1.0f, 0.5f), &over.Object());
     Draw();
     EXPECT_TRUE(Near(target.PixelAt(135, 240), (Pixel{127, 0, 128, 255})));
     over.sortingOrder = -1;

@@ -73,8 +73,8 @@ TEST_F(WidgetButtonTest, TheTopmostWidgetTakesTheTouch) {
 TEST_F(WidgetButtonTest, ALaterCanvasIsOverAnEarlierOneAndSortingOrderDecides) {
     RecordingButton("first", {0.0f, 0.0f}, {400.0f, 200.0f});
     engine::Canvas& top = engine::Canvas::Create(scene, "Top");
-    engine::RectTransform& cover =
-        engine::RectTransform::Create(scene, "cover", &top.Object(), {0.0f, 0.0f}, {400.0f, 200.0f});
+    engine::RectTransform& cover = engine::RectTransform::Create(scene, "cover", &top.Object(),
+                                                                 {0.0f, 0.0f}, {400.0f, 200.0f});
     auto& covering = cover.Object().AddComponent<Button>();
     covering.onClick = [&] { journal.push_back("cover.click"); };
     TapAt(Centre());
@@ -88,8 +88,8 @@ TEST_F(WidgetButtonTest, ALaterCanvasIsOverAnEarlierOneAndSortingOrderDecides) {
 
 TEST_F(WidgetButtonTest, ALabelOverAButtonLetsTheTouchThroughToIt) {
     Button& button = RecordingButton("start", {0.0f, 0.0f}, {400.0f, 200.0f});
-    engine::RectTransform& label = engine::RectTransform::Create(
-        scene, "label", &button.Object(), {0.0f, 0.0f}, {400.0f, 200.0f});
+    engine::RectTransform& label = engine::RectTransform::Create(scene, "label", &button.Object(),
+                                                                 {0.0f, 0.0f}, {400.0f, 200.0f});
     label.Object().AddComponent<engine::Text>("Start");
     TapAt(Centre());
     EXPECT_EQ(journal.back(), "start.click");

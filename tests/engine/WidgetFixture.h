@@ -55,11 +55,17 @@ protected:
     }
 
     /// Runs one frame with a finger going down at screen point p.
-    void PressAt(engine::Vec2 p) { host.Step(1, [&] { host.Script().Press(p); }); }
+    void PressAt(engine::Vec2 p) {
+        host.Step(1, [&] { host.Script().Press(p); });
+    }
     /// Runs one frame with the finger moving to p.
-    void MoveTo(engine::Vec2 p) { host.Step(1, [&] { host.Script().MoveTo(p); }); }
+    void MoveTo(engine::Vec2 p) {
+        host.Step(1, [&] { host.Script().MoveTo(p); });
+    }
     /// Runs one frame with the finger lifting at p.
-    void ReleaseAt(engine::Vec2 p) { host.Step(1, [&] { host.Script().ReleaseAt(p); }); }
+    void ReleaseAt(engine::Vec2 p) {
+        host.Step(1, [&] { host.Script().ReleaseAt(p); });
+    }
     /// A press and a release at p in two frames.
     void TapAt(engine::Vec2 p) {
         PressAt(p);

@@ -192,9 +192,7 @@ TEST_F(WidgetInputFieldTest, BackspaceDeletesWholeCharacters) {
     EXPECT_EQ(field->text, "añ");
     Keys([](auto& s) { s.Tap(Key::Backspace); });
     EXPECT_EQ(field->text, "a");
-    Keys([](auto& s) {
-        s.Tap(Key::Backspace);
-    });
+    Keys([](auto& s) { s.Tap(Key::Backspace); });
     Keys([](auto& s) { s.Tap(Key::Backspace); });  // nothing left to delete
     EXPECT_EQ(field->text, "");
 }

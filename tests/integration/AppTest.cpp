@@ -97,9 +97,8 @@ TEST_F(AppTest, AScreenshotRunDrawsOffscreenAndSavesThePictureOfTheLastFrame) {
     EXPECT_EQ(app.GetScreen().height, 480);
     BuildPicture(app.GetScene());
     std::vector<float> frameTimes;
-    app.GetScene().CreateObject("clock").AddComponent<FrameHook>([&](int) {
-        frameTimes.push_back(app.GetScene().Clock().UnscaledDeltaTime());
-    });
+    app.GetScene().CreateObject("clock").AddComponent<FrameHook>(
+        [&](int) { frameTimes.push_back(app.GetScene().Clock().UnscaledDeltaTime()); });
 
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.FramesRun(), 3u);
@@ -241,8 +240,8 @@ TEST_F(AppTest, AMouseClickOnTheWindowPressesAndClicksAButton) {
     ASSERT_TRUE(app.Open());
     Scene& scene = app.GetScene();
     engine::Canvas& canvas = engine::Canvas::Create(scene);
-    engine::RectTransform& rect = engine::RectTransform::Create(
-        scene, "start", &canvas.Object(), {0.0f, 0.0f}, {400.0f, 200.0f});
+    engine::RectTransform& rect = engine::RectTransform::Create(scene, "start", &canvas.Object(),
+                                                                {0.0f, 0.0f}, {400.0f, 200.0f});
     auto& button = rect.Object().AddComponent<engine::Button>();
     std::vector<std::string> journal;
     button.onPress = [&] { journal.push_back("press"); };

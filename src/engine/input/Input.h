@@ -19,7 +19,7 @@ namespace engine {
 /// ends in the next. Touches are listed in the order they began; touch 0 is the oldest finger
 /// still on the screen (or lifted this frame).
 class Input {
-  public:
+public:
     /// Most events kept between two frames; a flood beyond it is replaced by releasing everything.
     static constexpr std::size_t kMaxQueuedEvents = 1024;
 
@@ -45,7 +45,7 @@ class Input {
     /// The text typed this frame (UTF-8), for text entry.
     const std::string& TextTyped() const { return text_; }
 
-  private:
+private:
     using KeyBits = std::array<bool, kKeyCount>;
     static bool Bit(const KeyBits& bits, Key key) {
         const auto index = static_cast<std::size_t>(key);

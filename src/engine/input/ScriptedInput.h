@@ -13,7 +13,7 @@ namespace engine {
 /// Plays touches and keys into an Input as a player would, for tests and tools. Each call queues
 /// events that take effect at the next frame; the Input must outlive this object.
 class ScriptedInput {
-  public:
+public:
     explicit ScriptedInput(Input& input) : input_(input) {}
 
     /// Puts finger down at a screen point (pixels, bottom-left origin).
@@ -38,7 +38,7 @@ class ScriptedInput {
     /// Releases every finger and key at once, as when the app goes to the background.
     void CancelAll();
 
-  private:
+private:
     Input& input_;
     std::map<std::int64_t, Vec2> down_;
 };

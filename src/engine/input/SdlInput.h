@@ -15,7 +15,7 @@ namespace engine {
 /// keys and typed text. Positions go through the letterbox into game screen pixels. A touch that
 /// begins in a black bar is ignored; one that moves into a bar is held at the screen's edge.
 class SdlInput {
-  public:
+public:
     /// The Input must outlive this object.
     explicit SdlInput(Input& input) : input_(input) {}
 
@@ -33,7 +33,7 @@ class SdlInput {
     /// Releases every finger and key, as when the window loses focus.
     void CancelAll();
 
-  private:
+private:
     bool Down(std::int64_t finger, Vec2 outputPoint);
     void Move(std::int64_t finger, Vec2 outputPoint, bool up);
     bool Accepted(std::int64_t finger) const;

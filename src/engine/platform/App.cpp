@@ -198,7 +198,15 @@ void App::HandleEvent(const SDL_Event& event) {
 
 void App::RunFrame(float seconds) {
     input_.BeginFrame();
-    scene_.System<WidgetEvents>().Dispatch();
+    WidgetEvents& widgets = scene_.System<WidgetEvents>();
+    widgets.Dispatch();
+    // Where the keyboard is drawn on the screen (phones), it shows while a field is focused.
+    if (!offscreen_ && SDL_HasScreenKeyboardSupport() == SDL_TRUE) {
+        const bool typing = widgets.Focused() != nullptr;
+        if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+            typing ? SDL_StartTextInput() : SDL_StopTextInput();
+        }
+    }
     scene_.Frame(seconds, [&] { renderer_->Draw(scene_, view_); });
     if (!offscreen_) {
         SDL_RenderPresent(sdlRenderer_);

@@ -29,7 +29,7 @@ class SoftwareTarget;
 /// unfocused (no frames run and no time passes) and ends on a quit request: closing the window,
 /// SIGTERM or SIGINT, RequestQuit, or the frame count running out. One thread; not copyable.
 class App {
-  public:
+public:
     explicit App(AppOptions options);
     ~App();
     App(const App&) = delete;
@@ -71,7 +71,7 @@ class App {
     /// Where the game screen sits in the drawing surface.
     const Letterbox& View() const { return view_; }
 
-  private:
+private:
     void HandleEvent(const SDL_Event& event);
     void UpdateView();
     void SetPaused(bool paused);

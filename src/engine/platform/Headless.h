@@ -14,7 +14,7 @@ namespace engine {
 /// tools and `--headless`. Owns the scene, the screen size it reports and its input, which a
 /// script feeds; each frame samples the input and hands it to the widgets before the scene runs.
 class Headless {
-  public:
+public:
     /// Frames of 1/60 s on a 1080 × 1920 screen unless told otherwise.
     explicit Headless(float frameSeconds = 1.0f / 60.0f);
 
@@ -34,7 +34,7 @@ class Headless {
     /// Frames run so far.
     std::uint64_t FramesRun() const { return framesRun_; }
 
-  private:
+private:
     // The services outlive the scene, whose objects may still read them while being destroyed.
     Screen screen_;
     Input input_;

@@ -7,11 +7,13 @@ namespace engine {
 /// A colour with straight (not premultiplied) alpha; each channel from 0 to 1. Sprites and widgets
 /// multiply their pictures by it, so white leaves a picture as drawn and alpha 0 hides it.
 struct Color {
+    /// Red, green, blue and alpha (0: transparent), each from 0 to 1.
     float r = 1.0f;
     float g = 1.0f;
     float b = 1.0f;
     float a = 1.0f;
 
+    /// Opaque white.
     constexpr Color() = default;
     constexpr Color(float red, float green, float blue, float alpha = 1.0f)
         : r(red), g(green), b(blue), a(alpha) {}

@@ -23,7 +23,7 @@ class Text;
 /// order, then every canvas's widgets in tree order, all inside the letterbox (the bars stay
 /// black). The scene's Screen should hold the letterbox's size.
 class Renderer {
-  public:
+public:
     /// Draws into target with sprites and fonts from assetDir ("sprites/", "fonts/") and reports
     /// missing files to log; target and log must outlive the renderer.
     Renderer(SDL_Renderer* target, const std::filesystem::path& assetDir, Log& log);
@@ -37,7 +37,7 @@ class Renderer {
     SpriteCache& Sprites() { return sprites_; }
     TextCache& Texts() { return texts_; }
 
-  private:
+private:
     void DrawWorld(Scene& scene);
     void DrawSprite(const Camera& camera, const SpriteRenderer& sprite);
     void DrawWidgets(GameObject& object);

@@ -14,7 +14,7 @@ namespace engine {
 /// A picture in memory with SDL's software renderer drawing into it: needs no display, so tests,
 /// tools and screenshots render with it.
 class SoftwareTarget {
-  public:
+public:
     /// A width × height picture (at least 1 × 1), clear black.
     SoftwareTarget(int width, int height);
     /// A picture holding an image file (PNG and the other formats SDL_image reads), or null when
@@ -38,7 +38,7 @@ class SoftwareTarget {
     /// Writes the picture to a PNG file; false (with Error()) on failure.
     bool SavePng(const std::filesystem::path& path);
 
-  private:
+private:
     int width_;
     int height_;
     SDL_Surface* surface_ = nullptr;

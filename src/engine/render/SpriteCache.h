@@ -22,7 +22,7 @@ class Log;
 /// scaled down), and kept per (sprite, step) while they are used; other image files are loaded at
 /// their own size. A sprite that cannot be loaded is reported once and then drawn as nothing.
 class SpriteCache {
-  public:
+public:
     /// A texture and its size in pixels; texture is null when the sprite cannot be loaded.
     struct Entry {
         SDL_Texture* texture = nullptr;
@@ -55,7 +55,7 @@ class SpriteCache {
     /// Pictures rasterised or loaded into textures so far.
     int LoadCount() const { return loads_; }
 
-  private:
+private:
     struct Source {
         std::vector<char> bytes;
         bool svg = false;

@@ -17,10 +17,11 @@ namespace engine {
 /// default its centre (the foot point of an object standing on a field) sits at the object's
 /// position.
 class SpriteRenderer : public Component {
-  public:
+public:
     /// View-box units of a sprite per world unit.
     static constexpr float kViewBoxUnitsPerWorldUnit = 256.0f;
 
+    /// A renderer with no sprite yet (it draws nothing until one is set).
     SpriteRenderer() = default;
     /// A renderer of spriteName at sorting order order.
     explicit SpriteRenderer(std::string spriteName, int order = 0)

@@ -17,7 +17,7 @@ class Log;
 /// Text rendered by SDL_ttf into white textures (tinted when drawn), kept per text, font, pixel
 /// size, wrap width, line alignment and outline while they are used.
 class TextCache {
-  public:
+public:
     /// What to render. wrapWidth 0 does not wrap; align is 0 left, 1 centre, 2 right (for the lines
     /// of wrapped text); outline is the outline thickness in pixels (0: none).
     struct Key {
@@ -58,7 +58,7 @@ class TextCache {
     /// Texts held now.
     int TextCount() const { return static_cast<int>(texts_.size()); }
 
-  private:
+private:
     struct Item {
         Rendered rendered;
         std::uint64_t lastUsed = 0;

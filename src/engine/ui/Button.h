@@ -10,12 +10,12 @@ namespace engine {
 /// in this order: onPress when a finger goes down on it; onRelease when that finger lifts
 /// (anywhere); onClick right after onRelease when it lifts over the button.
 class Button : public Selectable {
-  public:
+public:
     std::function<void()> onPress;
     std::function<void()> onRelease;
     std::function<void()> onClick;
 
-  protected:
+protected:
     void PointerDown(Vec2 screen) override;
     void PointerUp(Vec2 screen, bool inside) override;
 };

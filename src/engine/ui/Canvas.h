@@ -14,7 +14,8 @@ class Scene;
 /// rectangle is centred on the screen. Belongs on a root object with a RectTransform; it owns that
 /// object's transform (do not move or scale a canvas object yourself).
 class Canvas : public Component {
-  public:
+public:
+    /// Size of the reference screen the widgets are laid out for, in reference pixels.
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;
 
@@ -33,7 +34,7 @@ class Canvas : public Component {
     /// the renderer call it, so a resized window re-lays the widgets out before they are used.
     void Refresh();
 
-  protected:
+protected:
     void OnCreate() override { Refresh(); }
 };
 

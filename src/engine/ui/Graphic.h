@@ -10,7 +10,7 @@ class RectTransform;
 /// Something a widget draws in its rectangle: the base of Image and Text. Drawn while enabled on
 /// an active object under a canvas (SetEnabled(false) hides it and stops it taking touches).
 class Graphic : public Component {
-  public:
+public:
     /// Colour and alpha the picture is multiplied by; game code and an animator's alpha track set
     /// it freely.
     Color color;

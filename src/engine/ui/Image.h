@@ -10,7 +10,8 @@ namespace engine {
 
 /// A picture filling its widget's rectangle: a sprite, or a plain colour rectangle without one.
 class Image : public Graphic {
-  public:
+public:
+    /// A plain white rectangle until a sprite or colour is set.
     Image() = default;
     /// An image of sprite multiplied by tint.
     explicit Image(std::string spriteName, Color tint = {}) : sprite(std::move(spriteName)) {

@@ -15,7 +15,7 @@ class Input;
 /// shown), Backspace deletes the last character, Return submits and Escape or a touch elsewhere
 /// ends the editing.
 class InputField : public Selectable {
-  public:
+public:
     /// What may be typed.
     enum class ContentType {
         Standard,       ///< any text
@@ -24,6 +24,7 @@ class InputField : public Selectable {
 
     /// The entered text (UTF-8); game code may read and set it at any time.
     std::string text;
+    /// What may be typed; text set by code is not checked.
     ContentType contentType = ContentType::Standard;
     /// Most characters (code points) accepted; 0 for no limit.
     int characterLimit = 0;
@@ -47,11 +48,11 @@ class InputField : public Selectable {
     /// Ends the editing; onEndEdit runs when the field was focused.
     void Unfocus();
 
-  protected:
+protected:
     void PointerUp(Vec2 screen, bool inside) override;
     void Layout() override;
 
-  private:
+private:
     friend class WidgetEvents;
     void HandleKeyboard(const Input& input);
     void EndEdit();

@@ -18,7 +18,7 @@ class Scene;
 /// once the object sits under a Canvas. Scale from the transform (an animator's scale track)
 /// scales the drawn rectangle about the pivot.
 class RectTransform : public Component {
-  public:
+public:
     /// Point of the parent's rectangle (0..1 from its bottom left) that the anchored position is
     /// measured from.
     Vec2 anchor{0.5f, 0.5f};
@@ -52,7 +52,7 @@ class RectTransform : public Component {
     /// The canvas this widget is drawn on, or null when it is not under one.
     Canvas* GetCanvas() const;
 
-  private:
+private:
     Vec2 AnchorOffset() const;
 };
 

@@ -17,7 +17,7 @@ namespace engine {
 /// WidgetEvents routes each touch to the topmost widget under it; the widget keeps that touch
 /// until the finger lifts, wherever it moves.
 class Selectable : public Component {
-  public:
+public:
     /// Whether touches do anything; a widget that is not interactable still keeps touches from
     /// the widgets underneath.
     bool interactable = true;
@@ -33,7 +33,7 @@ class Selectable : public Component {
     /// Interactable, enabled and on an active object.
     bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
 
-  protected:
+protected:
     /// A finger went down on the widget (screen pixels).
     virtual void PointerDown(Vec2 screen) { (void)screen; }
     /// The finger that went down on the widget is at screen (every frame while it stays down).
@@ -60,7 +60,7 @@ class Selectable : public Component {
         }
     }
 
-  private:
+private:
     friend class WidgetEvents;
     void LogHandlerFailure(const char* what, const char* message) const;
     void BeginPress(Vec2 screen);

@@ -12,7 +12,7 @@ namespace engine {
 /// sets the value from its position and drags it while it stays down. The fill (a child widget)
 /// grows from the left edge to the value; the handle (a child widget) sits at the value.
 class Slider : public Selectable {
-  public:
+public:
     /// Called with the new value whenever the value changes, by a finger or by SetValue.
     std::function<void(float)> onValueChanged;
     /// Child widget stretched from the slider's left edge to the value (optional).
@@ -27,12 +27,12 @@ class Slider : public Selectable {
     /// Sets the value, clamped, without calling onValueChanged.
     void SetValueWithoutNotify(float value);
 
-  protected:
+protected:
     void PointerDown(Vec2 screen) override;
     void PointerDrag(Vec2 screen) override;
     void Layout() override;
 
-  private:
+private:
     void SetFromScreen(Vec2 screen);
 
     float value_ = 0.0f;

@@ -18,7 +18,7 @@ enum class TextEffect { None, Outline, Shadow };
 /// A text label drawn with the game's TrueType font in its widget's rectangle. It does not take
 /// touches unless raycastTarget is set.
 class Text : public Graphic {
-  public:
+public:
     Text() { raycastTarget = false; }
     /// A label showing value at fontSize reference pixels.
     explicit Text(std::string value, float size = 60.0f) : Text() {
@@ -34,7 +34,9 @@ class Text : public Graphic {
     bool bold = false;
     /// Font file under the fonts folder; empty: DejaVu Sans (or DejaVu Sans Bold when bold).
     std::string font;
+    /// Where the lines sit across the rectangle.
     HorizontalAlign horizontalAlign = HorizontalAlign::Center;
+    /// Where the block of lines sits up and down the rectangle (it may overflow it).
     VerticalAlign verticalAlign = VerticalAlign::Middle;
     /// Breaks lines at the rectangle's width.
     bool wrap = true;

@@ -11,7 +11,7 @@ namespace engine {
 /// An on/off switch: a tap (finger down and up over it) flips it. The graphic (a tick) is drawn
 /// only while it is on.
 class Toggle : public Selectable {
-  public:
+public:
     /// Called with the new state whenever the state changes, by a tap or by SetIsOn.
     std::function<void(bool)> onValueChanged;
     /// Shown while on, hidden while off (its drawing is switched; its object stays active).
@@ -23,11 +23,11 @@ class Toggle : public Selectable {
     /// Sets the state without calling onValueChanged (restoring a stored setting).
     void SetIsOnWithoutNotify(bool on);
 
-  protected:
+protected:
     void PointerUp(Vec2 screen, bool inside) override;
     void Layout() override;
 
-  private:
+private:
     bool isOn_ = true;
 };
 

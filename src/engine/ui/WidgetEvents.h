@@ -22,7 +22,7 @@ class Selectable;
 /// that takes touches but belongs to no interactable widget swallows it. The widget keeps that
 /// finger until it lifts.
 class WidgetEvents : public SceneSystem {
-  public:
+public:
     explicit WidgetEvents(Scene& scene) : scene_(scene) {}
 
     /// Lays the widgets out, then hands the touches and keys of the scene's Input (if any) to them.
@@ -44,7 +44,7 @@ class WidgetEvents : public SceneSystem {
     /// Moves keyboard entry to field (null: nowhere); ends the editing of the previous field.
     void SetFocus(InputField* field);
 
-  private:
+private:
     struct Capture {
         Handle<Selectable> widget;
         Vec2 lastPosition;
