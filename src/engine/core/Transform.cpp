@@ -68,6 +68,11 @@ void Transform::SetRotationY(float degrees) {
     localRotationY = NormaliseDegrees(degrees - parentRotation);
 }
 
+float Transform::RotationZ() const {
+    const GameObject* parent = owner_.Parent();
+    return parent == nullptr ? localRotationZ : parent->transform.RotationZ() + localRotationZ;
+}
+
 Vec3 Transform::Scale() const {
     const GameObject* parent = owner_.Parent();
     return parent == nullptr ? localScale : Multiply(parent->transform.Scale(), localScale);

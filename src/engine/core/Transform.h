@@ -16,6 +16,9 @@ public:
     Vec3 localPosition;
     /// Rotation about the vertical screen axis relative to the parent, in degrees.
     float localRotationY = 0.0f;
+    /// Rotation in the screen plane (about the axis towards the viewer) relative to the parent, in
+    /// degrees, counter-clockwise; spins what is drawn (widgets, effects), does not move children.
+    float localRotationZ = 0.0f;
     /// Scale relative to the parent.
     Vec3 localScale{1.0f, 1.0f, 1.0f};
 
@@ -27,6 +30,8 @@ public:
     float RotationY() const;
     /// Sets the world rotation about the vertical screen axis, in degrees.
     void SetRotationY(float degrees);
+    /// World rotation in the screen plane in degrees (sum through the ancestors), not normalised.
+    float RotationZ() const;
     /// World scale (component-wise product through the ancestors).
     Vec3 Scale() const;
     /// True when the world rotation shows the object's back: its sprites draw mirrored.

@@ -1,0 +1,210 @@
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::GameObject;
+using engine::Scene;
+using engine::SilentAudioBackend;
+
+constexpr float kFrame = 0.125f;
+constexpr int kRate = 1000;
+
+std::shared_ptr<const AudioClip> ClipOf(const std::string& name, float seconds) {
+    return AudioClip::FromSamples(name, std::vector<float>(static_cast<int>(seconds * kRate), 0.1f),
+                                  1, kRate);
+}
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    SilentAudioBackend audio;  // before the scene: a service outlives its scene
+    Scene scene;
+    std::shared_ptr<const AudioClip> pat = ClipOf("pat", 0.5f);
+    std::shared_ptr<const AudioClip> chime = ClipOf("chime", 0.25f);
+
+    void SetUp() override {
+        scene.Logger().SetEcho(false);
+        scene.Logger().SetCapture(true);
+        scene.SetService<engine::AudioBackend>(&audio);
+    }
+
+    AudioSource& AddSource(std::shared_ptr<const AudioClip> clip = {}, const char* name = "hero") {
+        return scene.CreateObject(name).AddComponent<AudioSource>(std::move(clip));
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            scene.Frame(kFrame);
+        }
+    }
+};
+
+TEST_F(AudioSourceTest, NonLoopingClipStopsAfterItsLength) {
+    AudioSource& source = AddSource(pat);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    Frames(3);  // 0.375 s of 0.5 s
+    EXPECT_TRUE(source.IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(audio.PlayingCount(), 0);
+    ASSERT_EQ(audio.Started().size(), 1u);
+    EXPECT_EQ(audio.Started()[0].clip, "pat");
+    EXPECT_FALSE(audio.Started()[0].oneShot);
+}
+
+TEST_F(AudioSourceTest, LoopingClipPlaysUntilStoppedAndStopAndIsPlayingAgree) {
+    AudioSource& source = AddSource(pat);
+    source.loop = true;
+    source.Play();
+    Frames(40);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(audio.IsClipPlaying("pat"));
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_FALSE(audio.IsClipPlaying("pat"));
+    source.Stop();  // stopping twice is harmless
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapEachOtherAndTheMainClip) {
+    AudioSource& source = AddSource(pat);
+    source.Play();
+    source.PlayOneShot(chime);
+    Frames(1);
+    source.PlayOneShot(chime, 0.5f);
+    EXPECT_EQ(audio.PlayingCount(), 3);
+    Frames(1);  // the first chime has played its 0.25 s; the second goes on
+    EXPECT_EQ(audio.PlayingCount(), 2);
+    EXPECT_EQ(audio.CountStarted("chime"), 2);
+    EXPECT_TRUE(audio.Started()[1].oneShot);
+    EXPECT_FLOAT_EQ(audio.Started()[2].volume, 0.5f);
+    Frames(2);  // the main clip ends; only one-shots could keep the source playing, and they ended
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, IsPlayingCoversOneShotsAndStopEndsThemToo) {
+    AudioSource& source = AddSource(pat);
+    source.PlayOneShot(pat);
+    source.PlayOneShot(chime);
+    EXPECT_TRUE(source.IsPlaying());
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(audio.PlayingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, PlayRestartsTheMainClip) {
+    AudioSource& source = AddSource(pat);
+    source.Play();
+    Frames(2);
+    source.Play();
+    EXPECT_EQ(audio.PlayingCount(), 1);
+    Frames(3);  // 0.375 s after the restart
+    EXPECT_TRUE(source.IsPlaying());
+    Frames(1);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, VolumeAndMuteApplyToWhatPlays) {
+    AudioSource& source = AddSource(pat);
+    source.loop = true;
+    source.SetVolume(0.5f);
+    source.Play();
+    source.PlayOneShot(pat, 0.5f);
+    EXPECT_FLOAT_EQ(audio.Started()[0].volume, 0.5f);
+    EXPECT_FLOAT_EQ(audio.Started()[1].volume, 0.25f);
+    source.SetVolume(3.0f);
+    EXPECT_FLOAT_EQ(source.Volume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio.VoiceVolume(1), 1.0f);
+    EXPECT_FLOAT_EQ(audio.VoiceVolume(2), 0.5f);
+    source.SetMuted(true);
+    EXPECT_FLOAT_EQ(audio.VoiceVolume(1), 0.0f);
+    EXPECT_TRUE(source.IsPlaying());
+    source.SetMuted(false);
+    source.SetVolume(-1.0f);
+    EXPECT_FLOAT_EQ(audio.VoiceVolume(1), 0.0f);
+}
+
+TEST_F(AudioSourceTest, DeactivationAndRemovalStopTheSource) {
+    AudioSource& walking = AddSource(pat, "hero");
+    walking.loop = true;
+    walking.Play();
+    walking.Object().SetActive(false);
+    EXPECT_FALSE(walking.IsPlaying());
+
+    AudioSource& chase = AddSource(pat, "enemy");
+    chase.loop = true;
+    chase.Play();
+    scene.Destroy(chase.Object());
+    EXPECT_EQ(audio.PlayingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, PlayOnEnableStartsWhenTheSourceBecomesActive) {
+    GameObject& music = scene.CreateObject("music");
+    music.SetActive(false);
+    AudioSource& source = music.AddComponent<AudioSource>();
+    source.clip = pat;
+    source.loop = true;
+    source.playOnEnable = true;
+    EXPECT_EQ(audio.PlayingCount(), 0);
+    music.SetActive(true);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_TRUE(audio.Started()[0].loop);
+}
+
+TEST_F(AudioSourceTest, InactiveSourceOrMissingClipWarnsOnceAndPlaysNothing) {
+    AudioSource& source = AddSource(nullptr, "spit");
+    source.Play();
+    source.Play();
+    source.PlayOneShot(nullptr);
+    EXPECT_EQ(scene.Logger().CountContaining("has no clip"), 1);
+    source.clip = pat;
+    source.SetEnabled(false);
+    source.Play();
+    source.PlayOneShot(chime);
+    EXPECT_EQ(scene.Logger().CountContaining("is not active"), 1);
+    EXPECT_TRUE(audio.Started().empty());
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, SoundRunsInRealTimeWhileTheGameIsPausedByTimeScale) {
+    AudioSource& source = AddSource(pat);
+    scene.Clock().SetTimeScale(0.0f);
+    source.Play();
+    Frames(4);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PausedBackendHoldsItsVoices) {
+    AudioSource& source = AddSource(pat);
+    source.Play();
+    audio.SetPaused(true);
+    Frames(10);
+    EXPECT_TRUE(source.IsPlaying());
+    audio.SetPaused(false);
+    Frames(4);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioSourceWithoutServiceTest, UsesTheSceneOwnSilentBackend) {
+    Scene scene;
+    AudioSource& source = scene.CreateObject("manager").AddComponent<AudioSource>();
+    source.PlayOneShot(ClipOf("win", 0.25f));
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(scene.System<engine::AudioSystem>().InternalBackend().CountStarted("win"), 1);
+    scene.Frame(0.25f);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+}  // namespace
