@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kSprites{"ui/panel", "ui/button", "ui/circle", "ui/ring"};
+constexpr std::array<const char*, 4> kSprites{"world/grass_a", "world/grass_b",
+                                              "world/obstacle_4_boulder", "world/decor_daisies"};
 
 // side × side sprites one field apart, centred on a camera that sees 16 fields from top to bottom.
 void BuildGrid(engine::Scene& scene, int side) {
@@ -47,7 +48,7 @@ void BuildHud(engine::Scene& scene, int buttons) {
                                           {static_cast<float>(i % 5) * 200.0f - 400.0f,
                                            static_cast<float>(i / 5) * 150.0f - 700.0f},
                                           {180.0f, 130.0f});
-        rect.Object().AddComponent<engine::Image>("ui/button").sliceBorder = 56.0f;
+        rect.Object().AddComponent<engine::Image>("ui/btn_wide_green");
         rect.Object().AddComponent<engine::Button>();
         engine::RectTransform& label = engine::RectTransform::Create(
             scene, "label", &rect.Object(), {0.0f, 0.0f}, {180.0f, 130.0f});

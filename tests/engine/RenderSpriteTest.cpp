@@ -1,3 +1,6 @@
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Letterbox.h"
@@ -224,13 +227,46 @@ TEST_F(RenderSpriteTest, WithoutASizeOneFieldIs256ViewBoxUnits) {
 TEST_F(RenderSpriteTest, ATurnedSpriteTurnsCounterClockwiseAboutItsPivot) {
     SpriteRenderer& bar = Sprite("red", {0.0f, 0.0f, 0.0f}, 0, {4.0f, 0.5f});
     bar.pivot = {0.0f, 0.5f};
-    bar.rotation = 90.0f;
+    bar.Object().transform.localRotationZ = 90.0f;
     Draw();
     EXPECT_PIXEL(target, 100, 60, kRed);  // points up from the centre
     EXPECT_PIXEL(target, 140, 100, kBackground);
     bar.Object().transform.localRotationY = 180.0f;  // in a mirror the turn is still upwards
     Draw();
     EXPECT_PIXEL(target, 100, 60, kRed);
+    bar.Object().transform.localRotationZ = 45.0f;  // mirrored: up and to the left
+    Draw();
+    EXPECT_PIXEL(target, 80, 80, kRed);
+    EXPECT_PIXEL(target, 120, 80, kBackground);
+}
+
+TEST_F(RenderSpriteTest, AChildTurnsWithItsParentButStaysWhereItIs) {
+    GameObject& arm = scene.CreateObject("arm");
+    GameObject& sword = scene.CreateObject("sword", &arm);
+    sword.transform.localPosition = {2.0f, 0.0f, 0.0f};
+    auto& blade = sword.AddComponent<SpriteRenderer>("red");
+    blade.size = {2.0f, 0.5f};
+    arm.transform.localRotationZ = 90.0f;
+    Draw();
+    // At x = 2 (pixel 140), turned upright: 10 pixels wide, 40 high.
+    EXPECT_PIXEL(target, 140, 84, kRed);
+    EXPECT_PIXEL(target, 128, 100, kBackground);
+}
+
+TEST_F(RenderSpriteTest, AnAnimatorFadesAndReskinsASpriteThroughItsColourAndName) {
+    auto clip = std::make_shared<engine::AnimationClip>("Fade", 1.0f);
+    clip->AddAlpha("", {{0.0f, 0.5f}, {1.0f, 0.5f}});
+    clip->AddSpriteFrames("", {{0.0f, "blue"}});
+    auto controller = std::make_shared<engine::AnimatorController>("sprite");
+    controller->AddState("Fade", clip);
+    SpriteRenderer& sprite = Sprite("white", {0.0f, 0.0f, 0.0f}, 0);
+    Sprite("red", {0.0f, 0.0f, 0.0f}, -1);
+    sprite.Object().AddComponent<engine::Animator>(controller);
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(sprite.color.a, 0.5f);
+    EXPECT_EQ(sprite.sprite, "blue");
+    Draw();
+    EXPECT_PIXEL(target, 100, 100, (Pixel{128, 0, 127, 255}));
 }
 
 TEST_F(RenderSpriteTest, NothingButTheBackgroundWithoutACamera) {

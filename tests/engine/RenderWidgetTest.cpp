@@ -153,6 +153,65 @@ TEST_F(RenderWidgetTest, ASlicedSpriteKeepsItsBorderWhenStretched) {
     EXPECT_TRUE(Near(target.PixelAt(135, slicedRow - 22), (Pixel{255, 0, 0, 255}), 10));
 }
 
+TEST_F(RenderWidgetTest, TurnedWidgetsTurnAboutTheirPivot) {
+    // A bar 100 × 10 pixels pointing right from the centre, turned a quarter counter-clockwise.
+    Image& bar = Box("bar", {0.0f, 0.0f}, {400.0f, 40.0f}, Color(1.0f, 0.0f, 0.0f));
+    bar.Rect()->pivot = {0.0f, 0.5f};
+    bar.Rect()->SetAnchoredPosition({0.0f, 0.0f});
+    bar.Object().transform.localRotationZ = 90.0f;
+    assets.Square("green", "#00ff00");
+    Image& picture = Box("picture", {-200.0f, -400.0f}, {400.0f, 40.0f}, Color());
+    picture.sprite = "green";
+    picture.Rect()->pivot = {0.0f, 0.5f};
+    picture.Rect()->SetAnchoredPosition({-200.0f, -400.0f});
+    picture.Object().transform.localRotationZ = -90.0f;
+    Draw();
+    EXPECT_TRUE(Near(target.PixelAt(135, 200), (Pixel{255, 0, 0, 255})));  // up from the centre
+    EXPECT_EQ(target.PixelAt(180, 240), kBackground);
+    EXPECT_TRUE(Near(target.PixelAt(85, 380), (Pixel{0, 255, 0, 255})));  // down from its pivot
+    EXPECT_EQ(target.PixelAt(130, 340), kBackground);
+}
+
+TEST_F(RenderWidgetTest, ATurnedSlicedPanelKeepsItsBorder) {
+    assets.Svg("frame",
+               "<rect x='0' y='0' width='256' height='256' fill='#ff0000'/>"
+               "<rect x='32' y='32' width='192' height='192' fill='#ffffff'/>");
+    Image& panel = Box("panel", {0.0f, 0.0f}, {800.0f, 200.0f}, Color());  // 200 × 50 pixels
+    panel.sprite = "frame";
+    panel.sliceBorder = 32.0f;
+    panel.Object().transform.localRotationZ = 90.0f;  // now 50 wide, 200 high
+    Draw();
+    EXPECT_TRUE(Near(target.PixelAt(135, 144), (Pixel{255, 0, 0, 255}), 10));
+    EXPECT_TRUE(Near(target.PixelAt(135, 240), (Pixel{255, 255, 255, 255}), 10));
+    EXPECT_EQ(target.PixelAt(40, 240), kBackground);
+}
+
+TEST_F(RenderWidgetTest, AnAnimatorFadesImagesAndTextAndSwapsPictures) {
+    assets.Square("green", "#00ff00");
+    Image& image = Box("image", {0.0f, 0.0f}, {400.0f, 400.0f}, Color());
+    image.sprite = "white";
+    Text& text = Label("Hi", {0.0f, 0.0f}, {400.0f, 400.0f}, 80.0f);
+    std::vector<engine::Tintable*> tintables;
+    for (GameObject* object : {&image.Object(), &text.Object()}) {
+        for (engine::Tintable* t : object->GetComponents<engine::Tintable>()) {
+            tintables.push_back(t);
+        }
+    }
+    ASSERT_EQ(tintables.size(), 2u);
+    tintables[0]->SetSpriteFrame("green");
+    tintables[1]->SetSpriteFrame("ignored");  // a label has no picture
+    for (engine::Tintable* t : tintables) {
+        t->SetAlpha(0.25f);
+    }
+    EXPECT_EQ(image.sprite, "green");
+    EXPECT_EQ(tintables[1]->SpriteFrame(), "");
+    EXPECT_FLOAT_EQ(image.color.a, 0.25f);
+    EXPECT_FLOAT_EQ(text.color.a, 0.25f);
+    EXPECT_FLOAT_EQ(text.Alpha(), 0.25f);
+    Draw();
+    EXPECT_TRUE(Near(target.PixelAt(100, 240), (Pixel{12, 88, 36, 255})));
+}
+
 TEST_F(RenderWidgetTest, APreservedAspectPictureIsFittedAndCentred) {
     assets.Square("wide", "#00ff00", 512, 256);
     Image& image = Box("wide", {0.0f, 0.0f}, {400.0f, 400.0f}, Color());

@@ -50,12 +50,14 @@ TEST(AppUnderXvfb, OpensAnX11WindowDrawsAndQuitsOnAQuitEvent) {
     EXPECT_EQ(app.GetScreen().width, 540);
     EXPECT_EQ(app.GetScreen().height, 960);
     engine::Scene& scene = app.GetScene();
+    scene.Logger().SetCapture(true);
     scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
-    scene.CreateObject("sprite").AddComponent<engine::SpriteRenderer>("ui/panel");
+    scene.CreateObject("sprite").AddComponent<engine::SpriteRenderer>("ui/panel_dialog");
     auto& quitter = scene.CreateObject("quitter").AddComponent<QuitOnFrame>();
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(quitter.frames, 3);
     EXPECT_EQ(quits, 1);
+    EXPECT_EQ(scene.Logger().CountContaining("not found"), 0);
 }
 
 TEST(AppXvfbTest, StartsUnderXvfb) {

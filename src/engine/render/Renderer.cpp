@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,31 @@ SDL_FRect ToTarget(const Rect& r, float screenHeight) {
 
 bool Visible(Color color) {
     return Color::ToByte(color.a) > 0;
+}
+
+// SDL turns clockwise on the screen; the transform's in-plane rotation is counter-clockwise, and
+// a mirror image turns the other way round.
+double TargetAngle(float rotationZ, bool mirrorX, bool flipY) {
+    return (mirrorX != flipY) ? rotationZ : -rotationZ;
+}
+
+// p turned clockwise on the screen by degrees about centre (renderer coordinates, y down).
+SDL_FPoint Turn(SDL_FPoint p, SDL_FPoint centre, double degrees) {
+    if (degrees == 0.0) {
+        return p;
+    }
+    const double r = degrees * std::numbers::pi / 180.0;
+    const double c = std::cos(r);
+    const double s = std::sin(r);
+    const double dx = p.x - centre.x;
+    const double dy = p.y - centre.y;
+    return {static_cast<float>(centre.x + dx * c - dy * s),
+            static_cast<float>(centre.y + dx * s + dy * c)};
+}
+
+SDL_Color ToSdl(Color color) {
+    return {Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),
+            Color::ToByte(color.a)};
 }
 
 }  // namespace
@@ -130,8 +156,7 @@ void Renderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
     }
     SetTint(entry.texture, sprite.color);
     const SDL_FPoint centre{pivotX * width, (1.0f - pivotY) * height};
-    // SDL turns clockwise; a mirror image turns the other way round.
-    const double angle = (mirrorX != flipY) ? sprite.rotation : -sprite.rotation;
+    const double angle = TargetAngle(transform.RotationZ(), mirrorX, flipY);
     const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(target_, entry.texture, nullptr, &dst, angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));
@@ -166,24 +191,42 @@ void Renderer::DrawImage(const Image& image) {
     if (area.Width() <= 0.0f || area.Height() <= 0.0f) {
         return;
     }
+    const Transform& transform = image.Object().transform;
+    const Vec3 scale = transform.Scale();
+    const bool mirrorX = transform.Mirrored() != (scale.x < 0.0f);
+    const bool flipY = scale.y < 0.0f;
+    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    const double angle = TargetAngle(transform.RotationZ(), mirrorX, flipY);
     const float screenHeight = static_cast<float>(view_.height);
+    const Vec3 pivot = rect->ScreenPosition();
+    const SDL_FPoint turnCentre{pivot.x, screenHeight - pivot.y};
+    const SDL_FRect dst = ToTarget(area, screenHeight);
+
     if (image.sprite.empty()) {
         SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(target_, Color::ToByte(color.r), Color::ToByte(color.g),
-                               Color::ToByte(color.b), Color::ToByte(color.a));
-        const SDL_FRect dst = ToTarget(area, screenHeight);
-        SDL_RenderFillRectF(target_, &dst);
+        if (angle == 0.0) {
+            SDL_SetRenderDrawColor(target_, Color::ToByte(color.r), Color::ToByte(color.g),
+                                   Color::ToByte(color.b), Color::ToByte(color.a));
+            SDL_RenderFillRectF(target_, &dst);
+            return;
+        }
+        const SDL_Color tint = ToSdl(color);
+        const SDL_FPoint corners[4] = {{dst.x, dst.y},
+                                       {dst.x + dst.w, dst.y},
+                                       {dst.x + dst.w, dst.y + dst.h},
+                                       {dst.x, dst.y + dst.h}};
+        SDL_Vertex vertices[4];
+        for (int i = 0; i < 4; ++i) {
+            vertices[i] = {Turn(corners[i], turnCentre, angle), tint, {0.0f, 0.0f}};
+        }
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(target_, nullptr, vertices, 4, indices, 6);
         return;
     }
     const Vec2 natural = sprites_.NaturalSize(image.sprite);
     if (natural.x <= 0.0f || natural.y <= 0.0f) {
         return;
     }
-    const Transform& transform = image.Object().transform;
-    const Vec3 scale = transform.Scale();
-    const bool mirrorX = transform.Mirrored() != (scale.x < 0.0f);
-    const bool flipY = scale.y < 0.0f;
-    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
 
     if (image.sliceBorder > 0.0f) {
         // Nine pieces: corners keep their size, edges stretch one way, the middle both ways.
@@ -194,32 +237,45 @@ void Renderer::DrawImage(const Image& image) {
             return;
         }
         SetTint(entry.texture, color);
-        const float texelsPerUnit = static_cast<float>(entry.width) / natural.x;
-        const float source =
-            std::min({image.sliceBorder * texelsPerUnit, static_cast<float>(entry.width) * 0.5f,
-                      static_cast<float>(entry.height) * 0.5f});
-        const float border =
-            std::min({image.sliceBorder * unit, area.Width() * 0.5f, area.Height() * 0.5f});
-        const SDL_FRect dst = ToTarget(area, screenHeight);
         const float tw = static_cast<float>(entry.width);
         const float th = static_cast<float>(entry.height);
-        const float srcX[4] = {0.0f, source, tw - source, tw};
-        const float srcY[4] = {0.0f, source, th - source, th};
-        const float dstX[4] = {dst.x, dst.x + border, dst.x + dst.w - border, dst.x + dst.w};
-        const float dstY[4] = {dst.y, dst.y + border, dst.y + dst.h - border, dst.y + dst.h};
+        const float texelsPerUnit = tw / natural.x;
+        const float source = std::min({image.sliceBorder * texelsPerUnit, tw * 0.5f, th * 0.5f});
+        const float border =
+            std::min({image.sliceBorder * unit, area.Width() * 0.5f, area.Height() * 0.5f});
+        float u[4] = {0.0f, source / tw, 1.0f - source / tw, 1.0f};
+        float v[4] = {0.0f, source / th, 1.0f - source / th, 1.0f};
+        if (mirrorX) {
+            for (float& value : u) {
+                value = 1.0f - value;
+            }
+        }
+        if (flipY) {
+            for (float& value : v) {
+                value = 1.0f - value;
+            }
+        }
+        const float x[4] = {dst.x, dst.x + border, dst.x + dst.w - border, dst.x + dst.w};
+        const float y[4] = {dst.y, dst.y + border, dst.y + dst.h - border, dst.y + dst.h};
+        const SDL_Color tint{255, 255, 255, 255};  // the texture carries the colour
+        SDL_Vertex vertices[16];
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                vertices[row * 4 + column] = {
+                    Turn({x[column], y[row]}, turnCentre, angle), tint, {u[column], v[row]}};
+            }
+        }
+        int indices[54];
+        int n = 0;
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 3; ++column) {
-                const SDL_Rect from{static_cast<int>(std::lround(srcX[column])),
-                                    static_cast<int>(std::lround(srcY[row])),
-                                    static_cast<int>(std::lround(srcX[column + 1] - srcX[column])),
-                                    static_cast<int>(std::lround(srcY[row + 1] - srcY[row]))};
-                const SDL_FRect to{dstX[column], dstY[row], dstX[column + 1] - dstX[column],
-                                   dstY[row + 1] - dstY[row]};
-                if (from.w > 0 && from.h > 0 && to.w > 0.0f && to.h > 0.0f) {
-                    SDL_RenderCopyF(target_, entry.texture, &from, &to);
+                const int corner = row * 4 + column;
+                for (int offset : {0, 1, 5, 0, 5, 4}) {
+                    indices[n++] = corner + offset;
                 }
             }
         }
+        SDL_RenderGeometry(target_, entry.texture, vertices, 16, indices, 54);
         return;
     }
 
@@ -234,8 +290,9 @@ void Renderer::DrawImage(const Image& image) {
         return;
     }
     SetTint(entry.texture, color);
-    const SDL_FRect dst = ToTarget(drawn, screenHeight);
-    SDL_RenderCopyExF(target_, entry.texture, nullptr, &dst, 0.0, nullptr,
+    const SDL_FRect picture = ToTarget(drawn, screenHeight);
+    const SDL_FPoint centre{turnCentre.x - picture.x, turnCentre.y - picture.y};
+    SDL_RenderCopyExF(target_, entry.texture, nullptr, &picture, angle, &centre,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -277,6 +334,15 @@ void Renderer::DrawText(const Text& text) {
     }
     x = std::round(x);  // whole pixels keep small letters crisp
     y = std::round(y);
+    const Transform& transform = text.Object().transform;
+    const double angle = TargetAngle(transform.RotationZ(), transform.Mirrored(), false);
+    const Vec3 pivot = rect->ScreenPosition();
+    const SDL_FPoint turnCentre{pivot.x, screenHeight - pivot.y};
+    // Copies dst of texture turned about the widget's pivot.
+    auto copy = [&](SDL_Texture* texture, const SDL_FRect& dst) {
+        const SDL_FPoint centre{turnCentre.x - dst.x, turnCentre.y - dst.y};
+        SDL_RenderCopyExF(target_, texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+    };
 
     Color edge = text.effectColor;
     edge.a *= color.a;
@@ -290,18 +356,15 @@ void Renderer::DrawText(const Text& text) {
         SetTint(rendered->outline, edge);
         const float outlineWidth = static_cast<float>(ow);
         const float outlineHeight = static_cast<float>(oh);
-        const SDL_FRect dst{x - (outlineWidth - width) * 0.5f, y - (outlineHeight - height) * 0.5f,
-                            outlineWidth, outlineHeight};
-        SDL_RenderCopyF(target_, rendered->outline, nullptr, &dst);
+        copy(rendered->outline, {x - (outlineWidth - width) * 0.5f,
+                                 y - (outlineHeight - height) * 0.5f, outlineWidth, outlineHeight});
     } else if (text.effect == TextEffect::Shadow) {
         const float offset = std::max(1.0f, std::round(text.effectSize * scale));
         SetTint(rendered->fill, edge);
-        const SDL_FRect dst{x + offset, y + offset, width, height};
-        SDL_RenderCopyF(target_, rendered->fill, nullptr, &dst);
+        copy(rendered->fill, {x + offset, y + offset, width, height});
     }
     SetTint(rendered->fill, color);
-    const SDL_FRect dst{x, y, width, height};
-    SDL_RenderCopyF(target_, rendered->fill, nullptr, &dst);
+    copy(rendered->fill, {x, y, width, height});
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Tintable.h"
 #include "engine/core/Vector.h"
 #include "engine/render/Color.h"
 
@@ -16,7 +17,7 @@ namespace engine {
 /// One world unit is one field: a sprite drawn on a 256 × 256 view box covers one field, and by
 /// default its centre (the foot point of an object standing on a field) sits at the object's
 /// position.
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public Tintable {
 public:
     /// View-box units of a sprite per world unit.
     static constexpr float kViewBoxUnitsPerWorldUnit = 256.0f;
@@ -38,14 +39,22 @@ public:
     bool flipX = false;
     /// Size in world units before the object's scale; zero takes it from the sprite's view box.
     Vec2 size;
-    /// Point of the sprite (0..1 from its bottom left) placed at the object's position.
+    /// Point of the sprite (0..1 from its bottom left) placed at the object's position; the
+    /// object's in-plane rotation (Transform::RotationZ) turns the sprite about it, the other way
+    /// round when mirrored, as a mirror shows.
     Vec2 pivot{0.5f, 0.5f};
-    /// Turn in the screen plane about the pivot, in degrees counter-clockwise (an animator's
-    /// rotation track writes it); mirrored sprites turn the other way round, as a mirror shows.
-    float rotation = 0.0f;
 
     /// True when drawn mirrored: the object's rotation shows its back, or flipX (not both).
     bool DrawnMirrored() const;
+
+    /// Sets color.a (an animator's alpha track).
+    void SetAlpha(float alpha) override { color.a = alpha; }
+    /// color.a.
+    float Alpha() const override { return color.a; }
+    /// Shows another sprite (an animator's sprite-frame track).
+    void SetSpriteFrame(const std::string& spriteName) override { sprite = spriteName; }
+    /// The sprite shown.
+    std::string SpriteFrame() const override { return sprite; }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Tintable.h"
 #include "engine/render/Color.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ class RectTransform;
 
 /// Something a widget draws in its rectangle: the base of Image and Text. Drawn while enabled on
 /// an active object under a canvas (SetEnabled(false) hides it and stops it taking touches).
-class Graphic : public Component {
+class Graphic : public Component, public Tintable {
 public:
     /// Colour and alpha the picture is multiplied by; game code and an animator's alpha track set
     /// it freely.
@@ -25,6 +26,11 @@ public:
     RectTransform* Rect() const;
     /// Colour to draw with.
     Color DrawColor() const { return color * stateTint; }
+
+    /// Sets color.a (an animator's alpha track).
+    void SetAlpha(float alpha) override { color.a = alpha; }
+    /// color.a.
+    float Alpha() const override { return color.a; }
 };
 
 }  // namespace engine

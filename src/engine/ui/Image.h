@@ -18,7 +18,7 @@ public:
         color = tint;
     }
 
-    /// Sprite file under the sprites folder ("ui/button"; ".svg" is added when there is no
+    /// Sprite file under the sprites folder ("ui/btn_start"; ".svg" is added when there is no
     /// extension); empty draws a plain rectangle of the colour. An animator's sprite-frame track
     /// sets it.
     std::string sprite;
@@ -28,6 +28,11 @@ public:
     /// stretched (rounded panels and buttons); 0 stretches the whole picture. One view-box unit is
     /// drawn as one reference pixel.
     float sliceBorder = 0.0f;
+
+    /// Shows another sprite (an animator's sprite-frame track).
+    void SetSpriteFrame(const std::string& spriteName) override { sprite = spriteName; }
+    /// The sprite shown.
+    std::string SpriteFrame() const override { return sprite; }
 };
 
 }  // namespace engine
