@@ -1,5 +1,6 @@
 #include "engine/platform/App.h"
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/WidgetEvents.h"
@@ -147,6 +148,9 @@ void App::SetPaused(bool paused) {
     paused_ = paused;
     if (paused) {
         sdlInput_.CancelAll();  // fingers and keys held when the app left are let go
+    }
+    if (AudioBackend* audio = scene_.Service<AudioBackend>()) {
+        audio->SetPaused(paused);  // a phone game falls silent in the background
     }
     lastCounter_ = SDL_GetPerformanceCounter();  // the time away does not count
 }
