@@ -1,6 +1,7 @@
 #include "game/actors/DrawOrder.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/grid/FieldInfo.h"
 
 namespace game {
@@ -19,9 +20,9 @@ int DrawOrder::SpitOrder(const FieldInfo& field, float spitY) {
 }
 
 void DrawOrder::SetSpriteOrder(engine::GameObject& object, int order) {
-    // PENDING-MERGE: the sprite renderer's sorting order.
-    (void)object;
-    (void)order;
+    if (engine::SpriteRenderer* sprite = object.GetComponent<engine::SpriteRenderer>()) {
+        sprite->sortingOrder = order;
+    }
 }
 
 }  // namespace game

@@ -27,6 +27,9 @@ public:
     int fleeingPathFromMoreThanOneEnemySize = 0;
     /// One-threat flight: stop at this distance cost from the threat (scene value).
     int fleeingPathSize = 0;
+    /// Request to play the item-collected sound; raised by the pick-ups and by the hero when it
+    /// takes the bone.
+    bool itemCollected = false;
     /// Path cost of a straight step.
     static constexpr int moveStraightCost = FieldSearch::kMoveStraightCost;
     /// Path cost of a diagonal step.

@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/actors/Dog.h"
+#include "game/actors/HeroTemplate.h"
 #include "game/actors/Player.h"
 #include "game/flow/GameManager.h"
 #include "game/grid/LevelSystem.h"
@@ -40,7 +42,7 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values) {
     terrain.countOfObjsToSpawnPerArea = t.countOfObjsToSpawnPerArea;
     terrain.countOfRainbowGlassesToSpawn = t.countOfRainbowGlassesToSpawn;
     terrain.StartTime = t.StartTime;
-    terrain.feld = LevelTemplates::Field(t.fieldDiameter);
+    terrain.feld = LevelTemplates::Field(t.fieldDiameter, TheTerrain::areaSize * t.width);
     terrain.felder = &scene.CreateObject("Felder", &terrainObject);
     terrain.obstacles = &scene.CreateObject("Obstacles", &terrainObject);
     terrain.items = &scene.CreateObject("Items", &terrainObject);
@@ -50,17 +52,17 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values) {
         terrain.obstaclestoSpawn.push_back(LevelTemplates::Obstacle(kind, t.fieldDiameter));
     }
     for (int kind = 0; kind < LevelTemplates::kDecorationKinds; ++kind) {
-        terrain.objsToSpawn.push_back(LevelTemplates::Decoration(kind));
+        terrain.objsToSpawn.push_back(LevelTemplates::Decoration(kind, t.fieldDiameter));
     }
-    terrain.itemToSpawn = LevelTemplates::RainbowGlass();
-    terrain.enemy = LevelTemplates::EnemyActor();
+    terrain.itemToSpawn = LevelTemplates::RainbowGlass(t.fieldDiameter);
+    terrain.enemy = LevelTemplates::EnemyActor(t.fieldDiameter);
     level.terrain = &terrain;
 
-    engine::GameObject& hero = scene.CreateObject("Player");
-    hero.tag = "Player";
-    level.player = &hero.AddComponent<Player>();
+    engine::GameObject& hero = scene.Spawn(HeroTemplate::Hero(), {0.0f, 0.0f, 0.0f});
+    level.player = hero.GetComponent<Player>();
 
     engine::GameObject& dogObject = scene.CreateObject("Dog");
+    dogObject.AddComponent<engine::SpriteRenderer>("dog/body", 3).pivot = {0.5f, 0.25f};
     level.dog = &dogObject.AddComponent<Dog>();
     terrain.dog = level.dog;
 

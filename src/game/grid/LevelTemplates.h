@@ -6,31 +6,32 @@ namespace game {
 
 /// The object templates the terrain copies into the scene: the field, the eight obstacle kinds,
 /// the decorative objects, the rainbow glass and the enemy. Sprites are named under the sprites
-/// folder ("field/grass", "obstacle/0" to "obstacle/7", "decoration/0" ...).
+/// folder (see assets/sprites/CATALOGUE.md); one field is one world unit of the sprites, scaled to
+/// fieldDiameter.
 class LevelTemplates {
 public:
     /// Number of obstacle kinds.
     static constexpr int kObstacleKinds = 8;
     /// Number of decorative-object kinds.
-    static constexpr int kDecorationKinds = 4;
+    static constexpr int kDecorationKinds = 6;
     /// Sorting order of a field's own sprite: below everything standing on any field.
     static constexpr int kFieldSpriteOrder = -1000;
 
-    /// A field of side fieldDiameter: FieldInfo, tag "Feld", its sprite and the box the field
-    /// probe hits.
-    static engine::Template Field(float fieldDiameter);
+    /// A field of side fieldDiameter on a grid of columns columns, copied row by row: FieldInfo,
+    /// tag "Feld", its grass sprite (a checkerboard) and the box the field probe hits.
+    static engine::Template Field(float fieldDiameter, int columns);
     /// Side of an obstacle's solid box as a share of the field's side.
     static constexpr float kObstacleBox = 0.8f;
 
     /// Obstacle kind 0 to 7 on fields of side fieldDiameter: tag "Obstacle", its sprite on the
     /// object and a solid box.
     static engine::Template Obstacle(int kind, float fieldDiameter);
-    /// Decorative object kind 0 to 3: its sprite on the object.
-    static engine::Template Decoration(int kind);
-    /// The rainbow glass: a pick-up zone on the object and its sprite on child 0.
-    static engine::Template RainbowGlass();
-    /// An enemy: tag "Enemy" and the Enemy behaviour.
-    static engine::Template EnemyActor();
+    /// Decorative object kind 0 to 5: its sprite on the object.
+    static engine::Template Decoration(int kind, float fieldDiameter);
+    /// The rainbow glass: a pick-up zone on the object, its sprite on child 0, a shadow.
+    static engine::Template RainbowGlass(float fieldDiameter);
+    /// An enemy: tag "Enemy", the Enemy behaviour and its sprites.
+    static engine::Template EnemyActor(float fieldDiameter);
 };
 
 }  // namespace game

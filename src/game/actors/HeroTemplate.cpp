@@ -1,0 +1,143 @@
+#include "game/actors/HeroTemplate.h"
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/actors/Player.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+namespace {
+
+// One sprite part of a body, as the right body has it; the left body negates x.
+struct Part {
+    const char* name;
+    const char* sprite;
+    engine::Vec2 offset;
+    int order;
+};
+
+// Direct children of a body in index order (the hand and the head get children of their own).
+constexpr Part kBodyParts[] = {
+    {"LegBack", "hero/leg_back", {-0.043f, 0.156f}, 3},
+    {"ArmBack", "hero/arm_back", {-0.078f, 0.359f}, 2},
+    {"LegFront", "hero/leg_front", {0.043f, 0.156f}, 4},
+    {"Torso", "hero/torso", {0.0f, 0.258f}, 5},
+    {"Cape", "hero/cape", {-0.031f, 0.383f}, 1},
+    {"Hand", "hero/hand", {0.078f, 0.359f}, 9},
+    {"Head", "hero/head", {0.008f, 0.406f}, 6},
+    {"Shadow", "world/shadow", {0.0f, 0.0f}, 0},
+};
+constexpr Part kSword = {"Sword", "hero/sword", {0.035f, -0.133f}, 8};
+constexpr Part kBone = {"Bone", "hero/bone", {0.035f, -0.133f}, 8};
+constexpr Part kEye = {"Eye", "hero/eye", {0.125f, 0.180f}, 7};
+
+engine::GameObject& AddPart(engine::GameObject& parent, const Part& part, bool mirrored) {
+    engine::GameObject& object = parent.GetScene().CreateObject(part.name, &parent);
+    object.transform.localPosition = {mirrored ? -part.offset.x : part.offset.x, part.offset.y,
+                                      0.0f};
+    engine::SpriteRenderer& sprite =
+        object.AddComponent<engine::SpriteRenderer>(part.sprite, part.order);
+    sprite.flipX = mirrored;
+    return object;
+}
+
+// Idle and walking, switched by the body's walking parameter.
+std::shared_ptr<const engine::AnimatorController> WalkingController(const std::string& parameter,
+                                                                    bool mirrored) {
+    auto controller = std::make_shared<engine::AnimatorController>("Hero " + parameter);
+    controller->AddBool(parameter, false);
+    controller->AddState("Idle");
+    const float swing = mirrored ? -24.0f : 24.0f;
+    auto walk = std::make_shared<engine::AnimationClip>("Walk", 0.5f, true);
+    walk->AddRotationZ("LegFront", {{0.0f, swing}, {0.25f, -swing}, {0.5f, swing}});
+    walk->AddRotationZ("LegBack", {{0.0f, -swing}, {0.25f, swing}, {0.5f, -swing}});
+    walk->AddRotationZ("Hand",
+                       {{0.0f, -0.5f * swing}, {0.25f, 0.5f * swing}, {0.5f, -0.5f * swing}});
+    walk->AddRotationZ("ArmBack",
+                       {{0.0f, 0.5f * swing}, {0.25f, -0.5f * swing}, {0.5f, 0.5f * swing}});
+    walk->AddPositionOffset("Torso", {{0.0f, {0.0f, 0.0f, 0.0f}},
+                                      {0.125f, {0.0f, 0.02f, 0.0f}},
+                                      {0.25f, {0.0f, 0.0f, 0.0f}},
+                                      {0.375f, {0.0f, 0.02f, 0.0f}},
+                                      {0.5f, {0.0f, 0.0f, 0.0f}}});
+    controller->AddState("Walk", walk);
+    controller->AddTransition("Idle", "Walk").When(parameter, true);
+    controller->AddTransition("Walk", "Idle").When(parameter, false);
+    return controller;
+}
+
+// The root's controller: "PellikHit" squashes the hero briefly when spit hits it.
+std::shared_ptr<const engine::AnimatorController> HitController() {
+    auto controller = std::make_shared<engine::AnimatorController>("Hero");
+    controller->AddState("Default");
+    auto hit = std::make_shared<engine::AnimationClip>("PellikHit", 0.4f, false);
+    hit->AddScale("", {{0.0f, {1.0f, 1.0f, 1.0f}},
+                       {0.1f, {1.15f, 0.85f, 1.0f}},
+                       {0.2f, {0.9f, 1.1f, 1.0f}},
+                       {0.4f, {1.0f, 1.0f, 1.0f}}});
+    controller->AddState("PellikHit", hit);
+    controller->AddTransition("PellikHit", "Default").WithExitTime(1.0f);
+    return controller;
+}
+
+engine::GameObject& AddBody(engine::GameObject& root, const char* name, bool mirrored) {
+    engine::GameObject& body = root.GetScene().CreateObject(name, &root);
+    body.AddComponent<engine::Animator>(
+        WalkingController(mirrored ? "walkingLeft" : "walkingRight", mirrored));
+    for (const Part& part : kBodyParts) {
+        engine::GameObject& object = AddPart(body, part, mirrored);
+        if (object.SiblingIndex() == HeroTemplate::kHand) {
+            AddPart(object, kSword, mirrored).SetActive(false);
+            AddPart(object, kBone, mirrored).SetActive(false);
+        } else if (object.SiblingIndex() == HeroTemplate::kHead) {
+            AddPart(object, kEye, mirrored);
+        }
+    }
+    // The strike zone stays inactive until every rainbow glass is collected.
+    engine::GameObject& strike = root.GetScene().CreateObject("StrikeArea", &body);
+    engine::BoxCollider2D& zone = strike.AddComponent<engine::BoxCollider2D>();
+    zone.isTrigger = true;
+    zone.size = {0.8f, 0.7f};
+    zone.offset = {mirrored ? -0.45f : 0.45f, 0.3f};
+    strike.SetActive(false);
+    return body;
+}
+
+}  // namespace
+
+engine::Template HeroTemplate::Hero() {
+    return [](engine::GameObject& root) {
+        root.name = "Player";
+        root.tag = "Player";
+        engine::RigidBody2D& body = root.AddComponent<engine::RigidBody2D>();
+        body.bodyType = engine::BodyType::Dynamic;
+        engine::CircleCollider2D& feet = root.AddComponent<engine::CircleCollider2D>();
+        feet.radius = 0.22f;
+        feet.offset = {0.0f, 0.12f};
+        engine::AudioSource& steps = root.AddComponent<engine::AudioSource>();
+        steps.loop = true;
+        root.AddComponent<engine::Animator>(HitController());
+
+        engine::GameObject& left = AddBody(root, "PlayerLeft", true);
+        engine::GameObject& right = AddBody(root, "PlayerRight", false);
+        engine::GameObject& detector = root.GetScene().CreateObject("FieldDetector", &root);
+
+        Player& player = root.AddComponent<Player>();
+        player.playerLeft = &left;
+        player.playerRight = &right;
+        player.playerLeftTransform = &left;
+        player.playerRightTransform = &right;
+        player.fieldDetector = &detector;
+    };
+}
+
+}  // namespace game
