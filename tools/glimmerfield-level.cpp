@@ -1,8 +1,9 @@
 // Level tool for designers and for checking the searches.
 //
-//   glimmerfield-level generate --seed S --level L [--values FILE] [--ascii]
+//   glimmerfield-level generate --seed S --level L [--values FILE] [--ascii] [--png FILE]
 //       Builds the real terrain headless and prints the level as one JSON object (or, with
-//       --ascii, as a picture). Same seed and level, same output.
+//       --ascii, as a text picture); --png also draws the whole level into a PNG file. Same seed
+//       and level, same output.
 //   glimmerfield-level search --map FILE
 //       Reads a map ('.' free, '#' occupied, row 0 first) and answers queries from standard
 //       input, one per line, on the same grid in order:
@@ -15,6 +16,10 @@
 // number) and end the program with exit code 2.
 
 #include "engine/platform/Headless.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareTarget.h"
 #include "game/grid/FieldMap.h"
 #include "game/grid/LevelScene.h"
 #include "game/grid/LevelSummary.h"
@@ -39,7 +44,7 @@ namespace {
 constexpr int kExitBadInput = 2;
 
 constexpr const char* kUsage =
-    "usage: glimmerfield-level generate --seed S --level L [--values FILE] [--ascii]\n"
+    "usage: glimmerfield-level generate --seed S --level L [--values FILE] [--ascii] [--png FILE]\n"
     "       glimmerfield-level search --map FILE   (queries on standard input)\n";
 
 int Fail(const std::string& message) {
@@ -58,17 +63,44 @@ std::optional<T> ParseNumber(std::string_view text) {
     return value;
 }
 
+// Draws the whole level from above, kPixelsPerField pixels per field with a field's margin.
+bool DrawLevel(engine::Headless& host, const game::LevelScene& level, const std::string& path) {
+    constexpr int kPixelsPerField = 64;
+    const game::TheTerrain& terrain = *level.terrain;
+    const int rows = terrain.allFieldInfos.Rows();
+    const int columns = terrain.allFieldInfos.Columns();
+    const int width = (columns + 2) * kPixelsPerField;
+    const int height = (rows + 2) * kPixelsPerField;
+    host.GetScreen().width = width;
+    host.GetScreen().height = height;
+    level.camera->orthographicSize = 0.5f * static_cast<float>(rows + 2) * terrain.fieldDiameter;
+    engine::SoftwareTarget target(width, height);
+    if (!target.Valid()) {
+        std::cerr << "glimmerfield-level: cannot draw: " << target.Error() << "\n";
+        return false;
+    }
+    engine::Renderer renderer(target.Native(), GLIMMERFIELD_ASSET_DIR, host.GetScene().Logger());
+    renderer.Draw(host.GetScene(), engine::Letterbox::Full(width, height));
+    if (!target.SavePng(path)) {
+        std::cerr << "glimmerfield-level: cannot write " << path << ": " << target.Error() << "\n";
+        return false;
+    }
+    return true;
+}
+
 int Generate(const std::vector<std::string>& args) {
     std::optional<std::uint64_t> seed;
     std::optional<int> level;
     std::string valuesPath = game::SceneValues::DefaultPath();
     bool ascii = false;
+    std::string pngPath;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if (arg == "--ascii") {
             ascii = true;
-        } else if ((arg == "--seed" || arg == "--level" || arg == "--values") && !hasValue) {
+        } else if ((arg == "--seed" || arg == "--level" || arg == "--values" || arg == "--png") &&
+                   !hasValue) {
             return Fail(arg + " needs a value\n" + kUsage);
         } else if (arg == "--seed") {
             seed = ParseNumber<std::uint64_t>(args[++i]);
@@ -82,6 +114,8 @@ int Generate(const std::vector<std::string>& args) {
             }
         } else if (arg == "--values") {
             valuesPath = args[++i];
+        } else if (arg == "--png") {
+            pngPath = args[++i];
         } else {
             return Fail("unknown argument \"" + arg + "\"\n" + kUsage);
         }
@@ -107,6 +141,9 @@ int Generate(const std::vector<std::string>& args) {
     }
     const game::LevelSummary summary =
         game::LevelSummary::Of(*levelScene.terrain, levelScene.levelSystem->level);
+    if (!pngPath.empty() && !DrawLevel(host, levelScene, pngPath)) {
+        return 1;
+    }
     if (ascii) {
         std::cout << summary.ToAscii();
     } else {

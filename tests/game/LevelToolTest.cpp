@@ -1,5 +1,7 @@
 // Runs the glimmerfield-level tool as designers do: generate prints the level, search answers
 // route queries, and bad input ends with exit code 2 and a message naming the line.
+#include "engine/render/SoftwareTarget.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,24 @@ TEST_F(LevelTool, GenerateDrawsAPicture) {
     }
     EXPECT_EQ(rows, 15);
     EXPECT_NE(run.out.find('P'), std::string::npos);
+}
+
+TEST_F(LevelTool, GenerateDrawsTheWholeLevelIntoAPng) {
+    const fs::path png = folder / "level.png";
+    const ToolRun run = Tool({"generate", "--seed", "3", "--level", "9", "--png", png.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NO_THROW(nlohmann::json::parse(run.out));
+    const auto picture = engine::SoftwareTarget::Load(png);
+    ASSERT_NE(picture, nullptr);
+    // 25 × 15 fields and a field's margin all round, 64 pixels each.
+    EXPECT_EQ(picture->Width(), 27 * 64);
+    EXPECT_EQ(picture->Height(), 17 * 64);
+    // Grass fills the grid: the corner field is green, the margin is not.
+    const engine::Pixel grass = picture->PixelAt(64 + 8, 64 + 8);
+    EXPECT_GT(grass.g, grass.r);
+    EXPECT_GT(grass.g, grass.b);
+    const engine::Pixel margin = picture->PixelAt(8, 8);
+    EXPECT_LT(margin.g, grass.g);
 }
 
 TEST_F(LevelTool, GenerateUsesTheGivenValuesAndRefusesBadOnes) {
