@@ -1,9 +1,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/actors/DrawOrder.h"
 #include "game/grid/FieldInfo.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,32 @@ TEST(DrawOrderShift, CrossingTheCentreLowersEveryPartByStartOrderInLayer) {
                       DrawOrder::PartOrder(field, order, shiftAbove),
                   30);
     }
+}
+
+TEST(DrawOrderApply, BaseGivesTheOrderAndComparisonTheShift) {
+    // As for the dog: the base is the detected field, the shift follows another field.
+    engine::Scene scene;
+    std::vector<engine::SpriteRenderer*> parts;
+    for (int i = 0; i < 3; ++i) {
+        parts.push_back(&scene.CreateObject("Part").AddComponent<engine::SpriteRenderer>());
+    }
+    const std::vector<int> defaults{1, 4, 9};
+    FieldInfo base(0.0f, 2.0f, 5, 0);
+    base.orderInLayer = 930;
+    FieldInfo comparison(0.0f, 3.0f, 4, 0);
+    comparison.orderInLayer = 780;
+    // The actor stands between the two centres: above its base, below its comparison field.
+    DrawOrder::Apply(parts, defaults, &base, &comparison, 2.5f, 30);
+    EXPECT_EQ(parts[0]->sortingOrder, 931);
+    EXPECT_EQ(parts[1]->sortingOrder, 934);
+    EXPECT_EQ(parts[2]->sortingOrder, 939);
+    DrawOrder::Apply(parts, defaults, &base, &comparison, 3.5f, 30);
+    EXPECT_EQ(parts[0]->sortingOrder, 901);
+    EXPECT_EQ(parts[2]->sortingOrder, 909);
+    // Without a field nothing changes.
+    DrawOrder::Apply(parts, defaults, nullptr, &comparison, 2.5f, 30);
+    DrawOrder::Apply(parts, defaults, &base, nullptr, 2.5f, 30);
+    EXPECT_EQ(parts[0]->sortingOrder, 901);
 }
 
 class SpitRule : public ::testing::Test {

@@ -2,9 +2,12 @@
 
 #include "game/grid/FieldInfo.h"
 
+#include <vector>
+
 namespace engine {
 class GameObject;
-}
+class SpriteRenderer;
+}  // namespace engine
 
 namespace game {
 
@@ -20,6 +23,12 @@ public:
     static int PartOrder(const FieldInfo& base, int defaultOrder, int shift) {
         return base.orderInLayer + defaultOrder - shift;
     }
+    /// Sorts an actor's parts: parts[i] gets base's order + defaults[i] − the shift that
+    /// comparison and actorY give. Nothing happens when base or comparison is null (before the
+    /// grid exists). parts and defaults have the same length.
+    static void Apply(const std::vector<engine::SpriteRenderer*>& parts,
+                      const std::vector<int>& defaults, const FieldInfo* base,
+                      const FieldInfo* comparison, float actorY, int startOrderInLayer);
     /// The sorting order of a spit at height spitY over field: behind (−1) an obstacle standing
     /// lower than the spit, in front (+1) of one at the spit's height or higher, the field's own
     /// order over a free field (or one whose obstacle is gone).

@@ -107,20 +107,15 @@ void Player::SetUpAnimationAndLineOfSight() {
 }
 
 void Player::SetOrderInLayerForPlayer(const FieldInfo* detectedField) {
-    if (detectedField == nullptr || terrain == nullptr) {
+    if (terrain == nullptr) {
         return;
     }
-    // Both bodies, shown or hidden, with the same shift.
-    const int shift = DrawOrder::Shift(*detectedField, Object().transform.Position().y,
-                                       terrain->startOrderInLayer);
-    for (std::size_t i = 0; i < allPartsOfPlayerLeft.size(); ++i) {
-        allPartsOfPlayerLeft[i]->sortingOrder =
-            DrawOrder::PartOrder(*detectedField, defaultDepthIndexOfPlayerLeft[i], shift);
-    }
-    for (std::size_t i = 0; i < allPartsOfPlayerRight.size(); ++i) {
-        allPartsOfPlayerRight[i]->sortingOrder =
-            DrawOrder::PartOrder(*detectedField, defaultDepthIndexOfPlayerRight[i], shift);
-    }
+    // Both bodies, shown or hidden, against the detected field.
+    const float y = Object().transform.Position().y;
+    DrawOrder::Apply(allPartsOfPlayerLeft, defaultDepthIndexOfPlayerLeft, detectedField,
+                     detectedField, y, terrain->startOrderInLayer);
+    DrawOrder::Apply(allPartsOfPlayerRight, defaultDepthIndexOfPlayerRight, detectedField,
+                     detectedField, y, terrain->startOrderInLayer);
 }
 
 void Player::FillListOfAllPartsOfPlayerLeft() {

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "game/actors/Dog.h"
 #include "game/actors/Enemy.h"
-#include "game/actors/Player.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 
