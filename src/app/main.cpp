@@ -1,5 +1,7 @@
 // The command line of the game: parses the options, opens the preferences, then runs the game
 // headless or in a window.
+#include "engine/audio/AudioBackend.h"
+#include "engine/platform/App.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
 #include "game/scene/GameScenes.h"
@@ -28,21 +30,64 @@ bool SavePreferences(engine::Preferences& prefs) {
     return result.ok;
 }
 
-int RunHeadless(const game::LaunchOptions& options, engine::Preferences& prefs) {
-    engine::Headless host;
-    engine::Scene& scene = host.GetScene();
+// Hands the scene its services and builds scene 0; false when the scene cannot be built.
+bool PrepareScene(engine::Scene& scene, const game::LaunchOptions& options,
+                  engine::Preferences& prefs, engine::AudioBackend& audio) {
     scene.SetService<engine::Preferences>(&prefs);
+    scene.SetService<engine::AudioBackend>(&audio);
     if (options.seed) {
         scene.Rng().Seed(*options.seed);
     }
     game::RegisterGameScenes(scene);
-    if (!scene.LoadSceneNow(0)) {
+    return scene.LoadSceneNow(0);
+}
+
+int RunHeadless(const game::LaunchOptions& options, engine::Preferences& prefs) {
+    engine::Log audioLog;
+    // Declared before the host: the scene's sources must go before their backend.
+    const auto audio = engine::AudioBackend::Create(true, audioLog);
+    engine::Headless host;
+    if (!PrepareScene(host.GetScene(), options, prefs, *audio)) {
         return kExitFailure;
     }
     for (int frame = 0; frame < *options.frames && !stopRequested; ++frame) {
         host.Step();
     }
     return SavePreferences(prefs) ? 0 : kExitFailure;
+}
+
+int RunWindowed(const game::LaunchOptions& options, engine::Preferences& prefs) {
+    engine::AppOptions appOptions;
+    appOptions.windowWidth = options.windowWidth;
+    appOptions.windowHeight = options.windowHeight;
+    appOptions.fullscreen = options.fullscreen;
+    appOptions.mute = options.mute;
+    appOptions.frames = options.frames.value_or(0);
+    if (options.screenshotPath) {
+        appOptions.screenshotPath = *options.screenshotPath;
+    }
+    appOptions.title = "Glimmerfield";
+
+    engine::Log audioLog;
+    // A screenshot run has no need of a sound device.
+    const auto audio =
+        engine::AudioBackend::Create(options.mute || options.screenshotPath.has_value(), audioLog);
+    engine::App app(appOptions);
+    app.SetStopFlag(&stopRequested);
+    bool saved = true;
+    app.onQuit = [&] { saved = SavePreferences(prefs); };
+    if (!app.Open()) {
+        return kExitFailure;
+    }
+    if (!PrepareScene(app.GetScene(), options, prefs, *audio)) {
+        return kExitFailure;
+    }
+    const int status = app.Run();
+    if (status != 0) {
+        SavePreferences(prefs);
+        return kExitFailure;
+    }
+    return saved ? 0 : kExitFailure;
 }
 
 }  // namespace
@@ -84,10 +129,5 @@ int main(int argc, char** argv) {
 
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
-    if (options.headless) {
-        return RunHeadless(options, prefs);
-    }
-    std::fputs("glimmerfield: this build has no window yet; run it with --headless --frames N\n",
-               stderr);
-    return kExitFailure;
+    return options.headless ? RunHeadless(options, prefs) : RunWindowed(options, prefs);
 }

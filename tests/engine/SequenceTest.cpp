@@ -23,7 +23,9 @@ public:
     // Writes label, waits, writes label again, count times.
     Sequence Ticker(std::string label, float wait, int count) {
         for (int i = 0; i < count; ++i) {
-            journal.push_back(label + std::to_string(i));
+            // Appending in place: GCC 12 warns falsely (-Wrestrict) on label + to_string(i).
+            journal.push_back(label);
+            journal.back().append(std::to_string(i));
             co_await Wait(wait);
         }
         journal.push_back(label + "-end");

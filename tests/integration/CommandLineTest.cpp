@@ -130,6 +130,18 @@ TEST_F(CommandLineTest, SigtermEndsTheRunAndSaves) {
     EXPECT_NE(ReadPrefs().find("\"currLevel\": 5"), std::string::npos) << ReadPrefs();
 }
 
+TEST_F(CommandLineTest, AScreenshotRunNeedsNoDisplayAndWritesAPicture) {
+    const std::string picture = (folder / "shot.png").string();
+    const Outcome outcome =
+        Run({"--frames", "2", "--screenshot", picture, "--prefs", PrefsFile(), "--mute"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    ASSERT_TRUE(fs::exists(picture));
+    std::ifstream in(picture, std::ios::binary);
+    char signature[8] = {};
+    in.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
 TEST_F(CommandLineTest, ACorruptPreferenceFileIsMovedAsideAndNamed) {
     {
         std::ofstream out(PrefsFile());

@@ -1,9 +1,12 @@
 #include "engine/platform/Headless.h"
 
+#include "engine/ui/WidgetEvents.h"
+
 namespace engine {
 
 Headless::Headless(float frameSeconds) : frameSeconds_(frameSeconds) {
     scene_.SetService<Screen>(&screen_);
+    scene_.SetService<Input>(&input_);
 }
 
 void Headless::Step(int count, const std::function<void()>& beforeFrame) {
@@ -11,6 +14,8 @@ void Headless::Step(int count, const std::function<void()>& beforeFrame) {
         if (beforeFrame) {
             beforeFrame();
         }
+        input_.BeginFrame();
+        scene_.System<WidgetEvents>().Dispatch();
         scene_.Frame(frameSeconds_);
         ++framesRun_;
     }

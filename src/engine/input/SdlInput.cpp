@@ -1,0 +1,187 @@
+#include "engine/input/SdlInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+Key MapKey(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    }
+    if (code >= SDLK_0 && code <= SDLK_9) {
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+    }
+    if (code >= SDLK_F1 && code <= SDLK_F12) {
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    }
+    switch (code) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_INSERT:
+            return Key::Insert;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_PAGEUP:
+            return Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return Key::PageDown;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
+        case SDLK_PLUS:
+        case SDLK_KP_PLUS:
+            return Key::Plus;
+        case SDLK_PERIOD:
+        case SDLK_KP_PERIOD:
+            return Key::Period;
+        case SDLK_COMMA:
+            return Key::Comma;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        case SDLK_AC_BACK:
+            return Key::Back;
+        default:
+            return Key::Unknown;
+    }
+}
+
+// Finger ids share one space with the mouse, which is kMouseFinger (negative).
+std::int64_t FingerOf(SDL_FingerID id) {
+    return static_cast<std::int64_t>(id) & INT64_MAX;
+}
+
+}  // namespace
+
+void SdlInput::ConfigureHints() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
+void SdlInput::SetView(const Letterbox& view, int windowWidth, int windowHeight) {
+    view_ = view;
+    pointToPixelX_ = windowWidth > 0 ? static_cast<float>(view.outputWidth) / windowWidth : 1.0f;
+    pointToPixelY_ = windowHeight > 0 ? static_cast<float>(view.outputHeight) / windowHeight : 1.0f;
+}
+
+bool SdlInput::Accepted(std::int64_t finger) const {
+    return std::find(accepted_.begin(), accepted_.end(), finger) != accepted_.end();
+}
+
+bool SdlInput::Down(std::int64_t finger, Vec2 outputPoint) {
+    if (Accepted(finger) || !view_.Contains(outputPoint)) {
+        return false;
+    }
+    accepted_.push_back(finger);
+    input_.Queue(
+        InputEvent::OfTouch(InputEvent::Kind::TouchDown, finger, view_.ToScreen(outputPoint)));
+    return true;
+}
+
+void SdlInput::Move(std::int64_t finger, Vec2 outputPoint, bool up) {
+    if (!Accepted(finger)) {
+        return;
+    }
+    const Vec2 screen = view_.ClampToScreen(view_.ToScreen(outputPoint));
+    input_.Queue(InputEvent::OfTouch(up ? InputEvent::Kind::TouchUp : InputEvent::Kind::TouchMove,
+                                     finger, screen));
+    if (up) {
+        std::erase(accepted_, finger);
+    }
+}
+
+void SdlInput::CancelAll() {
+    accepted_.clear();
+    input_.Queue(InputEvent::OfCancel());
+}
+
+bool SdlInput::Handle(const SDL_Event& event) {
+    const auto outputW = static_cast<float>(view_.outputWidth);
+    const auto outputH = static_cast<float>(view_.outputHeight);
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+            Down(FingerOf(event.tfinger.fingerId),
+                 {event.tfinger.x * outputW, event.tfinger.y * outputH});
+            return true;
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            Move(FingerOf(event.tfinger.fingerId),
+                 {event.tfinger.x * outputW, event.tfinger.y * outputH},
+                 event.type == SDL_FINGERUP);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+            // A touch that SDL also reports as a mouse click would arrive twice.
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                Down(Touch::kMouseFinger, {static_cast<float>(event.button.x) * pointToPixelX_,
+                                           static_cast<float>(event.button.y) * pointToPixelY_});
+            }
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                Move(Touch::kMouseFinger,
+                     {static_cast<float>(event.button.x) * pointToPixelX_,
+                      static_cast<float>(event.button.y) * pointToPixelY_},
+                     true);
+            }
+            return true;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                Move(Touch::kMouseFinger,
+                     {static_cast<float>(event.motion.x) * pointToPixelX_,
+                      static_cast<float>(event.motion.y) * pointToPixelY_},
+                     false);
+            }
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const Key key = MapKey(event.key.keysym.sym);
+            if (key != Key::Unknown && event.key.repeat == 0) {
+                input_.Queue(InputEvent::OfKey(
+                    event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,
+                    key));
+            }
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            input_.Queue(InputEvent::OfText(event.text.text));
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+#include "engine/input/Input.h"
+#include "engine/render/Letterbox.h"
+
+#include <cstdint>
+#include <vector>
+
+union SDL_Event;
+
+namespace engine {
+
+/// Turns the window's SDL events into Input events: fingers, the left mouse button as a touch,
+/// keys and typed text. Positions go through the letterbox into game screen pixels. A touch that
+/// begins in a black bar is ignored; one that moves into a bar is held at the screen's edge.
+class SdlInput {
+public:
+    /// The Input must outlive this object.
+    explicit SdlInput(Input& input) : input_(input) {}
+
+    /// Stops SDL from turning touches into mouse clicks and clicks into touches, so each press
+    /// arrives once. Call before SDL_Init.
+    static void ConfigureHints();
+
+    /// Tells where the game screen is: the letterbox in output pixels and the window size in
+    /// window points (mouse coordinates are in points; on a high-density screen an output pixel
+    /// is smaller than a point).
+    void SetView(const Letterbox& view, int windowWidth, int windowHeight);
+
+    /// Queues what event means for input; returns true when it was an input event.
+    bool Handle(const SDL_Event& event);
+    /// Releases every finger and key, as when the window loses focus.
+    void CancelAll();
+
+private:
+    bool Down(std::int64_t finger, Vec2 outputPoint);
+    void Move(std::int64_t finger, Vec2 outputPoint, bool up);
+    bool Accepted(std::int64_t finger) const;
+
+    Input& input_;
+    Letterbox view_ = Letterbox::Fit(1080, 1920);
+    float pointToPixelX_ = 1.0f;
+    float pointToPixelY_ = 1.0f;
+    std::vector<std::int64_t> accepted_;  // fingers that began on the game screen
+};
+
+}  // namespace engine

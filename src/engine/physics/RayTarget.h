@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class PhysicsWorld;
+class RayTargetIndex;
+
+/// Makes its object hittable by the camera ray cast (PhysicsWorld::RayCastFromCamera): an
+/// axis-aligned box in the plane at the depth (world z) of its object. Only targets that are
+/// active and enabled are hit. Moves of the object are picked up at the next frame's first ray
+/// cast (or by PhysicsWorld::RefreshRayTargets).
+class RayTarget : public Component {
+public:
+    /// Full width and height of the box in the object's local units (scaled with it).
+    Vec2 size{1.0f, 1.0f};
+    /// Centre of the box relative to the object, in the object's local units.
+    Vec2 offset;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RayTargetIndex;
+    friend class PhysicsWorld;
+
+    PhysicsWorld* world_ = nullptr;
+    int proxy_ = -1;      // node in the index's tree while indexed
+    int slot_ = -1;       // place in the index's list while indexed
+    Vec2 low_, high_;     // the box as indexed, world units
+    float depth_ = 0.0f;  // world z as indexed
+    bool fresh_ = false;  // added this frame: re-read at every cast until the next refresh
+};
+
+}  // namespace engine

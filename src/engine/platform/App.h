@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/platform/AppOptions.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/Screen.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Renderer;
+class SoftwareTarget;
+
+/// The real host: an SDL window (or an offscreen picture for screenshots), the frame loop, input
+/// and drawing. Owns the scene, its Screen (the letterboxed game screen in pixels) and its Input.
+///
+/// Each frame: input is sampled and handed to the widgets, then the scene runs its frame with
+/// the real frame time (clamped) and draws. The loop stops while the window is minimised or
+/// unfocused (no frames run and no time passes) and ends on a quit request: closing the window,
+/// SIGTERM or SIGINT, RequestQuit, or the frame count running out. One thread; not copyable.
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    /// Starts SDL and opens the window or offscreen picture and sets the screen size, so the scene
+    /// can be built for it. False (with a log line) when that fails. Run calls it if needed.
+    bool Open();
+
+    Scene& GetScene() { return scene_; }
+    Input& GetInput() { return input_; }
+    Screen& GetScreen() { return screen_; }
+    /// The drawing of frames (clear colour, caches); null before Open.
+    Renderer* GetRenderer() { return renderer_.get(); }
+    const AppOptions& Options() const { return options_; }
+
+    /// Called once when the loop ends cleanly (to save preferences), before the window closes.
+    std::function<void()> onQuit;
+
+    /// Runs the frame loop until quit; returns the exit status: 0 after a clean quit, 1 when the
+    /// window could not open, 2 when the screenshot could not be saved.
+    int Run();
+    /// One pass of the loop without waiting: handles pending events and, unless paused, runs one
+    /// frame. Returns false once the app should quit. For tests and embedding; Run uses it.
+    bool Tick();
+    /// Asks the loop to end after the current frame.
+    void RequestQuit() { quit_ = true; }
+    /// Ends the loop cleanly once *flag becomes true, for a flag that the program's own SIGTERM
+    /// or SIGINT handler sets (without one, SDL turns those signals into a quit event itself).
+    /// The flag must outlive the App; null forgets it.
+    void SetStopFlag(const std::atomic<bool>* flag) { stopFlag_ = flag; }
+    /// Posts a quit event to SDL's queue, as closing the window does.
+    static void PushQuitEvent();
+
+    /// True while the frame loop stands still in the background.
+    bool Paused() const { return paused_; }
+    /// Frames run so far.
+    std::uint64_t FramesRun() const { return framesRun_; }
+    /// Where the game screen sits in the drawing surface.
+    const Letterbox& View() const { return view_; }
+
+private:
+    void HandleEvent(const SDL_Event& event);
+    void UpdateView();
+    void SetPaused(bool paused);
+    void RunFrame(float seconds);
+    void Close();
+
+    AppOptions options_;
+    // Services are declared before the scene so they outlive it.
+    Screen screen_;
+    Input input_;
+    SdlInput sdlInput_{input_};
+    Scene scene_;
+
+    bool sdlStarted_ = false;
+    bool opened_ = false;
+    bool offscreen_ = false;
+    bool vsync_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SoftwareTarget> target_;
+    std::unique_ptr<Renderer> renderer_;
+    Letterbox view_;
+
+    const std::atomic<bool>* stopFlag_ = nullptr;
+    bool quit_ = false;
+    bool paused_ = false;
+    bool minimised_ = false;
+    bool unfocused_ = false;
+    bool inBackground_ = false;
+    std::uint64_t framesRun_ = 0;
+    std::uint64_t lastCounter_ = 0;
+};
+
+}  // namespace engine

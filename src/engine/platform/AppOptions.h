@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+/// How the App runs; the program's command line fills it in.
+struct AppOptions {
+    /// Window size in window points; portrait by default. On a high-density screen the drawing
+    /// surface has more pixels than points.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    /// Covers the whole display (at the desktop's resolution).
+    bool fullscreen = false;
+    /// No sound; the App itself plays none, the audio set-up reads this.
+    bool mute = false;
+    /// Quits by itself after this many frames; 0 runs until the player quits. A counted run
+    /// does not pause in the background.
+    int frames = 0;
+    /// When set, draws with SDL's software renderer into an offscreen picture of the window size
+    /// (no window, no display needed), runs frames of exactly 1/60 s, and saves the last frame
+    /// here as PNG; frames 0 means one frame.
+    std::filesystem::path screenshotPath;
+    /// Folder with sprites/ and fonts/.
+    std::filesystem::path assetDir = GLIMMERFIELD_ASSET_DIR;
+    /// Window title.
+    std::string title;
+    /// Longest frame time handed to the scene, in seconds: a stall does not become a leap.
+    float maxFrameSeconds = 0.1f;
+    /// Waits for the display's refresh; without it (or when the display cannot) frames are
+    /// paced to 60 per second.
+    bool vsync = true;
+    /// Draws with SDL's software renderer in the window too (no graphics driver needed).
+    bool softwareRenderer = false;
+    /// Stops the frame loop while the window is minimised or has lost focus.
+    bool pauseInBackground = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,370 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WidgetEvents.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr const char* kRegularFont = "DejaVuSans.ttf";
+constexpr const char* kBoldFont = "DejaVuSans-Bold.ttf";
+
+void SetTint(SDL_Texture* texture, Color color) {
+    SDL_SetTextureColorMod(texture, Color::ToByte(color.r), Color::ToByte(color.g),
+                           Color::ToByte(color.b));
+    SDL_SetTextureAlphaMod(texture, Color::ToByte(color.a));
+}
+
+// A screen rectangle (pixels, bottom-left origin) in the renderer's top-left coordinates.
+SDL_FRect ToTarget(const Rect& r, float screenHeight) {
+    return {r.min.x, screenHeight - r.max.y, r.Width(), r.Height()};
+}
+
+bool Visible(Color color) {
+    return Color::ToByte(color.a) > 0;
+}
+
+// SDL turns clockwise on the screen; the transform's in-plane rotation is counter-clockwise, and
+// a mirror image turns the other way round.
+double TargetAngle(float rotationZ, bool mirrorX, bool flipY) {
+    return (mirrorX != flipY) ? rotationZ : -rotationZ;
+}
+
+// p turned clockwise on the screen by degrees about centre (renderer coordinates, y down).
+SDL_FPoint Turn(SDL_FPoint p, SDL_FPoint centre, double degrees) {
+    if (degrees == 0.0) {
+        return p;
+    }
+    const double r = degrees * std::numbers::pi / 180.0;
+    const double c = std::cos(r);
+    const double s = std::sin(r);
+    const double dx = p.x - centre.x;
+    const double dy = p.y - centre.y;
+    return {static_cast<float>(centre.x + dx * c - dy * s),
+            static_cast<float>(centre.y + dx * s + dy * c)};
+}
+
+SDL_Color ToSdl(Color color) {
+    return {Color::ToByte(color.r), Color::ToByte(color.g), Color::ToByte(color.b),
+            Color::ToByte(color.a)};
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* target, const std::filesystem::path& assetDir, Log& log)
+    : target_(target),
+      sprites_(target, assetDir / "sprites", log),
+      texts_(target, assetDir / "fonts", log) {}
+
+void Renderer::Draw(Scene& scene, const Letterbox& view) {
+    view_ = view;
+    scene.System<WidgetEvents>().Layout();
+
+    SDL_RenderSetViewport(target_, nullptr);
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+
+    const SDL_Rect screen{view.x, view.y, view.width, view.height};
+    SDL_RenderSetViewport(target_, &screen);
+    const SDL_Rect clip{0, 0, view.width, view.height};
+    SDL_RenderSetClipRect(target_, &clip);
+    SDL_SetRenderDrawColor(target_, Color::ToByte(clearColor.r), Color::ToByte(clearColor.g),
+                           Color::ToByte(clearColor.b), 255);
+    SDL_RenderFillRect(target_, nullptr);
+
+    DrawWorld(scene);
+    for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
+        DrawWidgets(canvas->Object());
+    }
+
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_RenderSetViewport(target_, nullptr);
+    sprites_.EndFrame();
+    texts_.EndFrame();
+}
+
+void Renderer::DrawWorld(Scene& scene) {
+    const Camera* camera = Camera::Main(scene);
+    if (camera == nullptr) {
+        return;
+    }
+    std::vector<SpriteRenderer*> sprites;
+    for (SpriteRenderer* sprite : scene.FindObjectsOfType<SpriteRenderer>()) {
+        if (sprite->Enabled() && !sprite->sprite.empty() && Visible(sprite->color)) {
+            sprites.push_back(sprite);
+        }
+    }
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const SpriteRenderer* a, const SpriteRenderer* b) {
+                         if (a->sortingOrder != b->sortingOrder) {
+                             return a->sortingOrder < b->sortingOrder;
+                         }
+                         return a->CreationIndex() < b->CreationIndex();
+                     });
+    for (const SpriteRenderer* sprite : sprites) {
+        DrawSprite(*camera, *sprite);
+    }
+}
+
+void Renderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
+    Vec2 size = sprite.size;
+    if (size.x <= 0.0f || size.y <= 0.0f) {
+        size = sprites_.NaturalSize(sprite.sprite) / SpriteRenderer::kViewBoxUnitsPerWorldUnit;
+    }
+    const Transform& transform = sprite.Object().transform;
+    const Vec3 scale = transform.Scale();
+    const float ppu = camera.PixelsPerUnit();
+    const float width = size.x * std::fabs(scale.x) * ppu;
+    const float height = size.y * std::fabs(scale.y) * ppu;
+    if (width < 0.01f || height < 0.01f) {
+        return;
+    }
+    const bool mirrorX = sprite.DrawnMirrored() != (scale.x < 0.0f);
+    const bool flipY = scale.y < 0.0f;
+    const float pivotX = mirrorX ? 1.0f - sprite.pivot.x : sprite.pivot.x;
+    const float pivotY = flipY ? 1.0f - sprite.pivot.y : sprite.pivot.y;
+    const Vec3 at = camera.WorldToScreen(transform.Position());
+    const float screenHeight = static_cast<float>(view_.height);
+    const SDL_FRect dst{at.x - pivotX * width, screenHeight - at.y - (1.0f - pivotY) * height,
+                        width, height};
+
+    // Anything whose turning circle misses the screen is skipped before touching the cache.
+    const float reach = std::hypot(width, height);
+    if (dst.x > static_cast<float>(view_.width) + reach || dst.x + dst.w < -reach ||
+        dst.y > screenHeight + reach || dst.y + dst.h < -reach) {
+        return;
+    }
+    const SpriteCache::Entry entry = sprites_.Get(sprite.sprite, width, height);
+    if (entry.texture == nullptr) {
+        return;
+    }
+    SetTint(entry.texture, sprite.color);
+    const SDL_FPoint centre{pivotX * width, (1.0f - pivotY) * height};
+    const double angle = TargetAngle(transform.RotationZ(), mirrorX, flipY);
+    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(target_, entry.texture, nullptr, &dst, angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawWidgets(GameObject& object) {
+    if (!object.ActiveSelf()) {
+        return;
+    }
+    for (const auto& component : object.Components()) {
+        if (!component->Enabled()) {
+            continue;
+        }
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            DrawImage(*image);
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            DrawText(*text);
+        }
+    }
+    for (int i = 0; i < object.ChildCount(); ++i) {
+        DrawWidgets(*object.Child(i));
+    }
+}
+
+void Renderer::DrawImage(const Image& image) {
+    const RectTransform* rect = image.Rect();
+    const Color color = image.DrawColor();
+    if (rect == nullptr || !Visible(color)) {
+        return;
+    }
+    const Rect area = rect->ScreenRect();
+    if (area.Width() <= 0.0f || area.Height() <= 0.0f) {
+        return;
+    }
+    const Transform& transform = image.Object().transform;
+    const Vec3 scale = transform.Scale();
+    const bool mirrorX = transform.Mirrored() != (scale.x < 0.0f);
+    const bool flipY = scale.y < 0.0f;
+    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    const double angle = TargetAngle(transform.RotationZ(), mirrorX, flipY);
+    const float screenHeight = static_cast<float>(view_.height);
+    const Vec3 pivot = rect->ScreenPosition();
+    const SDL_FPoint turnCentre{pivot.x, screenHeight - pivot.y};
+    const SDL_FRect dst = ToTarget(area, screenHeight);
+
+    if (image.sprite.empty()) {
+        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+        if (angle == 0.0) {
+            SDL_SetRenderDrawColor(target_, Color::ToByte(color.r), Color::ToByte(color.g),
+                                   Color::ToByte(color.b), Color::ToByte(color.a));
+            SDL_RenderFillRectF(target_, &dst);
+            return;
+        }
+        const SDL_Color tint = ToSdl(color);
+        const SDL_FPoint corners[4] = {{dst.x, dst.y},
+                                       {dst.x + dst.w, dst.y},
+                                       {dst.x + dst.w, dst.y + dst.h},
+                                       {dst.x, dst.y + dst.h}};
+        SDL_Vertex vertices[4];
+        for (int i = 0; i < 4; ++i) {
+            vertices[i] = {Turn(corners[i], turnCentre, angle), tint, {0.0f, 0.0f}};
+        }
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(target_, nullptr, vertices, 4, indices, 6);
+        return;
+    }
+    const Vec2 natural = sprites_.NaturalSize(image.sprite);
+    if (natural.x <= 0.0f || natural.y <= 0.0f) {
+        return;
+    }
+
+    if (image.sliceBorder > 0.0f) {
+        // Nine pieces: corners keep their size, edges stretch one way, the middle both ways.
+        const float unit = rect->size.x > 0.0f ? area.Width() / rect->size.x : 1.0f;
+        const SpriteCache::Entry entry =
+            sprites_.Get(image.sprite, natural.x * unit, natural.y * unit);
+        if (entry.texture == nullptr) {
+            return;
+        }
+        SetTint(entry.texture, color);
+        const float tw = static_cast<float>(entry.width);
+        const float th = static_cast<float>(entry.height);
+        const float texelsPerUnit = tw / natural.x;
+        const float source = std::min({image.sliceBorder * texelsPerUnit, tw * 0.5f, th * 0.5f});
+        const float border =
+            std::min({image.sliceBorder * unit, area.Width() * 0.5f, area.Height() * 0.5f});
+        float u[4] = {0.0f, source / tw, 1.0f - source / tw, 1.0f};
+        float v[4] = {0.0f, source / th, 1.0f - source / th, 1.0f};
+        if (mirrorX) {
+            for (float& value : u) {
+                value = 1.0f - value;
+            }
+        }
+        if (flipY) {
+            for (float& value : v) {
+                value = 1.0f - value;
+            }
+        }
+        const float x[4] = {dst.x, dst.x + border, dst.x + dst.w - border, dst.x + dst.w};
+        const float y[4] = {dst.y, dst.y + border, dst.y + dst.h - border, dst.y + dst.h};
+        const SDL_Color tint{255, 255, 255, 255};  // the texture carries the colour
+        SDL_Vertex vertices[16];
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                vertices[row * 4 + column] = {
+                    Turn({x[column], y[row]}, turnCentre, angle), tint, {u[column], v[row]}};
+            }
+        }
+        int indices[54];
+        int n = 0;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const int corner = row * 4 + column;
+                for (int offset : {0, 1, 5, 0, 5, 4}) {
+                    indices[n++] = corner + offset;
+                }
+            }
+        }
+        SDL_RenderGeometry(target_, entry.texture, vertices, 16, indices, 54);
+        return;
+    }
+
+    Rect drawn = area;
+    if (image.preserveAspect) {
+        const float fit = std::min(area.Width() / natural.x, area.Height() / natural.y);
+        const Vec2 half = Vec2{natural.x * fit, natural.y * fit} * 0.5f;
+        drawn = {area.Centre() - half, area.Centre() + half};
+    }
+    const SpriteCache::Entry entry = sprites_.Get(image.sprite, drawn.Width(), drawn.Height());
+    if (entry.texture == nullptr) {
+        return;
+    }
+    SetTint(entry.texture, color);
+    const SDL_FRect picture = ToTarget(drawn, screenHeight);
+    const SDL_FPoint centre{turnCentre.x - picture.x, turnCentre.y - picture.y};
+    SDL_RenderCopyExF(target_, entry.texture, nullptr, &picture, angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawText(const Text& text) {
+    const RectTransform* rect = text.Rect();
+    const Color color = text.DrawColor();
+    if (rect == nullptr || text.text.empty() || !Visible(color)) {
+        return;
+    }
+    const Rect area = rect->ScreenRect();
+    const float scale = std::fabs(text.Object().transform.Scale().y);
+    TextCache::Key key;
+    key.text = text.text;
+    key.font = !text.font.empty() ? text.font : (text.bold ? kBoldFont : kRegularFont);
+    key.pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
+    key.wrapWidth = text.wrap ? std::max(1, static_cast<int>(area.Width())) : 0;
+    key.align = static_cast<int>(text.horizontalAlign);
+    key.outline = text.effect == TextEffect::Outline
+                      ? std::max(1, static_cast<int>(std::lround(text.effectSize * scale)))
+                      : 0;
+    const TextCache::Rendered* rendered = texts_.Get(key);
+    if (rendered == nullptr) {
+        return;
+    }
+    const float width = static_cast<float>(rendered->width);
+    const float height = static_cast<float>(rendered->height);
+    const float screenHeight = static_cast<float>(view_.height);
+    float x = area.min.x;
+    if (text.horizontalAlign == HorizontalAlign::Center) {
+        x = area.Centre().x - width * 0.5f;
+    } else if (text.horizontalAlign == HorizontalAlign::Right) {
+        x = area.max.x - width;
+    }
+    float y = screenHeight - area.max.y;
+    if (text.verticalAlign == VerticalAlign::Middle) {
+        y = screenHeight - area.Centre().y - height * 0.5f;
+    } else if (text.verticalAlign == VerticalAlign::Bottom) {
+        y = screenHeight - area.min.y - height;
+    }
+    x = std::round(x);  // whole pixels keep small letters crisp
+    y = std::round(y);
+    const Transform& transform = text.Object().transform;
+    const double angle = TargetAngle(transform.RotationZ(), transform.Mirrored(), false);
+    const Vec3 pivot = rect->ScreenPosition();
+    const SDL_FPoint turnCentre{pivot.x, screenHeight - pivot.y};
+    // Copies dst of texture turned about the widget's pivot.
+    auto copy = [&](SDL_Texture* texture, const SDL_FRect& dst) {
+        const SDL_FPoint centre{turnCentre.x - dst.x, turnCentre.y - dst.y};
+        SDL_RenderCopyExF(target_, texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+    };
+
+    Color edge = text.effectColor;
+    edge.a *= color.a;
+    if (rendered->outline != nullptr) {
+        // The outline picture is larger by the outline on the sides that fit the letters (not
+        // across wrapped text, which is as wide as the wrap); centring it on the letters lines
+        // the two up.
+        int ow = 0;
+        int oh = 0;
+        SDL_QueryTexture(rendered->outline, nullptr, nullptr, &ow, &oh);
+        SetTint(rendered->outline, edge);
+        const float outlineWidth = static_cast<float>(ow);
+        const float outlineHeight = static_cast<float>(oh);
+        copy(rendered->outline, {x - (outlineWidth - width) * 0.5f,
+                                 y - (outlineHeight - height) * 0.5f, outlineWidth, outlineHeight});
+    } else if (text.effect == TextEffect::Shadow) {
+        const float offset = std::max(1.0f, std::round(text.effectSize * scale));
+        SetTint(rendered->fill, edge);
+        copy(rendered->fill, {x + offset, y + offset, width, height});
+    }
+    SetTint(rendered->fill, color);
+    copy(rendered->fill, {x, y, width, height});
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/render/Color.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/render/TextCache.h"
+
+#include <filesystem>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Camera;
+class GameObject;
+class Image;
+class Log;
+class Scene;
+class SpriteRenderer;
+class Text;
+
+/// Draws a scene into an SDL renderer: the world's sprites through the main camera by sorting
+/// order, then every canvas's widgets in tree order, all inside the letterbox (the bars stay
+/// black). The scene's Screen should hold the letterbox's size.
+class Renderer {
+public:
+    /// Draws into target with sprites and fonts from assetDir ("sprites/", "fonts/") and reports
+    /// missing files to log; target and log must outlive the renderer.
+    Renderer(SDL_Renderer* target, const std::filesystem::path& assetDir, Log& log);
+
+    /// Colour of the game screen where no sprite covers it.
+    Color clearColor = Color::Hex(0x1b2430);
+
+    /// Lays the widgets out and draws one frame (does not present it).
+    void Draw(Scene& scene, const Letterbox& view);
+
+    SpriteCache& Sprites() { return sprites_; }
+    TextCache& Texts() { return texts_; }
+
+private:
+    void DrawWorld(Scene& scene);
+    void DrawSprite(const Camera& camera, const SpriteRenderer& sprite);
+    void DrawWidgets(GameObject& object);
+    void DrawImage(const Image& image);
+    void DrawText(const Text& text);
+
+    SDL_Renderer* target_;
+    SpriteCache sprites_;
+    TextCache texts_;
+    Letterbox view_;
+};
+
+}  // namespace engine

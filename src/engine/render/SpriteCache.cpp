@@ -1,0 +1,149 @@
+#include "engine/render/SpriteCache.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+namespace {
+
+constexpr int kStepsPerOctave = 4;
+
+SDL_Surface* Rasterise(const std::vector<char>& bytes, bool svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (rw == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    return surface;
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir, Log& log)
+    : renderer_(renderer), spriteDir_(std::move(spriteDir)), log_(log) {}
+
+SpriteCache::~SpriteCache() {
+    for (auto& [key, texture] : textures_) {
+        if (texture.entry.texture != nullptr) {
+            SDL_DestroyTexture(texture.entry.texture);
+        }
+    }
+}
+
+std::filesystem::path SpriteCache::PathOf(const std::string& sprite) const {
+    std::filesystem::path path = spriteDir_ / sprite;
+    if (!path.has_extension()) {
+        path += ".svg";
+    }
+    return path;
+}
+
+const SpriteCache::Source& SpriteCache::Load(const std::string& sprite) {
+    auto found = sources_.find(sprite);
+    if (found != sources_.end()) {
+        return found->second;
+    }
+    Source& source = sources_[sprite];
+    const std::filesystem::path path = PathOf(sprite);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        log_.Error("sprite '" + sprite + "' not found at " + path.string());
+        return source;
+    }
+    source.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    source.svg = path.extension() == ".svg";
+    // Width and height 0 rasterise at the picture's own size, which is how SDL_image reports it.
+    SDL_Surface* probe = Rasterise(source.bytes, source.svg, 0, 0);
+    if (probe == nullptr || probe->w <= 0 || probe->h <= 0) {
+        log_.Error("sprite '" + sprite + "' could not be read: " + IMG_GetError());
+        if (probe != nullptr) {
+            SDL_FreeSurface(probe);
+        }
+        source.bytes.clear();
+        return source;
+    }
+    source.naturalWidth = probe->w;
+    source.naturalHeight = probe->h;
+    source.ok = true;
+    SDL_FreeSurface(probe);
+    return source;
+}
+
+Vec2 SpriteCache::NaturalSize(const std::string& sprite) {
+    const Source& source = Load(sprite);
+    return {static_cast<float>(source.naturalWidth), static_cast<float>(source.naturalHeight)};
+}
+
+SpriteCache::Entry SpriteCache::Get(const std::string& sprite, float pixelWidth,
+                                    float pixelHeight) {
+    const Source& source = Load(sprite);
+    if (!source.ok) {
+        return {};
+    }
+    int step = 0;
+    if (source.svg) {
+        const float needed = std::max(pixelWidth / static_cast<float>(source.naturalWidth),
+                                      pixelHeight / static_cast<float>(source.naturalHeight));
+        const float longest =
+            static_cast<float>(std::max(source.naturalWidth, source.naturalHeight));
+        const float largest = static_cast<float>(kMaxPixels) / longest;
+        const float factor = std::clamp(needed, 1.0f / longest, largest);
+        step = static_cast<int>(std::ceil(std::log2(factor) * kStepsPerOctave - 1e-4f));
+        // Rounding up may pass the cap by one step.
+        while (step > -64 && std::exp2(static_cast<float>(step) / kStepsPerOctave) > largest) {
+            --step;
+        }
+    }
+    auto key = std::make_pair(sprite, step);
+    auto found = textures_.find(key);
+    if (found != textures_.end()) {
+        found->second.lastUsed = frame_;
+        return found->second.entry;
+    }
+
+    const float scale = std::exp2(static_cast<float>(step) / kStepsPerOctave);
+    const int width = std::max(1, static_cast<int>(std::ceil(source.naturalWidth * scale)));
+    const int height = std::max(1, static_cast<int>(std::ceil(source.naturalHeight * scale)));
+    Texture& texture = textures_[key];
+    texture.lastUsed = frame_;
+    SDL_Surface* surface = Rasterise(source.bytes, source.svg, width, height);
+    ++loads_;
+    if (surface == nullptr) {
+        log_.Error("sprite '" + sprite + "' could not be rasterised: " + IMG_GetError());
+        return {};
+    }
+    texture.entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    texture.entry.width = surface->w;
+    texture.entry.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (texture.entry.texture == nullptr) {
+        log_.Error("sprite '" + sprite + "' could not become a texture: " + SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(texture.entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.entry.texture, SDL_ScaleModeLinear);
+    return texture.entry;
+}
+
+void SpriteCache::EndFrame() {
+    ++frame_;
+    std::erase_if(textures_, [&](auto& item) {
+        if (frame_ - item.second.lastUsed <= kUnusedFramesKept) {
+            return false;
+        }
+        if (item.second.entry.texture != nullptr) {
+            SDL_DestroyTexture(item.second.entry.texture);
+        }
+        return true;
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Log;
+
+/// Sprite pictures as textures of one SDL renderer. SVG files are rasterised by SDL_image at the
+/// size the screen needs, in steps of a quarter octave (at most 19 % larger than needed, drawn
+/// scaled down), and kept per (sprite, step) while they are used; other image files are loaded at
+/// their own size. A sprite that cannot be loaded is reported once and then drawn as nothing.
+class SpriteCache {
+public:
+    /// A texture and its size in pixels; texture is null when the sprite cannot be loaded.
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    /// Textures that have not been used for this many frames are freed.
+    static constexpr std::uint64_t kUnusedFramesKept = 300;
+    /// Longest side of a rasterised picture in pixels.
+    static constexpr int kMaxPixels = 4096;
+
+    /// Loads from spriteDir, makes textures for renderer and reports failures to log; renderer
+    /// and log must outlive the cache.
+    SpriteCache(SDL_Renderer* renderer, std::filesystem::path spriteDir, Log& log);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    /// The sprite's own size: view-box units for SVG, pixels for bitmaps; zero when it cannot be
+    /// loaded.
+    Vec2 NaturalSize(const std::string& sprite);
+    /// A texture of sprite good for drawing at pixelWidth × pixelHeight; valid until EndFrame.
+    Entry Get(const std::string& sprite, float pixelWidth, float pixelHeight);
+    /// Frees textures unused for kUnusedFramesKept frames; call once after each drawn frame.
+    void EndFrame();
+
+    /// Textures held now.
+    int TextureCount() const { return static_cast<int>(textures_.size()); }
+    /// Pictures rasterised or loaded into textures so far.
+    int LoadCount() const { return loads_; }
+
+private:
+    struct Source {
+        std::vector<char> bytes;
+        bool svg = false;
+        bool ok = false;
+        int naturalWidth = 0;
+        int naturalHeight = 0;
+    };
+    struct Texture {
+        Entry entry;
+        std::uint64_t lastUsed = 0;
+    };
+
+    const Source& Load(const std::string& sprite);
+    std::filesystem::path PathOf(const std::string& sprite) const;
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path spriteDir_;
+    Log& log_;
+    std::unordered_map<std::string, Source> sources_;
+    std::map<std::pair<std::string, int>, Texture> textures_;
+    std::uint64_t frame_ = 0;
+    int loads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/render/Color.h"
+#include "engine/ui/Graphic.h"
+
+#include <string>
+#include <utility>
+
+namespace engine {
+
+/// Where lines sit across a text's rectangle.
+enum class HorizontalAlign { Left, Center, Right };
+/// Where the block of lines sits up and down a text's rectangle.
+enum class VerticalAlign { Top, Middle, Bottom };
+/// A dark edge that keeps text readable over the level.
+enum class TextEffect { None, Outline, Shadow };
+
+/// A text label drawn with the game's TrueType font in its widget's rectangle. It does not take
+/// touches unless raycastTarget is set.
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    /// A label showing value at fontSize reference pixels.
+    explicit Text(std::string value, float size = 60.0f) : Text() {
+        text = std::move(value);
+        fontSize = size;
+    }
+
+    /// The UTF-8 text shown; "\n" breaks a line.
+    std::string text;
+    /// Font size in reference pixels.
+    float fontSize = 60.0f;
+    /// Uses the bold face.
+    bool bold = false;
+    /// Font file under the fonts folder; empty: DejaVu Sans (or DejaVu Sans Bold when bold).
+    std::string font;
+    /// Where the lines sit across the rectangle.
+    HorizontalAlign horizontalAlign = HorizontalAlign::Center;
+    /// Where the block of lines sits up and down the rectangle (it may overflow it).
+    VerticalAlign verticalAlign = VerticalAlign::Middle;
+    /// Breaks lines at the rectangle's width.
+    bool wrap = true;
+    /// Outline around, or shadow under, the letters.
+    TextEffect effect = TextEffect::None;
+    /// Colour of the outline or shadow (its alpha is multiplied by color's).
+    Color effectColor{0.0f, 0.0f, 0.0f, 1.0f};
+    /// Outline thickness or shadow offset in reference pixels.
+    float effectSize = 4.0f;
+};
+
+}  // namespace engine

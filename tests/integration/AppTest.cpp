@@ -1,0 +1,303 @@
+// Runs the App in this process: offscreen screenshots, a window on SDL's dummy video driver,
+// pausing in the background, real input events reaching widgets, and clean quits.
+#include "engine/core/Engine.h"
+#include "engine/platform/App.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SoftwareTarget.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include "engine/TestAssets.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::App;
+using engine::AppOptions;
+using engine::Pixel;
+using engine::Scene;
+using engine::SoftwareTarget;
+using engine::Vec2;
+
+// Calls a function from its Update on the frames it is told.
+class FrameHook : public engine::Behaviour {
+public:
+    explicit FrameHook(std::function<void(int)> hook) : hook_(std::move(hook)) {}
+    void Update() override { hook_(++frame_); }
+
+private:
+    std::function<void(int)> hook_;
+    int frame_ = 0;
+};
+
+// A green square over the middle of the world and a red bar along the bottom of the canvas.
+void BuildPicture(Scene& scene) {
+    engine::GameObject& eye = scene.CreateObject("Main Camera");
+    eye.tag = "MainCamera";
+    eye.transform.localPosition = {0.0f, 0.0f, -10.0f};
+    eye.AddComponent<engine::Camera>().orthographicSize = 5.0f;
+    auto& square = scene.CreateObject("square").AddComponent<engine::SpriteRenderer>("green");
+    square.size = {2.0f, 2.0f};
+    engine::Canvas& canvas = engine::Canvas::Create(scene);
+    engine::RectTransform& bar = engine::RectTransform::Create(
+        scene, "bar", &canvas.Object(), {0.0f, 100.0f}, {1080.0f, 200.0f}, {0.5f, 0.0f});
+    bar.Object().AddComponent<engine::Image>().color = engine::Color(1.0f, 0.0f, 0.0f);
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    testing_assets::TempAssets assets;
+    int quits = 0;
+
+    void SetUp() override { assets.Square("green", "#00ff00"); }
+    void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
+
+    AppOptions Options() {
+        AppOptions options;
+        options.assetDir = assets.Root();
+        options.title = "test";
+        return options;
+    }
+    // A windowed app on SDL's dummy video driver (no display), drawing in software.
+    AppOptions WindowOptions() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        AppOptions options = Options();
+        options.softwareRenderer = true;
+        options.vsync = false;
+        return options;
+    }
+    void CountQuits(App& app) {
+        app.onQuit = [this] { ++quits; };
+    }
+};
+
+TEST_F(AppTest, AScreenshotRunDrawsOffscreenAndSavesThePictureOfTheLastFrame) {
+    AppOptions options = Options();
+    options.windowWidth = 270;
+    options.windowHeight = 480;
+    options.frames = 3;
+    options.screenshotPath = assets.Root() / "shot.png";
+    App app(options);
+    CountQuits(app);
+    ASSERT_TRUE(app.Open());
+    EXPECT_EQ(app.GetScreen().width, 270);
+    EXPECT_EQ(app.GetScreen().height, 480);
+    BuildPicture(app.GetScene());
+    std::vector<float> frameTimes;
+    app.GetScene().CreateObject("clock").AddComponent<FrameHook>(
+        [&](int) { frameTimes.push_back(app.GetScene().Clock().UnscaledDeltaTime()); });
+
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.FramesRun(), 3u);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(frameTimes, (std::vector<float>(3, 1.0f / 60.0f)));
+
+    const auto picture = SoftwareTarget::Load(options.screenshotPath);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 270);
+    EXPECT_EQ(picture->Height(), 480);
+    // World: 48 pixels per unit, so the square covers 87..183 across the middle.
+    EXPECT_EQ(picture->PixelAt(135, 240), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(picture->PixelAt(135, 180), (Pixel{0x1b, 0x24, 0x30, 255}));
+    // The bar: the bottom 50 pixels.
+    EXPECT_EQ(picture->PixelAt(10, 480 - 45), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(picture->PixelAt(10, 480 - 55), (Pixel{0x1b, 0x24, 0x30, 255}));
+}
+
+TEST_F(AppTest, AScreenshotOfAnotherShapeShowsTheLetterbox) {
+    AppOptions options = Options();
+    options.windowWidth = 300;
+    options.windowHeight = 300;
+    options.screenshotPath = assets.Root() / "square.png";
+    App app(options);
+    ASSERT_TRUE(app.Open());
+    EXPECT_EQ(app.GetScreen().width, 169);
+    EXPECT_EQ(app.GetScreen().height, 300);
+    BuildPicture(app.GetScene());
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.FramesRun(), 1u) << "a screenshot without a frame count draws one frame";
+    const auto picture = SoftwareTarget::Load(options.screenshotPath);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->PixelAt(30, 150), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(picture->PixelAt(280, 150), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(picture->PixelAt(150, 150), (Pixel{0, 255, 0, 255}));
+}
+
+TEST_F(AppTest, AScreenshotThatCannotBeSavedIsAFailure) {
+    AppOptions options = Options();
+    options.windowWidth = 27;
+    options.windowHeight = 48;
+    options.screenshotPath = assets.Root() / "no-such-folder" / "shot.png";
+    App app(options);
+    app.GetScene().Logger().SetEcho(false);
+    app.GetScene().Logger().SetCapture(true);
+    CountQuits(app);
+    EXPECT_EQ(app.Run(), 2);
+    EXPECT_EQ(app.GetScene().Logger().CountContaining("the screenshot could not be saved"), 1);
+    EXPECT_EQ(quits, 1) << "the preferences are still saved";
+}
+
+TEST_F(AppTest, AWindowDrawsFramesAndQuitsCleanlyOnAQuitEvent) {
+    App app(WindowOptions());
+    CountQuits(app);
+    ASSERT_TRUE(app.Open());
+    EXPECT_EQ(app.GetScreen().width, 540);
+    EXPECT_EQ(app.GetScreen().height, 960);
+    BuildPicture(app.GetScene());
+    app.GetScene().CreateObject("closer").AddComponent<FrameHook>([](int frame) {
+        if (frame == 2) {
+            App::PushQuitEvent();
+        }
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.FramesRun(), 2u);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(AppTest, AFrameCountEndsTheRunByItself) {
+    AppOptions options = WindowOptions();
+    options.frames = 4;
+    App app(options);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.FramesRun(), 4u);
+}
+
+void PushWindowEvent(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(AppTest, TheLoopStandsStillWhileTheWindowIsInTheBackground) {
+    App app(WindowOptions());
+    ASSERT_TRUE(app.Open());
+    ASSERT_TRUE(app.Tick());
+    EXPECT_EQ(app.FramesRun(), 1u);
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(app.Tick());
+    EXPECT_TRUE(app.Tick());
+    EXPECT_TRUE(app.Paused());
+    EXPECT_EQ(app.FramesRun(), 1u);
+    EXPECT_EQ(app.GetScene().Clock().FrameCount(), 1u);
+
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(app.Tick());
+    EXPECT_TRUE(app.Paused()) << "still minimised";
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(app.Tick());
+    EXPECT_FALSE(app.Paused());
+    EXPECT_EQ(app.FramesRun(), 2u);
+    EXPECT_LE(app.GetScene().Clock().UnscaledDeltaTime(), app.Options().maxFrameSeconds);
+}
+
+TEST_F(AppTest, ACountedRunDoesNotPause) {
+    AppOptions options = WindowOptions();
+    options.frames = 3;
+    App app(options);
+    ASSERT_TRUE(app.Open());
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.FramesRun(), 3u);
+}
+
+TEST_F(AppTest, GoingToTheBackgroundLetsGoOfAHeldTouch) {
+    App app(WindowOptions());
+    ASSERT_TRUE(app.Open());
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 270;
+    down.button.y = 480;
+    SDL_PushEvent(&down);
+    app.Tick();
+    ASSERT_EQ(app.GetInput().TouchCount(), 1);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    app.Tick();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    app.Tick();
+    ASSERT_EQ(app.GetInput().TouchCount(), 1);
+    EXPECT_EQ(app.GetInput().GetTouch(0).phase, engine::TouchPhase::Ended);
+}
+
+TEST_F(AppTest, AMouseClickOnTheWindowPressesAndClicksAButton) {
+    App app(WindowOptions());
+    ASSERT_TRUE(app.Open());
+    Scene& scene = app.GetScene();
+    engine::Canvas& canvas = engine::Canvas::Create(scene);
+    engine::RectTransform& rect = engine::RectTransform::Create(scene, "start", &canvas.Object(),
+                                                                {0.0f, 0.0f}, {400.0f, 200.0f});
+    auto& button = rect.Object().AddComponent<engine::Button>();
+    std::vector<std::string> journal;
+    button.onPress = [&] { journal.push_back("press"); };
+    button.onClick = [&] { journal.push_back("click"); };
+
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = 270 + 50;  // window points; the button is 200 × 100 of them
+        event.button.y = 480 - 20;
+        SDL_PushEvent(&event);
+        app.Tick();
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"press", "click"}));
+    EXPECT_EQ(app.GetInput().GetTouch(0).position, (Vec2{320.0f, 500.0f}));
+}
+
+TEST_F(AppTest, SigtermEndsTheLoopCleanly) {
+    App app(WindowOptions());
+    CountQuits(app);
+    ASSERT_TRUE(app.Open());
+    app.GetScene().CreateObject("signal").AddComponent<FrameHook>([](int frame) {
+        if (frame == 3) {
+            std::raise(SIGTERM);
+        }
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.FramesRun(), 3u);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(AppTest, AStopFlagSetByTheProgramsOwnSignalHandlerEndsTheLoop) {
+    App app(WindowOptions());
+    std::atomic<bool> stop{false};
+    app.SetStopFlag(&stop);
+    CountQuits(app);
+    app.GetScene().CreateObject("stopper").AddComponent<FrameHook>([&](int frame) {
+        if (frame == 2) {
+            stop = true;
+        }
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.FramesRun(), 2u);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(AppTest, AWindowThatCannotOpenIsReported) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    App app(Options());
+    app.GetScene().Logger().SetEcho(false);
+    app.GetScene().Logger().SetCapture(true);
+    CountQuits(app);
+    EXPECT_EQ(app.Run(), 1);
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(app.GetScene().Logger().CountContaining("SDL could not start"), 1);
+}
+
+}  // namespace
