@@ -192,6 +192,105 @@ TEST(SynthTest, LoopingTuneLastsItsStepsAndWrapsItsTailToTheStart) {
     EXPECT_GT(energy(looped), 1.0f);
 }
 
+TEST(SynthTest, PulseWavesOfAnyDutyAreCentredOnZero) {
+    for (const float duty : {0.1f, 0.25f, 0.5f, 0.8f}) {
+        SynthRecipe recipe;
+        recipe.name = "pulse";
+        recipe.sampleRate = kRate;
+        recipe.notes.push_back(Note(SynthWave::Square, 1.0f, 200.0f));  // 40 samples a period
+        recipe.notes[0].duty = duty;
+        const std::vector<float> samples = Render(recipe);
+        // Whole periods of the held part, away from the fades.
+        double sum = 0.0;
+        float peak = 0.0f;
+        for (std::size_t i = kRate / 10; i < kRate / 10 + 40 * 50; ++i) {
+            sum += samples[i];
+            peak = std::max(peak, std::fabs(samples[i]));
+        }
+        EXPECT_NEAR(sum / (40 * 50), 0.0, 0.005 * peak) << "duty " << duty;
+    }
+}
+
+TEST(SynthTest, VibratoBendsThePitchBothWaysAroundTheNote) {
+    SynthRecipe recipe;
+    recipe.name = "vibrato";
+    recipe.sampleRate = kRate;
+    recipe.notes.push_back(Note(SynthWave::Sine, 2.0f, 200.0f));
+    recipe.notes[0].vibrato = 100.0f;  // a semitone either way
+    recipe.notes[0].vibratoRate = 1.0f;
+    const std::vector<float> samples = Render(recipe);
+    // Crest of the wobble at 1.25 s, trough at 1.75 s: about 211 and 189 Hz over a fifth of a
+    // second; the average pitch stays where it was.
+    EXPECT_NEAR(Crossings(samples, kRate * 23 / 20, kRate * 27 / 20), 42, 1);
+    EXPECT_NEAR(Crossings(samples, kRate * 33 / 20, kRate * 37 / 20), 38, 1);
+    EXPECT_NEAR(Crossings(samples, 0, 2 * kRate), 400, 2);
+
+    recipe.notes[0].vibrato = 0.0f;
+    EXPECT_NEAR(Crossings(Render(recipe), kRate * 23 / 20, kRate * 27 / 20), 40, 1);
+}
+
+TEST(SynthTest, EchoesRepeatUntilQuietAndAtMostEightTimes) {
+    const struct {
+        float echo;
+        float feedback;
+        int count;
+    } cases[] = {
+        {0.0f, 0.5f, 0}, {0.2f, 0.0f, 0}, {0.2f, 0.3f, 2}, {0.2f, 0.5f, 5}, {0.2f, 0.9f, 8}};
+    for (const auto& c : cases) {
+        SynthNote note;
+        note.echo = c.echo;
+        note.echoFeedback = c.feedback;
+        EXPECT_EQ(Synth::EchoCount(note), c.count) << c.echo << " " << c.feedback;
+    }
+}
+
+TEST(SynthTest, AnEchoIsTheSameSoundLaterAndQuieterAndALoopWrapsIt) {
+    SynthRecipe recipe = Recipe(R"({
+        "name": "echo", "sampleRate": 8000, "seed": 4,
+        "notes": [{"wave": "noise", "frequency": 3000, "lowpass": 2500, "start": 0.5,
+                   "duration": 0.1, "release": 0.05, "echo": 0.25, "echoFeedback": 0.3}]})");
+    std::vector<float> samples = Render(recipe);
+    // The burst at 0.5 s and two echoes, the last ending at 0.5 + 2 * 0.25 + 0.15 s.
+    ASSERT_EQ(samples.size(), static_cast<std::size_t>(1.15 * kRate));
+    const std::size_t burst = static_cast<std::size_t>(0.14 * kRate);  // before the clip's fade
+    const std::size_t delay = kRate / 4;
+    for (std::size_t i = 0; i < burst; ++i) {
+        const float original = samples[kRate / 2 + i];
+        ASSERT_NEAR(samples[kRate / 2 + delay + i], 0.3f * original, 1e-5f) << i;
+        ASSERT_NEAR(samples[kRate / 2 + 2 * delay + i], 0.09f * original, 1e-5f) << i;
+    }
+
+    // A one-second loop: the second echo, at 1.0 s, sounds at its start.
+    const std::vector<float> once = samples;
+    recipe.loop = true;
+    recipe.length = 1.0f;
+    samples = Render(recipe);
+    ASSERT_EQ(samples.size(), static_cast<std::size_t>(kRate));
+    const float scale = samples[kRate / 2 + 10] / once[kRate / 2 + 10];  // both are normalised
+    for (std::size_t i = 0; i < burst; ++i) {
+        ASSERT_NEAR(samples[i], scale * once[kRate / 2 + 2 * delay + i], 1e-5f) << i;
+    }
+}
+
+TEST(SynthSequencerTest, BarLinesTakeNoTimeAndStepsMayComeInSections) {
+    SynthTrack track;
+    track.steps = "C4 - | E4 . |";
+    std::vector<SynthNote> notes;
+    std::string error;
+    ASSERT_TRUE(SynthSequencer::Expand(track, 0.25f, notes, error)) << error;
+    EXPECT_EQ(SynthSequencer::StepCount(track), 4);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_FLOAT_EQ(notes[1].start, 0.5f);
+
+    const SynthRecipe sections =
+        Recipe(R"({"name": "s", "tracks": [{"steps": ["C4 - | E4 .", "G4 - - ."]}]})");
+    ASSERT_EQ(sections.tracks.size(), 1u);
+    EXPECT_EQ(SynthSequencer::StepCount(sections.tracks[0]), 8);
+    const SynthRecipe joined =
+        Recipe(R"({"name": "s", "tracks": [{"steps": "C4 - E4 . G4 - - ."}]})");
+    EXPECT_EQ(Render(sections), Render(joined));
+}
+
 TEST(SynthTest, RecipeWithoutNotesIsRefused) {
     SynthRecipe recipe;
     recipe.name = "empty";
@@ -210,6 +309,8 @@ TEST(SynthRecipeTest, MalformedRecipesAreReportedByKey) {
         {R"({"name": "pat", "volume": 1})", "pat has an unknown key \"volume\""},
         {R"({"name": "pat", "notes": [{"duraton": 1}]})", "pat.notes[0] has an unknown key"},
         {R"({"name": "pat", "notes": [{"volume": 2}]})", "pat.notes[0].volume must be a number"},
+        {R"({"name": "pat", "notes": [{"volume": 1e300}]})",
+         "pat.notes[0].volume must be a number"},
         {R"({"name": "pat", "notes": [{"wave": "organ"}]})", "pat.notes[0].wave must be"},
         {R"({"name": "pat", "notes": [{"pitch": "Q9"}]})", "must be a note name"},
         {R"({"name": "pat", "notes": [{"pitch": "C4", "frequency": 3}]})", "gives both"},
@@ -220,6 +321,14 @@ TEST(SynthRecipeTest, MalformedRecipesAreReportedByKey) {
         {R"({"name": "pat", "loop": 1})", "pat.loop must be true or false"},
         {R"({"name": "pat", "notes": [{"start": 299, "duration": 2}]})", "would last"},
         {R"({"name": "pat", "tracks": [{"wave": "sine"}]})", "pat.tracks[0].steps must be"},
+        {R"({"name": "pat", "tracks": [{"steps": ["C4", 5]}]})", "pat.tracks[0].steps must be"},
+        {R"({"name": "pat", "notes": [{"echoFeedback": 0.95}]})",
+         "pat.notes[0].echoFeedback must be a number from 0 to 0.9"},
+        {R"({"name": "pat", "tracks": [{"steps": "C4", "vibrato": 101}]})",
+         "pat.tracks[0].vibrato must be a number from 0 to 100"},
+        {R"({"name": "pat", "notes": [{"start": 290, "duration": 1, "echo": 2,
+                                       "echoFeedback": 0.9}]})",
+         "would last"},
         {R"({"name": "pat", "tracks": [{"steps": "C4 Z"}]})", "pat.tracks[0]: step 2 \"Z\""},
         {R"({"name": "pat", "tempo": 60, "stepsPerBeat": 1,
             "tracks": [{"steps": "C4", "repeat": 1000}]})",
@@ -232,13 +341,25 @@ TEST(SynthRecipeTest, MalformedRecipesAreReportedByKey) {
     }
 }
 
+TEST(SynthRecipeTest, EveryRangeAdmitsTheBoundsItNames) {
+    for (const char* text : {
+             R"({"name": "b", "notes": [{"duty": 0.01}, {"duty": 0.99}]})",
+             R"({"name": "b", "notes": [{"vibratoRate": 0.1, "echo": 2, "echoFeedback": 0.9}]})",
+             R"({"name": "b", "peakDb": -1, "notes": [{"volume": 1, "sustain": 0}]})",
+         }) {
+        std::string error;
+        EXPECT_TRUE(SynthRecipe::FromJson(nlohmann::json::parse(text), error)) << text << error;
+    }
+}
+
 TEST(SynthRecipeTest, ReadsEveryKey) {
     const SynthRecipe recipe = Recipe(R"({
         "name": "all", "sampleRate": 22050, "peakDb": -9, "length": 2, "loop": true, "seed": 5,
         "tempo": 90, "stepsPerBeat": 2,
         "notes": [{"wave": "saw", "start": 0.5, "duration": 0.25, "frequency": 300,
                    "endFrequency": 150, "volume": 0.5, "duty": 0.3, "lowpass": 1000,
-                   "attack": 0.01, "decay": 0.02, "sustain": 0.7, "release": 0.2}],
+                   "attack": 0.01, "decay": 0.02, "sustain": 0.7, "release": 0.2,
+                   "vibrato": 20, "vibratoRate": 6, "echo": 0.3, "echoFeedback": 0.25}],
         "tracks": [{"wave": "sine", "steps": "A4", "repeat": 3, "gate": 0.8, "volume": 0.4}]})");
     EXPECT_EQ(recipe.sampleRate, 22050);
     EXPECT_FLOAT_EQ(recipe.peakDb, -9.0f);
@@ -254,6 +375,10 @@ TEST(SynthRecipeTest, ReadsEveryKey) {
     EXPECT_FLOAT_EQ(note.duty, 0.3f);
     EXPECT_FLOAT_EQ(note.lowpass, 1000.0f);
     EXPECT_FLOAT_EQ(note.envelope.sustain, 0.7f);
+    EXPECT_FLOAT_EQ(note.vibrato, 20.0f);
+    EXPECT_FLOAT_EQ(note.vibratoRate, 6.0f);
+    EXPECT_FLOAT_EQ(note.echo, 0.3f);
+    EXPECT_FLOAT_EQ(note.echoFeedback, 0.25f);
     ASSERT_EQ(recipe.tracks.size(), 1u);
     EXPECT_EQ(recipe.tracks[0].repeat, 3);
     EXPECT_FLOAT_EQ(recipe.tracks[0].gate, 0.8f);

@@ -53,7 +53,9 @@ double Oscillator(SynthWave wave, double phase, double dt, double duty) {
             if (falling < 0.0) {
                 falling += 1.0;
             }
-            return naive + PolyBlep(phase, dt) - PolyBlep(falling, dt);
+            // A pulse spends unequal time high and low; taking off its mean keeps it centred,
+            // so an envelope on a thin pulse does not thump.
+            return naive + PolyBlep(phase, dt) - PolyBlep(falling, dt) - (2.0 * duty - 1.0);
         }
         case SynthWave::Noise:
             return 0.0;  // drawn by the caller
@@ -79,6 +81,9 @@ void RenderNote(const SynthNote& note, std::uint32_t seed, int sampleRate, bool 
     const double glideStep = std::pow(endHz / startHz, 1.0 / static_cast<double>(glideSamples));
     const double lowpassMix =
         note.lowpass > 0.0f ? 1.0 - std::exp(-2.0 * std::numbers::pi * note.lowpass / rate) : 1.0;
+    const bool vibrato = note.vibrato > 0.0f && note.vibratoRate > 0.0f;
+    const double vibratoOctaves = note.vibrato / 1200.0;
+    const double vibratoStep = 2.0 * std::numbers::pi * note.vibratoRate / rate;
     NoiseGenerator noise(seed);
     double frequency = startHz;
     double phase = 0.0;
@@ -92,7 +97,12 @@ void RenderNote(const SynthNote& note, std::uint32_t seed, int sampleRate, bool 
             }
             at %= frames;
         }
-        const double dt = std::min(frequency / rate, 1.0);
+        double hertz = frequency;
+        if (vibrato) {
+            const double onset = std::min(1.0, i / rate / Synth::kVibratoOnset);
+            hertz *= std::exp2(vibratoOctaves * onset * std::sin(vibratoStep * i));
+        }
+        const double dt = std::min(hertz / rate, 1.0);
         double value;
         if (note.wave == SynthWave::Noise) {
             value = held;
@@ -139,6 +149,18 @@ float Synth::EnvelopeLevel(const SynthEnvelope& envelope, float gate, float t) {
     return held(gate) * std::max(0.0f, 1.0f - (t - gate) / release);
 }
 
+int Synth::EchoCount(const SynthNote& note) {
+    if (!(note.echo > 0.0f) || !(note.echoFeedback > 0.0f)) {
+        return 0;
+    }
+    const float feedback = std::min(note.echoFeedback, 0.9f);
+    int count = 0;
+    for (float level = feedback; level >= kEchoFloor && count < kMaxEchoes; level *= feedback) {
+        ++count;
+    }
+    return count;
+}
+
 std::shared_ptr<AudioClip> Synth::Render(const SynthRecipe& recipe, std::string& error) {
     if (recipe.sampleRate < 8000 || recipe.sampleRate > 96000 || !(recipe.tempo > 0.0f) ||
         recipe.stepsPerBeat <= 0) {
@@ -157,8 +179,9 @@ std::shared_ptr<AudioClip> Synth::Render(const SynthRecipe& recipe, std::string&
     }
     float soundEnd = 0.0f;
     for (const SynthNote& note : notes) {
-        soundEnd = std::max(soundEnd,
-                            note.start + note.duration + std::max(note.envelope.release, kMinRamp));
+        soundEnd =
+            std::max(soundEnd, note.start + static_cast<float>(EchoCount(note)) * note.echo +
+                                   note.duration + std::max(note.envelope.release, kMinRamp));
     }
     float seconds = recipe.length;
     if (seconds <= 0.0f) {
@@ -178,6 +201,13 @@ std::shared_ptr<AudioClip> Synth::Render(const SynthRecipe& recipe, std::string&
         // Each note gets its own noise stream, so adding a note leaves the others unchanged.
         const std::uint32_t seed = recipe.seed ^ (static_cast<std::uint32_t>(i + 1) * 0x9E3779B9u);
         RenderNote(notes[i], seed, recipe.sampleRate, recipe.loop, samples);
+        // Echoes are the same sound again, noise included, each quieter than the last.
+        SynthNote echo = notes[i];
+        for (int k = EchoCount(notes[i]); k > 0; --k) {
+            echo.start += notes[i].echo;
+            echo.volume *= std::min(notes[i].echoFeedback, 0.9f);
+            RenderNote(echo, seed, recipe.sampleRate, recipe.loop, samples);
+        }
     }
     if (!recipe.loop) {
         // A clip cut short by its length must not end on a click.

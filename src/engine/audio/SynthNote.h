@@ -33,6 +33,15 @@ struct SynthNote {
     float duty = 0.5f;
     /// Cut-off of a gentle one-pole low-pass filter in hertz; 0 leaves the wave unfiltered.
     float lowpass = 0.0f;
+    /// Depth of a slow pitch wobble in cents either way (0 for none); it grows in over the
+    /// note's first Synth::kVibratoOnset seconds, so short notes stay steady.
+    float vibrato = 0.0f;
+    /// Wobbles per second of the vibrato.
+    float vibratoRate = 5.0f;
+    /// Seconds from the note to its first echo and between echoes; 0 for no echo.
+    float echo = 0.0f;
+    /// Loudness of each echo relative to the sound before it (0 to 0.9).
+    float echoFeedback = 0.4f;
     SynthEnvelope envelope;
 };
 

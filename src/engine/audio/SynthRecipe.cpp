@@ -1,7 +1,10 @@
 #include "engine/audio/SynthRecipe.h"
 
+#include "engine/audio/Synth.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -39,12 +42,17 @@ float Number(const nlohmann::json& object, const char* key, float fallback, floa
         return fallback;
     }
     const nlohmann::json& value = object.at(key);
-    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < low ||
-        value.get<double>() > high) {
+    const double number = value.is_number() ? value.get<double>() : std::nan("");
+    // Compared as the float it is kept as, so a bound like 0.9 (a float just below 0.9) admits
+    // the text "0.9".
+    const bool inRange = std::isfinite(number) &&
+                         std::fabs(number) <= std::numeric_limits<float>::max() &&
+                         static_cast<float>(number) >= low && static_cast<float>(number) <= high;
+    if (!inRange) {
         throw RecipeError(where + "." + key + " must be a number from " + Format(low) + " to " +
                           Format(high));
     }
-    return value.get<float>();
+    return static_cast<float>(number);
 }
 
 float Pitch(const nlohmann::json& object, const char* nameKey, const char* hertzKey, float fallback,
@@ -91,8 +99,9 @@ SynthWave Wave(const nlohmann::json& object, const std::string& where) {
                       "\"noise\"");
 }
 
-const std::set<std::string> kInstrumentKeys{"wave",   "volume", "duty",    "lowpass",
-                                            "attack", "decay",  "sustain", "release"};
+const std::set<std::string> kInstrumentKeys{"wave",    "volume",      "duty",    "lowpass",
+                                            "attack",  "decay",       "sustain", "release",
+                                            "vibrato", "vibratoRate", "echo",    "echoFeedback"};
 
 SynthNote Instrument(const nlohmann::json& object, float maxHertz, const std::string& where) {
     SynthNote note;
@@ -104,7 +113,34 @@ SynthNote Instrument(const nlohmann::json& object, float maxHertz, const std::st
     note.envelope.decay = Number(object, "decay", note.envelope.decay, 0.0f, 60.0f, where);
     note.envelope.sustain = Number(object, "sustain", note.envelope.sustain, 0.0f, 1.0f, where);
     note.envelope.release = Number(object, "release", note.envelope.release, 0.0f, 60.0f, where);
+    note.vibrato = Number(object, "vibrato", note.vibrato, 0.0f, 100.0f, where);
+    note.vibratoRate = Number(object, "vibratoRate", note.vibratoRate, 0.1f, 20.0f, where);
+    note.echo = Number(object, "echo", note.echo, 0.0f, 2.0f, where);
+    note.echoFeedback = Number(object, "echoFeedback", note.echoFeedback, 0.0f, 0.9f, where);
     return note;
+}
+
+// A text of steps, or a list of texts played one after the other (one per section reads well).
+std::string Steps(const nlohmann::json& track, const std::string& where) {
+    const std::string message = where + ".steps must be a text of steps or a list of them";
+    if (!track.contains("steps")) {
+        throw RecipeError(message);
+    }
+    const nlohmann::json& steps = track.at("steps");
+    if (steps.is_string()) {
+        return steps.get<std::string>();
+    }
+    if (!steps.is_array()) {
+        throw RecipeError(message);
+    }
+    std::string joined;
+    for (const nlohmann::json& part : steps) {
+        if (!part.is_string()) {
+            throw RecipeError(message);
+        }
+        joined += part.get<std::string>() + " ";
+    }
+    return joined;
 }
 
 SynthRecipe Parse(const nlohmann::json& json) {
@@ -178,10 +214,7 @@ SynthRecipe Parse(const nlohmann::json& json) {
             CheckKeys(item, keys, at);
             SynthTrack track;
             track.instrument = Instrument(item, maxHertz, at);
-            if (!item.contains("steps") || !item.at("steps").is_string()) {
-                throw RecipeError(at + ".steps must be a text of steps");
-            }
-            track.steps = item.at("steps").get<std::string>();
+            track.steps = Steps(item, at);
             track.repeat = static_cast<int>(Number(item, "repeat", 1.0f, 1.0f, 1000.0f, at));
             track.gate = Number(item, "gate", track.gate, 0.05f, 1.0f, at);
             recipe.tracks.push_back(track);
@@ -190,7 +223,8 @@ SynthRecipe Parse(const nlohmann::json& json) {
     // Bound what a recipe can ask for before anything is rendered.
     float end = recipe.length;
     for (const SynthNote& note : recipe.notes) {
-        end = std::max(end, note.start + note.duration + note.envelope.release);
+        end = std::max(end, note.start + static_cast<float>(Synth::EchoCount(note)) * note.echo +
+                                note.duration + note.envelope.release);
     }
     for (const SynthTrack& track : recipe.tracks) {
         end = std::max(end, SynthSequencer::StepCount(track) * recipe.StepSeconds());

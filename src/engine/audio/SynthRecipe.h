@@ -21,9 +21,10 @@ namespace engine {
 ///    "notes": [{"wave": "square", "start": 0, "duration": 0.1, "pitch": "C5" or
 ///               "frequency": 523.3, "slideTo": "G5" or "endFrequency": 784, "volume": 1,
 ///               "duty": 0.5, "lowpass": 0, "attack": 0.005, "decay": 0, "sustain": 1,
-///               "release": 0.05}],
-///    "tracks": [{"steps": "C4 - E4 . G4 -", "repeat": 1, "gate": 0.9, ...instrument keys of
-///                a note except start, duration and pitches}]}
+///               "release": 0.05, "vibrato": 0, "vibratoRate": 5, "echo": 0,
+///               "echoFeedback": 0.4}],
+///    "tracks": [{"steps": "C4 - E4 . | G4 -" or ["C4 - E4 .", "G4 -"], "repeat": 1,
+///                "gate": 0.9, ...instrument keys of a note except start, duration and pitches}]}
 struct SynthRecipe {
     /// Longest clip a recipe may describe, in seconds.
     static constexpr float kMaxSeconds = 300.0f;

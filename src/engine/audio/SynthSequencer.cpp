@@ -10,7 +10,9 @@ std::vector<std::string> Tokens(const std::string& steps) {
     std::vector<std::string> tokens;
     std::istringstream in(steps);
     for (std::string token; in >> token;) {
-        tokens.push_back(token);
+        if (token != "|") {  // a bar line, only there to help the eye
+            tokens.push_back(token);
+        }
     }
     return tokens;
 }

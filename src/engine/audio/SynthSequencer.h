@@ -11,7 +11,7 @@ namespace engine {
 
 /// One voice of a tune in steps: a pattern of tokens separated by blanks, each one step long. A
 /// note name ("C4", "F#3", "Bb5") starts a note, "-" holds the previous note one step longer,
-/// "." is a rest. The pattern plays repeat times in a row.
+/// "." is a rest; "|" is a bar line that takes no time. The pattern plays repeat times in a row.
 struct SynthTrack {
     /// Wave, volume, envelope, duty and filter of every note (start, duration and pitches unused).
     SynthNote instrument;
