@@ -175,8 +175,10 @@ TEST_F(PhysicsBodyTest, LastMoveBeforeTheStepWins) {
     body.MovePosition({1.0f, 0.0f});
     body.MovePosition({0.0f, 1.0f});
     EXPECT_TRUE(body.HasPendingMove());
+    EXPECT_EQ(body.PendingMove(), (Vec2{0.0f, 1.0f}));
     scene.Frame(kStep);
     EXPECT_FALSE(body.HasPendingMove());
+    EXPECT_FALSE(body.PendingMove().has_value());
     EXPECT_TRUE(engine::Approximately(body.Position(), Vec2{0.0f, 1.0f}));
 }
 
@@ -186,6 +188,7 @@ TEST_F(PhysicsBodyTest, MoveWaitsForAFrameThatTakesAStep) {
     scene.Frame(0.008f);  // 125 Hz: no step yet
     EXPECT_EQ(physics.StepsLastFrame(), 0);
     EXPECT_TRUE(engine::Approximately(body.Position(), Vec2{}));
+    EXPECT_EQ(body.PendingMove(), (Vec2{0.5f, 0.0f}));  // still waiting, not dropped
     scene.Frame(0.008f);
     scene.Frame(0.008f);
     EXPECT_TRUE(engine::Approximately(body.Position(), Vec2{0.5f, 0.0f}));

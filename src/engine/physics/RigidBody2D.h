@@ -55,6 +55,10 @@ public:
     Vec2 Position() const;
     /// True while a MovePosition waits for the next step.
     bool HasPendingMove() const { return moveTarget_.has_value(); }
+    /// The point (world x, y) a MovePosition waiting for the next step asked for, or none. A frame
+    /// without a physics step leaves the move pending, so code that moves a body every frame
+    /// continues from here rather than from Position() to keep its speed.
+    std::optional<Vec2> PendingMove() const { return moveTarget_; }
 
 protected:
     void OnEnable() override;

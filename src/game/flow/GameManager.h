@@ -30,6 +30,10 @@ public:
     /// Request to play the item-collected sound; raised by the pick-ups and by the hero when it
     /// takes the bone.
     bool itemCollected = false;
+    /// The start button was pressed; the floating joystick and the actors wait for it.
+    bool gameStarted = false;
+    /// The sound-effects switch for the whole game; every part that plays an effect tests it.
+    bool soundOn = true;
     /// Path cost of a straight step.
     static constexpr int moveStraightCost = FieldSearch::kMoveStraightCost;
     /// Path cost of a diagonal step.
