@@ -1,0 +1,57 @@
+#include "game/controls/HeroMotion.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/RigidBody2D.h"
+#include "game/actors/Player.h"
+#include "game/flow/GameManager.h"
+
+#include <algorithm>
+
+namespace game {
+
+engine::Vec2 HeroMotion::PresentPosition(const Player& hero, const engine::RigidBody2D* body) {
+    if (body != nullptr) {
+        if (const auto waiting = body->PendingMove()) {
+            return *waiting;
+        }
+    }
+    return hero.Object().transform.Position().XY();
+}
+
+void HeroMotion::Step(Player& hero, engine::RigidBody2D* body, engine::Vec2 offset, float maxStep) {
+    hero.isMoving = true;
+    const engine::Vec2 from = PresentPosition(hero, body);
+    const engine::Vec2 next = engine::MoveTowards(from, from + offset, std::max(maxStep, 0.0f));
+    hero.target = next;
+    if (body != nullptr && body->IsActiveAndEnabled()) {
+        body->MovePosition(next);
+    }
+}
+
+void HeroMotion::Stop(Player& hero) {
+    hero.isMoving = false;
+    hero.target = hero.Object().transform.Position().XY();
+}
+
+void HeroMotion::StartWalkingSound(engine::AudioSource* source) {
+    if (source != nullptr && source->IsActiveAndEnabled() && !source->IsPlaying() && SoundOn()) {
+        source->Play();
+    }
+}
+
+void HeroMotion::StopWalkingSound(engine::AudioSource* source) {
+    if (source != nullptr && source->IsPlaying() && SoundOn()) {
+        source->Stop();
+    }
+}
+
+bool HeroMotion::GameStarted() {
+    return GameManager::instance != nullptr && GameManager::instance->gameStarted;
+}
+
+bool HeroMotion::SoundOn() {
+    return GameManager::instance == nullptr || GameManager::instance->soundOn;
+}
+
+}  // namespace game
