@@ -6,6 +6,7 @@
 #include "engine/prefs/Preferences.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/LaunchOptions.h"
+#include "game/scene/SceneValues.h"
 
 #include <atomic>
 #include <csignal>
@@ -20,34 +21,39 @@ constexpr int kExitUsage = 2;
 
 std::atomic<bool> stopRequested{false};
 
-extern "C" void OnStopSignal(int) { stopRequested = true; }
+extern "C" void OnStopSignal(int) {
+    stopRequested = true;
+}
 
 bool SavePreferences(engine::Preferences& prefs) {
     const engine::SaveResult result = prefs.Save();
     if (!result.ok) {
-        std::fprintf(stderr, "glimmerfield: preferences were not saved: %s\n", result.error.c_str());
+        std::fprintf(stderr, "glimmerfield: preferences were not saved: %s\n",
+                     result.error.c_str());
     }
     return result.ok;
 }
 
 // Hands the scene its services and builds scene 0; false when the scene cannot be built.
 bool PrepareScene(engine::Scene& scene, const game::LaunchOptions& options,
-                  engine::Preferences& prefs, engine::AudioBackend& audio) {
+                  const game::SceneValues& values, engine::Preferences& prefs,
+                  engine::AudioBackend& audio) {
     scene.SetService<engine::Preferences>(&prefs);
     scene.SetService<engine::AudioBackend>(&audio);
     if (options.seed) {
         scene.Rng().Seed(*options.seed);
     }
-    game::RegisterGameScenes(scene);
+    game::RegisterGameScenes(scene, values);
     return scene.LoadSceneNow(0);
 }
 
-int RunHeadless(const game::LaunchOptions& options, engine::Preferences& prefs) {
+int RunHeadless(const game::LaunchOptions& options, const game::SceneValues& values,
+                engine::Preferences& prefs) {
     engine::Log audioLog;
     // Declared before the host: the scene's sources must go before their backend.
     const auto audio = engine::AudioBackend::Create(true, audioLog);
     engine::Headless host;
-    if (!PrepareScene(host.GetScene(), options, prefs, *audio)) {
+    if (!PrepareScene(host.GetScene(), options, values, prefs, *audio)) {
         return kExitFailure;
     }
     for (int frame = 0; frame < *options.frames && !stopRequested; ++frame) {
@@ -56,7 +62,8 @@ int RunHeadless(const game::LaunchOptions& options, engine::Preferences& prefs) 
     return SavePreferences(prefs) ? 0 : kExitFailure;
 }
 
-int RunWindowed(const game::LaunchOptions& options, engine::Preferences& prefs) {
+int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& values,
+                engine::Preferences& prefs) {
     engine::AppOptions appOptions;
     appOptions.windowWidth = options.windowWidth;
     appOptions.windowHeight = options.windowHeight;
@@ -79,7 +86,7 @@ int RunWindowed(const game::LaunchOptions& options, engine::Preferences& prefs) 
     if (!app.Open()) {
         return kExitFailure;
     }
-    if (!PrepareScene(app.GetScene(), options, prefs, *audio)) {
+    if (!PrepareScene(app.GetScene(), options, values, prefs, *audio)) {
         return kExitFailure;
     }
     const int status = app.Run();
@@ -96,7 +103,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const game::LaunchParse parsed = game::ParseLaunchOptions(arguments);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "glimmerfield: %s\nTry 'glimmerfield --help'.\n", parsed.error.c_str());
+        std::fprintf(stderr, "glimmerfield: %s\nTry 'glimmerfield --help'.\n",
+                     parsed.error.c_str());
         return kExitUsage;
     }
     const game::LaunchOptions& options = parsed.options;
@@ -107,6 +115,15 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("glimmerfield %s\n", GLIMMERFIELD_VERSION);
         return 0;
+    }
+
+    // A faulty scene-values file stops the game before anything opens.
+    game::SceneValues values;
+    try {
+        values = game::SceneValues::Load(game::SceneValues::DefaultPath());
+    } catch (const game::SceneValuesError& error) {
+        std::fprintf(stderr, "glimmerfield: %s\n", error.what());
+        return kExitFailure;
     }
 
     std::string prefsPath;
@@ -129,5 +146,6 @@ int main(int argc, char** argv) {
 
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
-    return options.headless ? RunHeadless(options, prefs) : RunWindowed(options, prefs);
+    return options.headless ? RunHeadless(options, values, prefs)
+                            : RunWindowed(options, values, prefs);
 }

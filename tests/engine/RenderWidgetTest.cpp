@@ -246,6 +246,21 @@ TEST_F(RenderWidgetTest, TextAlignsLeftAndRight) {
     EXPECT_EQ(Count(10, 290, 190, 340, white), 0);
 }
 
+TEST_F(RenderWidgetTest, MarginsMoveAlignedTextAwayFromTheEdges) {
+    // 1000 reference pixels wide = 250 screen pixels, from x 10 to 260.
+    Text& left = Label("II", {0.0f, 300.0f}, {1000.0f, 200.0f}, 160.0f);
+    left.horizontalAlign = engine::HorizontalAlign::Left;
+    left.marginLeft = 400.0f;  // the area starts 100 pixels in, at x 110
+    Text& centred = Label("II", {0.0f, -300.0f}, {1000.0f, 200.0f}, 160.0f);
+    centred.marginLeft = 600.0f;  // the area is x 160 to 260, centred on 210
+    Draw();
+    const Pixel white{255, 255, 255, 255};
+    EXPECT_EQ(Count(0, 140, 108, 190, white), 0);
+    EXPECT_GT(Count(110, 140, 160, 190, white), 0);
+    EXPECT_EQ(Count(0, 290, 180, 340, white), 0);
+    EXPECT_GT(Count(190, 290, 230, 340, white), 0);
+}
+
 TEST_F(RenderWidgetTest, AnOutlineDrawsTheEffectColourAroundTheLetters) {
     Text& plain = Label("O", {-250.0f, 0.0f}, {400.0f, 400.0f}, 240.0f);
     plain.color = Color(1.0f, 1.0f, 0.0f);

@@ -66,6 +66,14 @@ TEST(SceneValues, EveryProblemNamesItsKeyAndRange) {
          "unknown scene value \"terrain.distanceFromPlayr\""},
         {"unknown group", [](json& j) { j["terain"] = json::object(); },
          "unknown group \"terain\""},
+        {"camera size missing", [](json& j) { j["camera"].erase("orthographicSize"); },
+         "\"camera.orthographicSize\" is missing; expected a number from 1 to 50"},
+        {"knob radius too large", [](json& j) { j["fixedJoystick"]["distanceCost"] = 1; },
+         "\"fixedJoystick.distanceCost\" is 1, outside a number from 2 to 100"},
+        {"music volume above full", [](json& j) { j["userInterface"]["musicOn"] = 2; },
+         "\"userInterface.musicOn\" is 2, outside an integer from 0 to 1"},
+        {"standing hero", [](json& j) { j["joystick"]["speed"] = 0; },
+         "\"joystick.speed\" is 0, outside a number from 0.1 to 100"},
     };
     for (const Case& c : cases) {
         json root = Shipped();

@@ -302,7 +302,12 @@ void Renderer::DrawText(const Text& text) {
     if (rect == nullptr || text.text.empty() || !Visible(color)) {
         return;
     }
-    const Rect area = rect->ScreenRect();
+    Rect area = rect->ScreenRect();
+    if (text.marginLeft != 0.0f || text.marginRight != 0.0f) {
+        const float unit = rect->size.x > 0.0f ? area.Width() / rect->size.x : 1.0f;
+        area.min.x += text.marginLeft * unit;
+        area.max.x = std::max(area.min.x + 1.0f, area.max.x - text.marginRight * unit);
+    }
     const float scale = std::fabs(text.Object().transform.Scale().y);
     TextCache::Key key;
     key.text = text.text;

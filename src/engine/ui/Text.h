@@ -46,6 +46,11 @@ public:
     Color effectColor{0.0f, 0.0f, 0.0f, 1.0f};
     /// Outline thickness or shadow offset in reference pixels.
     float effectSize = 4.0f;
+    /// Insets of the text's area from the left and right edges of the rectangle, in reference
+    /// pixels: a label that shares its rectangle with a picture keeps clear of the picture's
+    /// icon or rim. Alignment and wrapping use the area between them.
+    float marginLeft = 0.0f;
+    float marginRight = 0.0f;
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/actors/Dog.h"
 #include "game/actors/HeroTemplate.h"
 #include "game/actors/Player.h"
@@ -10,6 +9,7 @@
 #include "game/grid/LevelSystem.h"
 #include "game/grid/LevelTemplates.h"
 #include "game/grid/TheTerrain.h"
+#include "game/scene/DogTemplate.h"
 #include "game/scene/SceneValues.h"
 
 namespace game {
@@ -61,9 +61,9 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values) {
     engine::GameObject& hero = scene.Spawn(HeroTemplate::Hero(), {0.0f, 0.0f, 0.0f});
     level.player = hero.GetComponent<Player>();
 
-    engine::GameObject& dogObject = scene.CreateObject("Dog");
-    dogObject.AddComponent<engine::SpriteRenderer>("dog/body", 3).pivot = {0.5f, 0.25f};
-    level.dog = &dogObject.AddComponent<Dog>();
+    engine::GameObject& dogObject =
+        scene.Spawn(DogTemplate::Dog(t.fieldDiameter), {0.0f, 0.0f, 0.0f});
+    level.dog = dogObject.GetComponent<Dog>();
     terrain.dog = level.dog;
 
     // The interface object: the game manager finds the terrain on creation, so it comes after.

@@ -6,7 +6,10 @@ class Scene;
 
 namespace game {
 
-/// Registers the builders of the game's scenes (scene 0 is the whole game).
-void RegisterGameScenes(engine::Scene& scene);
+struct SceneValues;
+
+/// Registers the builders of the game's scenes with scene: scene 0, the whole game, built from a
+/// copy of values each time it loads. The sound clips are read once, at the first build.
+void RegisterGameScenes(engine::Scene& scene, const SceneValues& values);
 
 }  // namespace game

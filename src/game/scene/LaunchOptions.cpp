@@ -100,7 +100,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
                 if (ParseNumber(text, frames) && frames >= 1) {
                     o.frames = frames;
                 } else {
-                    result.error = "--frames needs a whole number of at least 1, not \"" + text + "\"";
+                    result.error =
+                        "--frames needs a whole number of at least 1, not \"" + text + "\"";
                 }
             }
         } else if (flag == "--level") {
@@ -109,13 +110,15 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
                 if (ParseNumber(text, level) && level >= 1) {
                     o.level = level;
                 } else {
-                    result.error = "--level needs a whole number of at least 1, not \"" + text + "\"";
+                    result.error =
+                        "--level needs a whole number of at least 1, not \"" + text + "\"";
                 }
             }
         } else if (flag == "--window") {
             if (value(text) && !ParseSize(text, o.windowWidth, o.windowHeight)) {
-                result.error = "--window needs WIDTHxHEIGHT from 64 to 16384, like 540x960, not \"" +
-                               text + "\"";
+                result.error =
+                    "--window needs WIDTHxHEIGHT from 64 to 16384, like 540x960, not \"" + text +
+                    "\"";
             }
         } else {
             result.error = "unknown option \"" + arguments[i] + "\"";
@@ -125,7 +128,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
         result.error = "--screenshot needs --frames N to know which frame to save";
     }
     if (result.ok() && o.headless && !o.frames) {
-        result.error = "--headless needs --frames N, since nothing else ends a run without a window";
+        result.error =
+            "--headless needs --frames N, since nothing else ends a run without a window";
     }
     if (result.ok() && o.headless && o.screenshotPath) {
         result.error = "--screenshot draws a frame and cannot be combined with --headless";
@@ -134,7 +138,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string LaunchUsage(const std::string& programName) {
-    return "Usage: " + programName + " [options]\n"
+    return "Usage: " + programName +
+           " [options]\n"
            "Glimmerfield: collect the rainbow glasses, beat the enemies, feed the dog.\n"
            "\n"
            "Options:\n"

@@ -197,6 +197,22 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
     reader.Int("levelSystem", "level", 0, 1000000000, l.level);
     reader.Int("levelSystem", "prestigeLevel", 1, 17, l.prestigeLevel);
 
+    CameraValues& c = values.camera;
+    reader.Float("camera", "orthographicSize", 1.0, 50.0, c.orthographicSize);
+    reader.Float("camera", "followSpeed", 0.1, 1000.0, c.followSpeed);
+
+    reader.Float("joystick", "speed", 0.1, 100.0, values.joystick.speed);
+
+    FixedJoystickValues& f = values.fixedJoystick;
+    reader.Float("fixedJoystick", "speed", 0.1, 100.0, f.speed);
+    reader.Float("fixedJoystick", "distanceCost", 2.0, 100.0, f.distanceCost);
+    reader.Float("fixedJoystick", "goBackSpeed", 0.1, 10000.0, f.goBackSpeed);
+
+    UserInterfaceValues& u = values.userInterface;
+    reader.Float("userInterface", "startTime", 1.0, 3600.0, u.startTime);
+    reader.Int("userInterface", "musicOn", 0, 1, u.musicOn);
+    reader.Int("userInterface", "musicOff", 0, 1, u.musicOff);
+
     std::vector<std::string> problems = reader.Finish();
     if (!problems.empty()) {
         throw SceneValuesError("scene values:" + Join(problems));

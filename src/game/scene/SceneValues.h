@@ -58,9 +58,43 @@ struct SceneValues {
         int prestigeLevel = 0;
     };
 
+    /// The main camera's values (JSON object "camera").
+    struct CameraValues {
+        /// Half the visible height in world units (fields).
+        float orthographicSize = 0.0f;
+        /// Delayed camera: gliding speed in world units per second.
+        float followSpeed = 0.0f;
+    };
+    /// The floating joystick's values (JSON object "joystick").
+    struct JoystickValues {
+        /// Hero speed in world units per second.
+        float speed = 0.0f;
+    };
+    /// The fixed joystick's values (JSON object "fixedJoystick").
+    struct FixedJoystickValues {
+        /// Hero speed in world units per second at full push.
+        float speed = 0.0f;
+        /// Divisor of the screen width giving the largest knob offset in pixels.
+        float distanceCost = 0.0f;
+        /// Pixels per frame by which a released knob glides back.
+        float goBackSpeed = 0.0f;
+    };
+    /// The interface's values (JSON object "userInterface").
+    struct UserInterfaceValues {
+        /// Countdown length in seconds shown at start; a revive after a countdown loss halves it.
+        float startTime = 0.0f;
+        /// Music volume (0 or 1) while music is switched on and while it is switched off.
+        int musicOn = 0;
+        int musicOff = 0;
+    };
+
     TerrainValues terrain;
     GameManagerValues gameManager;
     LevelSystemValues levelSystem;
+    CameraValues camera;
+    JoystickValues joystick;
+    FixedJoystickValues fixedJoystick;
+    UserInterfaceValues userInterface;
 
     /// Reads and checks the file at path; throws SceneValuesError naming the file and every
     /// problem. Call at start-up, never inside a frame.

@@ -1,0 +1,97 @@
+#include "game/scene/EndScreens.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/scene/PanelAnimations.h"
+#include "game/scene/WidgetKit.h"
+
+#include <cstdio>
+#include <string>
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+
+constexpr Vec2 kPanel{900.0f, 640.0f};
+constexpr Vec2 kRibbon{900.0f, 220.0f};
+constexpr Vec2 kWideButton{512.0f * 1.2f, 192.0f * 1.2f};
+
+// A screen: backdrop, dialog panel popping open and a ribbon with the title over the panel.
+engine::GameObject& Screen(engine::Scene& scene, engine::GameObject& canvas,
+                           const std::string& name, const std::string& title,
+                           engine::GameObject*& panel) {
+    engine::GameObject& screen =
+        WidgetKit::Group(scene, name, &canvas, {0.0f, 0.0f}, {1080.0f, 1920.0f}).Object();
+    WidgetKit::Backdrop(scene, "Backdrop", &screen, 0.6f);
+    panel =
+        &WidgetKit::Panel(scene, "Panel", &screen, "ui/panel_dialog", {0.0f, 0.0f}, kPanel, 60.0f)
+             .Object();
+    panel->AddComponent<engine::Animator>(PanelAnimations::Dialog());
+    engine::GameObject& ribbon = WidgetKit::Picture(scene, "Ribbon", panel, "ui/panel_ribbon",
+                                                    {0.0f, kPanel.y * 0.5f + 20.0f}, kRibbon)
+                                     .Object();
+    WidgetKit::Label(scene, "Title", &ribbon, title, {0.0f, 0.0f}, {660.0f, 120.0f}, 84.0f);
+    return screen;
+}
+
+std::string SpriteOfTier(int tier) {
+    char name[32];
+    std::snprintf(name, sizeof name, "ui/prestige_%02d", tier);
+    return name;
+}
+
+}  // namespace
+
+EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& canvas) {
+    Widgets w;
+    engine::GameObject* panel = nullptr;
+
+    engine::GameObject& gameOver = Screen(scene, canvas, "GameOverMenu", "Game over", panel);
+    w.gameOverMenu = &gameOver;
+    WidgetKit::Label(scene, "Offer", panel, "Watch a video to go on with full hearts?",
+                     {0.0f, 130.0f}, {780.0f, 160.0f}, 50.0f);
+    w.reviveButton = &WidgetKit::SpriteButton(scene, "reviveButton", panel, "ui/btn_revive",
+                                              {0.0f, -40.0f}, kWideButton);
+    engine::Image& track = WidgetKit::Panel(scene, "slider", panel, "ui/slider_track",
+                                            {0.0f, -220.0f}, {720.0f, 72.0f}, 36.0f);
+    w.slider = &track.Object().AddComponent<engine::Slider>();
+    w.slider->interactable = false;
+    engine::Image& fill = WidgetKit::Panel(scene, "Fill", &track.Object(), "ui/slider_fill",
+                                           {0.0f, 0.0f}, {720.0f, 72.0f}, 36.0f);
+    w.sliderImage = &fill;
+    w.slider->fillRect = fill.Object().GetComponent<engine::RectTransform>();
+    w.slider->SetValueWithoutNotify(1.0f);
+    gameOver.SetActive(false);
+
+    engine::GameObject& continu = Screen(scene, canvas, "ContinuMenu", "Revived!", panel);
+    w.continuMenu = &continu;
+    WidgetKit::Label(scene, "Ready", panel, "Three fresh hearts. Ready?", {0.0f, 100.0f},
+                     {780.0f, 160.0f}, 56.0f);
+    w.continueButton = &WidgetKit::SpriteButton(scene, "ContinueButton", panel, "ui/btn_continue",
+                                                {0.0f, -130.0f}, kWideButton);
+    continu.SetActive(false);
+
+    engine::GameObject& levelUp = Screen(scene, canvas, "LevelUpMenu", "Level up!", panel);
+    w.levelUpMenu = &levelUp;
+    WidgetKit::Label(scene, "Next", panel, "On to the next level", {0.0f, 160.0f}, {780.0f, 100.0f},
+                     56.0f);
+    for (int tier = 1; tier <= kTiers; ++tier) {
+        engine::GameObject& preview =
+            WidgetKit::Picture(scene, "PrestigePreview" + std::to_string(tier), panel,
+                               SpriteOfTier(tier), {0.0f, -90.0f}, {256.0f, 320.0f})
+                .Object();
+        preview.SetActive(false);
+        w.prestigePreviews[static_cast<std::size_t>(tier - 1)] = &preview;
+    }
+    levelUp.SetActive(false);
+    return w;
+}
+
+}  // namespace game

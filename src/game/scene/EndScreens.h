@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Scene;
+class Slider;
+}  // namespace engine
+
+namespace game {
+
+/// The screens that end a run or hold it up: the game-over menu with its revive button and revive
+/// countdown bar, the continue menu shown after a revive video, and the level-up menu with one
+/// preview box per prestige tier. All start inactive.
+class EndScreens {
+public:
+    /// Number of prestige tiers, one preview each.
+    static constexpr int kTiers = 17;
+
+    /// The widgets the game's behaviours are given; all owned by the scene.
+    struct Widgets {
+        /// `GameOverMenu`.
+        engine::GameObject* gameOverMenu = nullptr;
+        /// `reviveButton`.
+        engine::Button* reviveButton = nullptr;
+        /// The revive countdown bar (value 1 down to 0, not touchable) and its fill picture,
+        /// `sliderImage`.
+        engine::Slider* slider = nullptr;
+        engine::Image* sliderImage = nullptr;
+        /// `ContinuMenu` and its button.
+        engine::GameObject* continuMenu = nullptr;
+        engine::Button* continueButton = nullptr;
+        /// `LevelUpMenu` and `PrestigePreview`, entry tier − 1, all previews inactive.
+        engine::GameObject* levelUpMenu = nullptr;
+        std::array<engine::GameObject*, kTiers> prestigePreviews{};
+    };
+
+    /// Builds the three screens, inactive, under the canvas object.
+    static Widgets Build(engine::Scene& scene, engine::GameObject& canvas);
+};
+
+}  // namespace game

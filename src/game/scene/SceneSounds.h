@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class AudioClip;
+class Log;
+}  // namespace engine
+
+namespace game {
+
+/// The sound clips scene 0 hands to its behaviours, read once from the build's rendered WAVs and
+/// shared by every later build of the scene. A clip that cannot be read is reported to the log
+/// and stays null: its sound is simply not played.
+struct SceneSounds {
+    /// The game manager's four clips.
+    std::shared_ptr<const engine::AudioClip> itemCollected;
+    std::shared_ptr<const engine::AudioClip> taskCompleted;
+    std::shared_ptr<const engine::AudioClip> winning;
+    std::shared_ptr<const engine::AudioClip> die;
+    /// The hero's walking sound (looped by the hero's audio source).
+    std::shared_ptr<const engine::AudioClip> walking;
+
+    /// Reads "NAME.wav" for each clip from folder, reporting failures to log.
+    static SceneSounds Load(const std::string& folder, engine::Log& log);
+    /// The folder of the build's sounds.
+    static std::string DefaultFolder();
+};
+
+}  // namespace game
