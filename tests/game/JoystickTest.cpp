@@ -101,7 +101,7 @@ TEST_F(JoystickTest, FingerNearerThanOneFramesWalkIsReachedExactly) {
     f.joystick->speed = 100.0f;
     PressAndDrag({0.001f, 0.0f});
     f.Step(2);
-    // Three dragging frames; the finger is followed as the camera keeps the hero centred.
+    // Three dragging frames, each covering the whole 0.001 units although speed allows far more.
     EXPECT_NEAR(f.HeroBound().x, 0.003f, 2e-5f);
     EXPECT_NEAR(f.HeroBound().y, 0.0f, 1e-6f);
 }

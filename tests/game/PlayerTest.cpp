@@ -148,6 +148,8 @@ TEST_F(PlayerTest, StoppingKeepsTheFacingAndEndsTheWalk) {
 
 TEST_F(PlayerTest, BoneSoundIsRequestedOnce) {
     game::GameManager& manager = *fixture.level.gameManager;
+    // Held still, the manager leaves the request standing for the test to read.
+    manager.SetEnabled(false);
     player->boneCollected = true;
     fixture.host.Step();
     EXPECT_TRUE(player->itemSoundPlayed);

@@ -1,27 +1,179 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/ui/InputField.h"
+#include "game/actors/Player.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
+#include "game/ui/UserInterface.h"
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace game {
+namespace {
+
+constexpr const char* kLevelKey = "currLevel";
+
+// A signed 32-bit decimal number with an optional sign and blanks around it, or none for any other
+// text (empty, a sign alone, letters, a fraction, too large for 32 bits).
+std::optional<int> ParseWholeNumber(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    // from_chars takes a minus sign but no plus sign; a plus must be followed by a digit.
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text.front() < '0' || text.front() > '9') {
+            return std::nullopt;
+        }
+    }
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
 
 GameManager* GameManager::instance = nullptr;
+bool GameManager::playerRevived = false;
+bool GameManager::diedThroughTimer = false;
 
 void GameManager::OnCreate() {
     GetScene().Clock().SetTimeScale(1.0f);
     instance = this;
     terrain = GetScene().FindObjectOfType<TheTerrain>();
+    playerScript = GetScene().FindObjectOfType<Player>();
+    UI = Object().GetComponent<UserInterface>();
+    audioSource = Object().GetComponent<engine::AudioSource>();
 }
 
 void GameManager::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
     }
+}
+
+void GameManager::Update() {
+    // Rule 1: task sound. A request is cleared also when sound is off, so that switching sound on
+    // later does not play old requests.
+    if (taskCompleted) {
+        if (soundOn) {
+            PlayOnce(taskCompletedSound);
+        }
+        taskCompleted = false;
+    }
+    // Rule 2: item sound.
+    if (itemCollected) {
+        if (soundOn) {
+            PlayOnce(itemCollectedSound);
+        }
+        itemCollected = false;
+    }
+    // Rule 3: die sound, once per scene (a second death after a revive stays silent here).
+    if (!dieSoundPlayed && playerScript != nullptr && playerScript->Life <= 0) {
+        dieSoundPlayed = true;
+        if (soundOn) {
+            PlayOnce(dieSound);
+        }
+    }
+    // Rules 4 to 6 (bone drop, switch to the enemy task, game over) start the task and game-over
+    // sequences and join here, in that order, together with those sequences.
+
+    // Rule 7: winning sound, once.
+    if (gameWon && !winningSoundPlayed) {
+        winningSoundPlayed = true;
+        if (soundOn) {
+            PlayOnce(winningSound);
+        }
+    }
+}
+
+void GameManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip) {
+    if (audioSource != nullptr) {
+        audioSource->PlayOneShot(clip);
+    }
+}
+
+void GameManager::SetPause(bool paused, engine::GameObject* dialog,
+                           engine::GameObject* otherButton) {
+    GetScene().Clock().SetTimeScale(paused ? 0.0f : 1.0f);
+    if (dialog != nullptr) {
+        dialog->SetActive(paused);
+    }
+    if (otherButton != nullptr) {
+        otherButton->SetActive(!paused);
+    }
+}
+
+void GameManager::OnHomeButtonClick() {
+    SetPause(true, backToHomeMenu, helpButton);
+}
+
+void GameManager::BackToHomeMenuYes() {
+    GetScene().LoadScene(0);
+}
+
+void GameManager::BackToHomeMenuNo() {
+    SetPause(false, backToHomeMenu, helpButton);
+}
+
+void GameManager::OnHelpButtonClick() {
+    SetPause(true, helpMenu, BackToHomeMenuButton);
+}
+
+void GameManager::OnHelpButtonDeselect() {
+    SetPause(false, helpMenu, BackToHomeMenuButton);
+}
+
+void GameManager::Destroyyyyy() {
+    engine::Preferences* prefs = PreferenceStore();
+    if (prefs != nullptr && prefs->HasKey(kLevelKey)) {
+        prefs->SetInt(kLevelKey, 1);
+    }
+}
+
+void GameManager::SetLevel() {
+    if (levelSetter == nullptr) {
+        GetScene().Logger().Warning("the level entry has no text field; nothing is set");
+        return;
+    }
+    const std::optional<int> value = ParseWholeNumber(levelSetter->text);
+    if (!value) {
+        GetScene().Logger().Info("level entry \"" + levelSetter->text +
+                                 "\" is not a whole number; nothing is set");
+        return;
+    }
+    if (*value > 0) {
+        if (engine::Preferences* prefs = PreferenceStore()) {
+            prefs->SetInt(kLevelKey, *value);
+        }
+    }
+    GetScene().LoadScene(0);
+}
+
+engine::Preferences* GameManager::PreferenceStore() {
+    engine::Preferences* prefs = GetScene().Service<engine::Preferences>();
+    if (prefs == nullptr && !warnedNoPreferences_) {
+        warnedNoPreferences_ = true;
+        GetScene().Logger().Warning("no preference store: the level tools store nothing");
+    }
+    return prefs;
 }
 
 const FieldSearch::Grid* GameManager::Grid() const {

@@ -1,18 +1,37 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
 #include "game/pathfinding/FieldSearch.h"
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class GameObject;
+class InputField;
+class Preferences;
+}  // namespace engine
 
 namespace game {
 
 class FieldInfo;
+class Player;
+class Settings;
 class TheTerrain;
+class UserInterface;
 
-/// The one shared game-state object of the scene, reached through `instance`; it carries the grid
-/// searches.
+/// The one shared game-state object of the scene, reached through `instance`. It holds the run's
+/// flags, turns the requests other behaviours raise into sounds on its next frame, carries the
+/// handlers of the pause dialogs and of the two level-entry tools, and the grid searches.
+///
+/// It sits on the interface object with UserInterface, LevelSystem and an AudioSource; all of its
+/// sounds play as one-shots through that source, and only while `soundOn`. Scene references are
+/// plain pointers to objects that live as long as the scene; the bone, which is spawned and picked
+/// up during a run, is a template.
 ///
 /// The searches work on the terrain's grid (`terrain->allFieldInfos`) and keep their working values
 /// in the fields, so they must never interleave; each runs to its end within the call.
@@ -23,21 +42,95 @@ public:
 
     /// The level terrain, found on creation; the searches use its grid.
     TheTerrain* terrain = nullptr;
+    /// The hero (the scene's first Player), found on creation; its life and task flags are read
+    /// every frame.
+    Player* playerScript = nullptr;
+    /// The run is won; set by the dog when fed.
+    bool gameWon = false;
+    /// The run is lost; set by the spit that takes the last heart and by the countdown, cleared by
+    /// a revive.
+    bool gameLost = false;
+    /// The bone has been dropped.
+    bool boneDropped = false;
+    /// The field of the enemy whose death completed the count; set by that enemy, cleared when the
+    /// bone drops.
+    FieldInfo* fieldOfLastEnemyKilled = nullptr;
+    /// The start button was pressed: enemies and the dog act from then on.
+    bool gameStarted = false;
+    /// The bone the last enemy drops (scene template).
+    engine::Template bone;
+    /// The interface on this manager's object, found on creation.
+    UserInterface* UI = nullptr;
+    /// The game-over sequence has been started; cleared by a revive.
+    bool gameOverMenuActivated = false;
+    /// Outer and inner circle of the fixed joystick (scene objects).
+    engine::GameObject* fJSoC = nullptr;
+    engine::GameObject* fJSiC = nullptr;
+    /// The dialog asking whether to leave the run for the start menu (scene object).
+    engine::GameObject* backToHomeMenu = nullptr;
+    /// The in-game help button (scene object); hidden while the home dialog is open.
+    engine::GameObject* helpButton = nullptr;
+    /// The help screen (scene object).
+    engine::GameObject* helpMenu = nullptr;
+    /// The in-game home button (scene object); hidden while the help screen is open.
+    engine::GameObject* BackToHomeMenuButton = nullptr;
     /// Several-threat flight: stop at this distance cost from the start (scene value).
     int fleeingPathFromMoreThanOneEnemySize = 0;
     /// One-threat flight: stop at this distance cost from the threat (scene value).
     int fleeingPathSize = 0;
-    /// Request to play the item-collected sound; raised by the pick-ups and by the hero when it
-    /// takes the bone.
-    bool itemCollected = false;
-    /// The start button was pressed; the floating joystick and the actors wait for it.
-    bool gameStarted = false;
-    /// The sound-effects switch for the whole game; every part that plays an effect tests it.
-    bool soundOn = true;
     /// Path cost of a straight step.
     static constexpr int moveStraightCost = FieldSearch::kMoveStraightCost;
     /// Path cost of a diagonal step.
     static constexpr int moveDiagonalCost = FieldSearch::kMoveDiagonalCost;
+    /// Played once per scene when the hero's life first reaches 0; the countdown's end plays it too
+    /// (scene clip).
+    std::shared_ptr<const engine::AudioClip> dieSound;
+    /// The audio source on this manager's object, found on creation; the countdown uses it too.
+    engine::AudioSource* audioSource = nullptr;
+    /// Sound of a collected glass or bone (scene clip).
+    std::shared_ptr<const engine::AudioClip> itemCollectedSound;
+    /// Request to play the item-collected sound; raised by the pick-ups and by the hero when it
+    /// takes the bone. Cleared on the next frame, played or not.
+    bool itemCollected = false;
+    /// Request to play the task-completed sound; raised by the task switches and by the dog when
+    /// fed. Cleared on the next frame, played or not.
+    bool taskCompleted = false;
+    /// Sound of a completed task (scene clip).
+    std::shared_ptr<const engine::AudioClip> taskCompletedSound;
+    /// The sound-effects switch of the whole game: true at creation, then set from the stored
+    /// preference at start and by the sound buttons. Every effect tests it first.
+    bool soundOn = true;
+    /// Sound of a won run (scene clip).
+    std::shared_ptr<const engine::AudioClip> winningSound;
+    /// The level-entry field read by SetLevel (scene widget).
+    engine::InputField* levelSetter = nullptr;
+    /// A revive has just happened; set by the revive, read and cleared by the enemies. Class-wide:
+    /// survives scene loads.
+    static bool playerRevived;
+    /// The last loss came from the countdown; set by the countdown, cleared by a revive after it.
+    /// Class-wide: survives scene loads.
+    static bool diedThroughTimer;
+    /// The settings screen (scene reference); the revive reads its joystick choice.
+    Settings* settings = nullptr;
+
+    /// Home button: pauses (time scale 0), opens the home dialog and hides the help button.
+    void OnHomeButtonClick();
+    /// Home dialog, yes: loads scene 0 at the end of the frame; the new manager resets the time
+    /// scale.
+    void BackToHomeMenuYes();
+    /// Home dialog, no: resumes (time scale 1), closes the dialog and shows the help button.
+    void BackToHomeMenuNo();
+    /// Help button: pauses (time scale 0), opens the help screen and hides the home button.
+    void OnHelpButtonClick();
+    /// Help screen closed: resumes (time scale 1), closes it and shows the home button.
+    void OnHelpButtonDeselect();
+    /// Level tool: sets a stored "currLevel" back to 1; stores nothing when there is none. No save,
+    /// no reload.
+    void Destroyyyyy();
+    /// Level tool: reads `levelSetter`'s text as a whole number (32-bit, optional sign, blanks
+    /// around allowed). Anything else stops here (nothing stored, no reload). A value above 0 is
+    /// stored as "currLevel" (no save); then scene 0 is loaded at the end of the frame.
+    void SetLevel();
 
     /// Searches a shortest route from start to target. On success fills finalPath (first step
     /// first, ending with target, without start), logs "final path found" and returns true;
@@ -90,13 +183,34 @@ public:
                                                FieldInfo* startField, FieldInfo* lastField) const;
 
 protected:
+    /// Time scale 1, `instance`, then the terrain, the hero, the interface and the audio source.
     void OnCreate() override;
     void OnDestroy() override;
+    /// The every-frame rules: task sound, item sound, die sound, winning sound.
+    void Update() override;
 
 private:
+    /// Plays clip once through audioSource, overlapping what it plays.
+    void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip);
+    /// Sets the time scale, shows or hides the dialog and the button of the other dialog.
+    void SetPause(bool paused, engine::GameObject* dialog, engine::GameObject* otherButton);
+    /// The scene's preference store; null (reported once) when the host gave none.
+    engine::Preferences* PreferenceStore();
+
     const FieldSearch::Grid* Grid() const;
     template <class Visit>
     void ForEachNeighbour(const FieldInfo& field, Visit visit) const;
+
+    /// The switch to the enemy task has been started.
+    bool TaskExchangedToEnemyKillTask = false;
+    /// The die sound has been played in this scene.
+    bool dieSoundPlayed = false;
+    /// The winning sound has been played.
+    bool winningSoundPlayed = false;
+    /// The enemy task is under way, so the bone may drop.
+    bool switchToDogFeedingTask = false;
+    /// A missing preference store has been reported.
+    bool warnedNoPreferences_ = false;
 
     FieldSearch search_;
 };

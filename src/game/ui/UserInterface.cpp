@@ -1,0 +1,164 @@
+#include "game/ui/UserInterface.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "game/actors/Player.h"
+#include "game/controls/Joystick.h"
+#include "game/flow/GameManager.h"
+#include "game/grid/LevelSystem.h"
+#include "game/grid/TheTerrain.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+namespace game {
+namespace {
+
+constexpr float kPuffSeconds = 2.0f;
+
+// Nearest whole number, halves to the even neighbour, whatever the floating-point rounding mode.
+double RoundHalfToEven(double value) {
+    double whole = std::floor(value);
+    const double fraction = value - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) {
+        whole += 1.0;
+    }
+    // -0.4 rounds to a negative zero, which must read "0".
+    return whole == 0.0 ? 0.0 : whole;
+}
+
+}  // namespace
+
+std::string UserInterface::TimerText(float seconds) {
+    // A float's whole part has at most 39 digits, so this always fits.
+    std::array<char, 64> digits{};
+    const double rounded = RoundHalfToEven(seconds);
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), rounded,
+                                            std::chars_format::fixed, 0);
+    if (error != std::errc()) {
+        return "Timer: ";
+    }
+    return "Timer: " + std::string(digits.data(), end);
+}
+
+void UserInterface::OnStart() {
+    engine::Scene& scene = GetScene();
+    terrain = scene.FindObjectOfType<TheTerrain>();
+    player = scene.FindObjectOfType<Player>();
+    // The level system writes the level's time into the terrain in its own start; when it was
+    // added after this behaviour it starts later in this frame, so the time is taken before the
+    // first countdown step instead.
+    const LevelSystem* levelSystem = Object().GetComponent<LevelSystem>();
+    if (levelSystem != nullptr && !levelSystem->Started() && levelSystem->IsActiveAndEnabled()) {
+        levelTimePending_ = true;
+    } else {
+        TakeLevelTime();
+    }
+    if (Timer != nullptr) {
+        Timer->text = TimerText(startTime);
+    }
+}
+
+void UserInterface::TakeLevelTime() {
+    levelTimePending_ = false;
+    if (terrain == nullptr) {
+        GetScene().Logger().Error("the interface found no terrain: the run has no time");
+        return;
+    }
+    timer = terrain->StartTime;
+}
+
+void UserInterface::Update() {
+    if (levelTimePending_) {
+        TakeLevelTime();
+    }
+    if (timerActivated) {
+        timer -= GetScene().Clock().DeltaTime();
+        if (Timer != nullptr) {
+            Timer->text = TimerText(timer);
+        }
+    }
+    // The end test runs while the countdown is stopped too: a level without time ends at once.
+    if (timer <= 0.0f && !ended) {
+        GameManager* manager = GameManager::instance;
+        if (manager != nullptr) {
+            manager->gameLost = true;
+        }
+        ended = true;
+        GameManager::diedThroughTimer = true;
+        SetActiveGameOverMenu();
+        if (manager != nullptr && manager->soundOn && manager->audioSource != nullptr) {
+            manager->audioSource->PlayOneShot(manager->dieSound);
+        }
+    }
+}
+
+void UserInterface::SetActiveGameOverMenu() {
+    engine::Scene& scene = GetScene();
+    timerActivated = false;
+    if (player != nullptr) {
+        if (puff) {
+            engine::GameObject& smoke = scene.Spawn(puff, player->Object().transform.Position());
+            scene.Destroy(smoke, kPuffSeconds);
+        }
+        player->Object().SetActive(false);
+    }
+    // The countdown may end while its display is still hidden (a level without time, on the start
+    // menu); a hidden animator cannot play, and there is nothing to see.
+    if (Timer != nullptr && Timer->Object().ActiveInHierarchy()) {
+        PlayState(&Timer->Object(), "TimerEnd");
+    }
+    if (engine::Camera* camera = engine::Camera::Main(scene)) {
+        if (Joystick* joystick = camera->Object().GetComponent<Joystick>()) {
+            if (joystick->outerCircle != nullptr) {
+                joystick->outerCircle->SetActive(false);
+            }
+            if (joystick->innerCircle != nullptr) {
+                joystick->innerCircle->SetActive(false);
+            }
+        }
+    }
+    if (GameManager* manager = GameManager::instance) {
+        manager->gameLost = true;
+    }
+}
+
+void UserInterface::OnStartGame() {
+    if (terrain == nullptr) {
+        GetScene().Logger().Error(
+            "the interface has no terrain: the task counters stay as they are");
+    } else {
+        if (RainbowglasTaskText != nullptr) {
+            RainbowglasTaskText->text = "0 / " + std::to_string(terrain->rainbowglassesCount);
+        }
+        if (EnemyKillTaskText != nullptr) {
+            EnemyKillTaskText->text = "0 / " + std::to_string(terrain->enemyCount);
+        }
+    }
+    PlayState(RainbowglasTask, "RainbowglasTaskBarAppear");
+    PlayState(LifeBar, "LifeBarAppear");
+    PlayState(HomeButton, "HomeButtonAppear");
+    PlayState(HelpButton, "HelpButtonAppear");
+}
+
+void UserInterface::PlayState(engine::GameObject* object, const std::string& state) {
+    if (object == nullptr) {
+        return;
+    }
+    engine::Animator* animator = object->GetComponent<engine::Animator>();
+    if (animator == nullptr) {
+        GetScene().Logger().Warning("\"" + object->name + "\" has no animator to play \"" + state +
+                                    "\"");
+        return;
+    }
+    animator->Play(state);
+}
+
+}  // namespace game

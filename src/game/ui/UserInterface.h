@@ -1,0 +1,125 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class Player;
+class TheTerrain;
+
+/// The screens and the heads-up display: start menu, in-game display (task panels, life bar with
+/// three hearts, countdown, home and help buttons), game-over, continue and level-up menus, and
+/// the sound and music buttons. It runs the run's countdown and ends the run when it reaches zero.
+///
+/// It sits on the interface object with GameManager, LevelSystem and an AudioSource, and reaches
+/// the manager through `GameManager::instance`. Widget and screen references are plain pointers set
+/// by the scene to objects that live as long as the scene; most of them are switched by other
+/// behaviours.
+///
+/// The countdown takes the level's time from the terrain after the level system on the same
+/// object has written it: at start when the level system has already started, otherwise (it was
+/// added after this behaviour) right before the first countdown step of the same frame.
+class UserInterface : public engine::Behaviour {
+public:
+    /// The level terrain, found on start: the start texts' counts and the level's time.
+    TheTerrain* terrain = nullptr;
+    /// The hero, found on start.
+    Player* player = nullptr;
+    /// Level number on the start menu.
+    engine::Text* prestigeLevelText = nullptr;
+    /// The start menu: active at load, hidden by the start button.
+    engine::GameObject* StartMenu = nullptr;
+    /// The in-game display: inactive at load, shown by the start button.
+    engine::GameObject* InGameMenu = nullptr;
+    /// The game-over menu.
+    engine::GameObject* GameOverMenu = nullptr;
+    /// The level-up menu, shown by the dog when fed.
+    engine::GameObject* LevelUpMenu = nullptr;
+    /// The life bar, with an animator ("LifeBarAppear", "LifeBarBreathe").
+    engine::GameObject* LifeBar = nullptr;
+    /// The three hearts of the life bar, hidden one by one by hits.
+    engine::GameObject* Herzen_3 = nullptr;
+    engine::GameObject* Herzen_2 = nullptr;
+    engine::GameObject* Herzen_1 = nullptr;
+    /// Glass task panel (with an animator) and its counter.
+    engine::GameObject* RainbowglasTask = nullptr;
+    engine::Text* RainbowglasTaskText = nullptr;
+    /// Enemy task panel (with an animator) and its counter.
+    engine::GameObject* EnemyKillTask = nullptr;
+    engine::Text* EnemyKillTaskText = nullptr;
+    /// Dog task panel (with an animator) and its counter.
+    engine::GameObject* DogFeedTask = nullptr;
+    engine::Text* DogFeedTaskText = nullptr;
+    /// The countdown display; its object carries an animator ("TimerStart", "TimerEnd", ...).
+    engine::Text* Timer = nullptr;
+    /// Seconds shown on start and halved by a revive after a countdown loss (scene value).
+    float startTime = 0.0f;
+    /// Seconds left in the run; the level's time from start on.
+    float timer = 0.0f;
+    /// True while the countdown runs; set by the task switches and the revive.
+    bool timerActivated = false;
+    /// Smoke shown for 2 s where the hero vanishes when the countdown ends (scene template).
+    engine::Template puff;
+    /// The countdown has ended the run; cleared by a revive after a countdown loss.
+    bool ended = false;
+    /// The prestige tier boxes of the start menu, entry tier − 1 (17 in all).
+    std::vector<engine::GameObject*> PrestigeBox;
+    /// The buttons shown while sound is on and off, and while music is on and off.
+    engine::GameObject* SoundOnButton = nullptr;
+    engine::GameObject* SoundOffButton = nullptr;
+    engine::GameObject* MusicOnButton = nullptr;
+    engine::GameObject* MusicOffButton = nullptr;
+    /// This scene's music object, carrying the music's audio source.
+    engine::GameObject* BackGroundTrack = nullptr;
+    /// The in-game home and help buttons, each with an animator.
+    engine::GameObject* HomeButton = nullptr;
+    engine::GameObject* HelpButton = nullptr;
+    /// The continue menu shown after a rewarded video.
+    engine::GameObject* ContinuMenu = nullptr;
+    /// The revive button of the game-over menu.
+    engine::GameObject* reviveButton = nullptr;
+    /// Picture of the revive countdown bar.
+    engine::Image* sliderImage = nullptr;
+    /// Music volumes for music on and off (the int's value as a volume: 1 full, 0 silent).
+    int musicOn = 0;
+    int musicOff = 0;
+
+    /// Start button (through IntAd): writes "0 / " and the placed glass and enemy counts into the
+    /// task counters, then plays the appear states of the glass panel, the life bar and the home
+    /// and help buttons. Needs the terrain, so only after start.
+    void OnStartGame();
+
+    /// The countdown's text for seconds: "Timer: " and the seconds rounded to the nearest whole
+    /// number, halves to the even one (44.5 reads 44, 45.5 reads 46), in plain decimal.
+    static std::string TimerText(float seconds);
+
+protected:
+    /// Finds the terrain and the hero, takes the level's time and writes startTime into `Timer`.
+    void OnStart() override;
+    /// The countdown: counts down while `timerActivated` and ends the run once at 0 or below,
+    /// also while stopped.
+    void Update() override;
+
+private:
+    /// The countdown's end of the run: stops the countdown, puffs the hero away, plays "TimerEnd",
+    /// hides the floating joystick and marks the run lost.
+    void SetActiveGameOverMenu();
+    /// timer := the terrain's StartTime.
+    void TakeLevelTime();
+    /// Plays state on the animator of object, when both are there.
+    void PlayState(engine::GameObject* object, const std::string& state);
+
+    bool levelTimePending_ = false;
+};
+
+}  // namespace game
