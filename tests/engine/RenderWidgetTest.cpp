@@ -284,6 +284,47 @@ TEST_F(RenderWidgetTest, AnOutlineDrawsTheEffectColourAroundTheLetters) {
     EXPECT_NEAR(above, below, (above + below) / 8);
 }
 
+TEST_F(RenderWidgetTest, AWrappedOutlineBreaksItsLinesWhereTheLettersBreak) {
+    // Over a sweep of widths some line only just fits: its outline, 2 × outline wider, must still
+    // break there, so every outline pixel lies next to a letter.
+    const Pixel white{255, 255, 255, 255};
+    const Pixel red{255, 0, 0, 255};
+    for (float width = 300.0f; width <= 1000.0f; width += 8.0f) {
+        Scene fresh;
+        fresh.SetService<Screen>(&screen);
+        fresh.Logger().SetEcho(false);
+        Canvas& board = Canvas::Create(fresh);
+        Text& text =
+            RectTransform::Create(fresh, "words", &board.Object(), {0.0f, 0.0f}, {width, 1600.0f})
+                .Object()
+                .AddComponent<Text>("Enemies spit: three hits and the run is lost.", 64.0f);
+        text.bold = true;
+        text.horizontalAlign = engine::HorizontalAlign::Left;
+        text.effect = TextEffect::Outline;
+        text.effectColor = engine::Color(1.0f, 0.0f, 0.0f);
+        text.effectSize = 8.0f;  // 2 pixels
+        Renderer pictures(target.Native(), assets.Root(), fresh.Logger());
+        pictures.clearColor = Color::Hex(0x102030);
+        pictures.Draw(fresh, Letterbox::Full(270, 480));
+        int stray = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 270; ++x) {
+                if (!Near(target.PixelAt(x, y), red, 60)) {
+                    continue;
+                }
+                bool nearLetter = false;
+                for (int dy = -4; dy <= 4 && !nearLetter; ++dy) {
+                    for (int dx = -4; dx <= 4 && !nearLetter; ++dx) {
+                        nearLetter = Near(target.PixelAt(x + dx, y + dy), white, 90);
+                    }
+                }
+                stray += nearLetter ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(stray, 0) << "width " << width;
+    }
+}
+
 TEST_F(RenderWidgetTest, ManyTextsShareTheCacheUntilTheyChange) {
     Text& text = Label("Timer: 60", {0.0f, 0.0f}, {800.0f, 200.0f}, 80.0f);
     Draw();

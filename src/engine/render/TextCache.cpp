@@ -103,9 +103,15 @@ const TextCache::Rendered* TextCache::Get(const Key& requested) {
     }
     if (key.outline > 0) {
         TTF_SetFontOutline(font, key.outline);
+        // An outlined line measures 2 × outline wider, so the same wrap width would break the
+        // outline's lines earlier than the letters'; widening it by as much keeps them together.
+        Key outlined = key;
+        if (outlined.wrapWidth > 0) {
+            outlined.wrapWidth += 2 * key.outline;
+        }
         int width = 0;
         int height = 0;
-        item.rendered.outline = Render(font, key, width, height);
+        item.rendered.outline = Render(font, outlined, width, height);
         item.rendered.outlinePixels = key.outline;
         TTF_SetFontOutline(font, 0);
     }

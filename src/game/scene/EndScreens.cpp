@@ -56,11 +56,11 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
     engine::GameObject& gameOver = Screen(scene, canvas, "GameOverMenu", "Game over", panel);
     w.gameOverMenu = &gameOver;
     WidgetKit::Label(scene, "Offer", panel, "Watch a video to go on with full hearts?",
-                     {0.0f, 130.0f}, {780.0f, 160.0f}, 50.0f);
+                     {0.0f, 125.0f}, {780.0f, 130.0f}, 50.0f);
     w.reviveButton = &WidgetKit::SpriteButton(scene, "reviveButton", panel, "ui/btn_revive",
-                                              {0.0f, -40.0f}, kWideButton);
+                                              {0.0f, -75.0f}, kWideButton);
     engine::Image& track = WidgetKit::Panel(scene, "slider", panel, "ui/slider_track",
-                                            {0.0f, -220.0f}, {720.0f, 72.0f}, 36.0f);
+                                            {0.0f, -245.0f}, {720.0f, 72.0f}, 36.0f);
     w.slider = &track.Object().AddComponent<engine::Slider>();
     w.slider->interactable = false;
     engine::Image& fill = WidgetKit::Panel(scene, "Fill", &track.Object(), "ui/slider_fill",
@@ -87,6 +87,9 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
             WidgetKit::Picture(scene, "PrestigePreview" + std::to_string(tier), panel,
                                SpriteOfTier(tier), {0.0f, -90.0f}, {256.0f, 320.0f})
                 .Object();
+        // The plaque under the emblem (view-box y 254..308 from the top) names what it shows.
+        WidgetKit::Label(scene, "Caption", &preview, "NEXT", {0.0f, -121.0f}, {176.0f, 54.0f},
+                         40.0f);
         preview.SetActive(false);
         w.prestigePreviews[static_cast<std::size_t>(tier - 1)] = &preview;
     }

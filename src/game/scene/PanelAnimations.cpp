@@ -66,7 +66,7 @@ std::shared_ptr<const AnimatorController> PanelAnimations::TaskPanel(
 
 std::shared_ptr<const AnimatorController> PanelAnimations::LifeBar() {
     auto controller = std::make_shared<AnimatorController>("LifeBar");
-    controller->AddState(kHidden, HiddenClip());
+    controller->AddState(kShown);
     controller->AddState("LifeBarAppear", AppearClip("LifeBarAppear"));
     // A hit: the bar jolts sideways as it swells.
     auto breathe = BreatheClip("LifeBarBreathe");
@@ -79,7 +79,7 @@ std::shared_ptr<const AnimatorController> PanelAnimations::LifeBar() {
 std::shared_ptr<const AnimatorController> PanelAnimations::PopButton(const std::string& appearState,
                                                                      float delay) {
     auto controller = std::make_shared<AnimatorController>(appearState);
-    controller->AddState(kHidden, HiddenClip());
+    controller->AddState(kShown);
     controller->AddState(appearState, AppearClip(appearState, delay));
     return controller;
 }

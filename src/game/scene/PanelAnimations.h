@@ -11,9 +11,13 @@ namespace game {
 
 /// The animator controllers of the heads-up display, built in code. Panels pop in by scale (their
 /// children grow with them), breathe with a short pulse and shrink away; each clip is a fraction
-/// of a second and holds its last pose, so a panel rests as its last state left it. A panel's
-/// default state "Hidden" keeps it at scale 0, invisible and out of reach of touches, until its
-/// appear state is played.
+/// of a second and holds its last pose, so a panel rests as its last state left it.
+///
+/// A task panel's default state "Hidden" keeps it at scale 0, invisible and out of reach of
+/// touches, until its appear state is played. The life bar, the buttons and the countdown rest in
+/// "Shown" instead: their appear states are played in the frame they are first shown (a played
+/// state wins over the default one), and a button hidden and shown again by a pause dialog comes
+/// back as it was, since an animator that becomes active again starts over in its default state.
 class PanelAnimations {
 public:
     /// Default state of the panels and buttons that start invisible.
@@ -24,9 +28,10 @@ public:
     /// A task panel: "Hidden", appearState, prefix + "Breathe" and prefix + "Disappear".
     static std::shared_ptr<const engine::AnimatorController> TaskPanel(
         const std::string& prefix, const std::string& appearState);
-    /// The life bar: "Hidden", "LifeBarAppear" and "LifeBarBreathe".
+    /// The life bar: "Shown", "LifeBarAppear" and "LifeBarBreathe".
     static std::shared_ptr<const engine::AnimatorController> LifeBar();
-    /// A round in-game button: "Hidden" and appearState, which starts delay seconds late.
+    /// A round in-game button: "Shown" and appearState, which stays hidden for delay seconds
+    /// before it pops in.
     static std::shared_ptr<const engine::AnimatorController> PopButton(
         const std::string& appearState, float delay);
     /// The countdown: "Shown", "TimerStart", "TimerBreathe" and "TimerEnd".

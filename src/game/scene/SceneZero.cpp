@@ -7,14 +7,23 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "game/actors/Player.h"
 #include "game/controls/CameraFollow.h"
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
+#include "game/ads/IntAd.h"
 #include "game/flow/GameManager.h"
+#include "game/scene/BackKey.h"
+#include "game/scene/EffectTemplates.h"
 #include "game/scene/SceneSounds.h"
 #include "game/scene/SceneValues.h"
 #include "game/scene/WidgetKit.h"
+#include "game/ui/UserInterface.h"
+
+#include <functional>
+#include <string>
+#include <utility>
 
 namespace game {
 namespace {
@@ -81,6 +90,95 @@ void BuildJoystickImages(engine::Scene& scene, engine::GameObject& canvas, Scene
     }
 }
 
+// Calls handler whenever button is clicked.
+void OnClick(engine::Button* button, std::function<void()> handler) {
+    button->onClick = std::move(handler);
+}
+
+// The interface object: the level system and the manager (from LevelScene), then the interface,
+// the start button's controller, the keys and the shared audio source. The level system was added
+// before the interface, so its start, which writes the level's time, runs first.
+void SetUpInterface(engine::Scene& scene, const SceneValues& values, const SceneSounds& sounds,
+                    SceneZero::Objects& o) {
+    engine::GameObject& object = o.level.gameManager->Object();
+    UserInterface& ui = object.AddComponent<UserInterface>();
+    o.ui = &ui;
+    ui.prestigeLevelText = o.startMenu.prestigeLevelText;
+    ui.StartMenu = o.startMenu.root;
+    ui.InGameMenu = o.hud.root;
+    ui.GameOverMenu = o.ends.gameOverMenu;
+    ui.LevelUpMenu = o.ends.levelUpMenu;
+    ui.LifeBar = o.hud.lifeBar;
+    ui.Herzen_1 = o.hud.hearts[0];
+    ui.Herzen_2 = o.hud.hearts[1];
+    ui.Herzen_3 = o.hud.hearts[2];
+    ui.RainbowglasTask = o.hud.rainbowglasTask;
+    ui.RainbowglasTaskText = o.hud.rainbowglasTaskText;
+    ui.EnemyKillTask = o.hud.enemyKillTask;
+    ui.EnemyKillTaskText = o.hud.enemyKillTaskText;
+    ui.DogFeedTask = o.hud.dogFeedTask;
+    ui.DogFeedTaskText = o.hud.dogFeedTaskText;
+    ui.Timer = o.hud.timer;
+    ui.startTime = values.userInterface.startTime;
+    ui.puff = EffectTemplates::Puff(values.terrain.fieldDiameter);
+    ui.PrestigeBox.assign(o.startMenu.prestigeBoxes.begin(), o.startMenu.prestigeBoxes.end());
+    ui.SoundOnButton = &o.startMenu.soundOnButton->Object();
+    ui.SoundOffButton = &o.startMenu.soundOffButton->Object();
+    ui.MusicOnButton = &o.startMenu.musicOnButton->Object();
+    ui.MusicOffButton = &o.startMenu.musicOffButton->Object();
+    ui.HomeButton = &o.hud.homeButton->Object();
+    ui.HelpButton = &o.hud.helpButton->Object();
+    ui.ContinuMenu = o.ends.continuMenu;
+    ui.reviveButton = &o.ends.reviveButton->Object();
+    ui.sliderImage = o.ends.sliderImage;
+    ui.musicOn = values.userInterface.musicOn;
+    ui.musicOff = values.userInterface.musicOff;
+
+    IntAd& intAd = object.AddComponent<IntAd>();
+    intAd.UI = &ui;
+    o.intAd = &intAd;
+
+    BackKey& keys = object.AddComponent<BackKey>();
+    keys.coveringScreens = {o.ends.gameOverMenu, o.ends.continuMenu, o.ends.levelUpMenu};
+
+    o.audioSource = &object.AddComponent<engine::AudioSource>();
+
+    GameManager& manager = *o.level.gameManager;
+    manager.fJSoC = o.fixedRing;
+    manager.fJSiC = o.fixedKnob;
+    manager.backToHomeMenu = o.pause.homeDialog;
+    manager.helpButton = &o.hud.helpButton->Object();
+    manager.helpMenu = o.pause.helpMenu;
+    manager.BackToHomeMenuButton = &o.hud.homeButton->Object();
+    manager.levelSetter = o.startMenu.levelSetter;
+    manager.dieSound = sounds.die;
+    manager.itemCollectedSound = sounds.itemCollected;
+    manager.taskCompletedSound = sounds.taskCompleted;
+    manager.winningSound = sounds.winning;
+    (void)scene;
+}
+
+// Each public handler on its widget.
+void BindHandlers(SceneZero::Objects& o) {
+    GameManager* manager = o.level.gameManager;
+    IntAd* intAd = o.intAd;
+    OnClick(o.startMenu.startButton, [intAd] { intAd->OnStartButtonClick(); });
+    OnClick(o.hud.homeButton, [manager] { manager->OnHomeButtonClick(); });
+    OnClick(o.hud.helpButton, [manager] { manager->OnHelpButtonClick(); });
+    OnClick(o.pause.yesButton, [manager] { manager->BackToHomeMenuYes(); });
+    OnClick(o.pause.noButton, [manager] { manager->BackToHomeMenuNo(); });
+    OnClick(o.pause.closeHelpButton, [manager] { manager->OnHelpButtonDeselect(); });
+    OnClick(o.pause.helpBackdropButton, [manager] { manager->OnHelpButtonDeselect(); });
+    OnClick(o.startMenu.setLevelButton, [manager] { manager->SetLevel(); });
+    OnClick(o.startMenu.resetLevelButton, [manager] { manager->Destroyyyyy(); });
+    // Return in the level field sets the level as the button does.
+    o.startMenu.levelSetter->onSubmit = [manager](const std::string&) { manager->SetLevel(); };
+    // The settings screen, the sound and music switches, the revive and the continue button come
+    // with their own behaviours; until then their buttons do nothing, and the settings button
+    // shows that it is not available yet.
+    o.startMenu.settingsButton->interactable = false;
+}
+
 }  // namespace
 
 SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& values,
@@ -102,9 +200,8 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
     o.ends = EndScreens::Build(scene, canvas);
 
     SetUpCamera(scene, values, o);
-
-    engine::GameObject& interface = o.level.gameManager->Object();
-    o.audioSource = &interface.AddComponent<engine::AudioSource>();
+    SetUpInterface(scene, values, sounds, o);
+    BindHandlers(o);
     return o;
 }
 

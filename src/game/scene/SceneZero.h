@@ -17,7 +17,9 @@ namespace game {
 
 class CameraFollow;
 class FixedJoyStick;
+class IntAd;
 class Joystick;
+class UserInterface;
 struct SceneSounds;
 struct SceneValues;
 
@@ -34,6 +36,9 @@ public:
         Joystick* joystick = nullptr;
         FixedJoyStick* fixedJoyStick = nullptr;
         CameraFollow* cameraFollow = nullptr;
+        /// On the interface object, next to the manager and the level system.
+        UserInterface* ui = nullptr;
+        IntAd* intAd = nullptr;
         /// The audio source of the interface object, shared by the manager and the countdown.
         engine::AudioSource* audioSource = nullptr;
         engine::Canvas* canvas = nullptr;

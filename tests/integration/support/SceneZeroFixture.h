@@ -27,6 +27,9 @@ namespace scene_test {
 /// objects up by name as the builder names them.
 class SceneZeroFixture : public ::testing::Test {
 protected:
+    /// Frames of frameSeconds each (1/60 s by default).
+    explicit SceneZeroFixture(float frameSeconds = 1.0f / 60.0f) : host(frameSeconds) {}
+
     engine::test::TempFolder folder;
     engine::SilentAudioBackend audio;
     engine::Preferences prefs = engine::Preferences::Open(folder.Path("prefs.json"));

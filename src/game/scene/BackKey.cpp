@@ -1,0 +1,49 @@
+#include "game/scene/BackKey.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "game/flow/GameManager.h"
+
+namespace game {
+namespace {
+
+bool Shown(const engine::GameObject* object) {
+    return object != nullptr && object->ActiveInHierarchy();
+}
+
+}  // namespace
+
+void BackKey::Update() {
+    engine::Scene& scene = GetScene();
+    const engine::Input* input = scene.Service<engine::Input>();
+    if (input == nullptr ||
+        !(input->GetKeyDown(engine::Key::Escape) || input->GetKeyDown(engine::Key::Back))) {
+        return;
+    }
+    GameManager* manager = GameManager::instance;
+    if (manager == nullptr) {
+        return;
+    }
+    if (Shown(manager->backToHomeMenu)) {
+        manager->BackToHomeMenuNo();
+        return;
+    }
+    if (Shown(manager->helpMenu)) {
+        manager->OnHelpButtonDeselect();
+        return;
+    }
+    if (!manager->gameStarted) {
+        return;
+    }
+    for (const engine::GameObject* screen : coveringScreens) {
+        if (Shown(screen)) {
+            return;
+        }
+    }
+    if (Shown(manager->BackToHomeMenuButton)) {
+        manager->OnHomeButtonClick();
+    }
+}
+
+}  // namespace game

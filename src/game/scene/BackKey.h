@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+/// Escape on a desktop, and a phone's Back button, as a player expects them to act on the pause
+/// screens:
+/// - during a run, with no screen open over it, the key opens the home dialog, as the home button
+///   does (only while that button is shown, so not while the help screen has hidden it);
+/// - while the home dialog is open it answers no, and while the help screen is open it closes it;
+/// - on the start menu, and while the game-over, continue or level-up menu covers the run, it does
+///   nothing: those screens have their own way on, and closing the window quits. (The one text
+///   field, the level entry, is on the start menu, so Escape ending its editing does nothing
+///   more.)
+/// Reaches the dialogs through the game manager's `instance`.
+class BackKey : public engine::Behaviour {
+public:
+    /// Screens that cover the run and keep the key from opening the home dialog (scene
+    /// references).
+    std::vector<engine::GameObject*> coveringScreens;
+
+protected:
+    void Update() override;
+};
+
+}  // namespace game
