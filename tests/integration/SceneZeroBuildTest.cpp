@@ -1,7 +1,9 @@
 // The real scene 0 as its builder makes it: what exists at load, and what the first frames do.
 #include "support/SceneZeroFixture.h"
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -164,6 +167,40 @@ TEST_F(SceneZeroBuildTest, TheCameraCarriesBothJoysticksAndFollowsTheHero) {
     camera->VisibleWorldRect(low, high);
     EXPECT_GT(high.x - low.x, 5.0f);
     EXPECT_LT(high.x - low.x, 25.0f);
+}
+
+TEST_F(SceneZeroBuildTest, EveryPanelHasTheStatesTheGamePlaysOnIt) {
+    Load();
+    host.Step();
+    auto* ui = Scene().FindObjectOfType<game::UserInterface>();
+    const struct {
+        engine::GameObject* object;
+        std::vector<const char*> states;
+    } panels[] = {
+        {ui->RainbowglasTask,
+         {"RainbowglasTaskBarAppear", "RainbowglasTaskBreathe", "RainbowglasTaskDisappear"}},
+        {ui->EnemyKillTask,
+         {"EnemyKillTaskAppear", "EnemyKillTaskBreathe", "EnemyKillTaskDisappear"}},
+        {ui->DogFeedTask, {"DogFeedTaskAppear", "DogFeedTaskBreathe"}},
+        {&ui->Timer->Object(), {"TimerStart", "TimerBreathe", "TimerEnd"}},
+        {ui->LifeBar, {"LifeBarAppear", "LifeBarBreathe"}},
+        {ui->HomeButton, {"HomeButtonAppear"}},
+        {ui->HelpButton, {"HelpButtonAppear"}},
+    };
+    for (const auto& panel : panels) {
+        const auto* animator = panel.object->GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr) << panel.object->name;
+        for (const char* state : panel.states) {
+            const int index = animator->Controller()->StateIndex(state);
+            ASSERT_GE(index, 0) << state;
+            // Short: each is over well within a second.
+            const auto& clip = animator->Controller()->State(index).Clip();
+            ASSERT_TRUE(clip) << state;
+            EXPECT_GT(clip->Length(), 0.1f) << state;
+            EXPECT_LT(clip->Length(), 1.0f) << state;
+            EXPECT_FALSE(clip->Loop()) << state;
+        }
+    }
 }
 
 TEST_F(SceneZeroBuildTest, EveryButtonIsLargeEnoughForAFinger) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
+#include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/UserInterface.h"
@@ -91,6 +92,35 @@ TEST_F(SceneZeroRunTest, DraggingAFingerWalksTheHeroAtItsSpeedTowardTheFinger) {
     EXPECT_FALSE(hero->isMoving);
     EXPECT_FALSE(joystick->outerCircle->GetComponent<engine::Image>()->Enabled());
     EXPECT_FALSE(audio.IsClipPlaying("walking"));
+}
+
+TEST_F(SceneZeroRunTest, HoldingTheFixedSticksRingSteersOnceTheFixedStickIsChosen) {
+    // What the settings screen will do when the fixed stick is chosen.
+    auto* floating = Scene().FindObjectOfType<game::Joystick>();
+    auto* fixed = Scene().FindObjectOfType<game::FixedJoyStick>();
+    floating->SetEnabled(false);
+    fixed->outerCircle->SetActive(true);
+    fixed->innerCircle->SetActive(true);
+    const Vec2 centre = fixed->outerCircle->transform.Position().XY();
+    EXPECT_NEAR(centre.x, 756.0f, 0.5f);
+    EXPECT_NEAR(centre.y, 324.0f, 0.5f);
+
+    host.Step(1, [&] { host.Script().Press(centre); });
+    EXPECT_TRUE(fixed->isPressed);
+    // Half a push straight up.
+    host.Step(1, [&] { host.Script().MoveTo({centre.x, centre.y + 0.5f * fixed->distance()}); });
+    const Vec3 start = HeroAt();
+    constexpr int kFrames = 30;
+    host.Step(kFrames);
+    const float expected = 0.5f * values.fixedJoystick.speed * kFrames / 60.0f;
+    EXPECT_NEAR(HeroAt().y - start.y, expected, values.fixedJoystick.speed / 50.0f + 1e-3f);
+    EXPECT_NEAR(HeroAt().x, start.x, 1e-3f);
+
+    // Letting go anywhere releases the stick and stops the hero.
+    host.Step(1, [&] { host.Script().ReleaseAt({100.0f, 1500.0f}); });
+    EXPECT_FALSE(fixed->isPressed);
+    host.Step(2);
+    EXPECT_FALSE(hero->isMoving);
 }
 
 TEST_F(SceneZeroRunTest, TheHomeDialogStopsTheGameUntilItIsAnsweredNo) {
