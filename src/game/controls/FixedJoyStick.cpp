@@ -73,7 +73,7 @@ void FixedJoyStick::OnStart() {
 }
 
 void FixedJoyStick::Update() {
-    if (playerScript == nullptr || innerCircle == nullptr || outerCircle == nullptr) {
+    if (playerScript == nullptr) {
         return;
     }
     const engine::Vec2 keys = SteeringKeys::Direction(GetScene());
@@ -82,6 +82,9 @@ void FixedJoyStick::Update() {
         if (keys != engine::Vec2{} && HeroMotion::GameStarted()) {
             PushWithKeys(keys, false);
         }
+        return;
+    }
+    if (innerCircle == nullptr || outerCircle == nullptr) {
         return;
     }
     if (isPressed) {
@@ -104,7 +107,7 @@ void FixedJoyStick::Update() {
         PushWithKeys(keys, true);
         return;
     }
-    // Released: the knob glides back by whole pixels a frame, the hero stands.
+    // Released: the knob glides back by goBackSpeed pixels a frame, the hero stands.
     const engine::Vec3 knob = innerCircle->transform.Position();
     innerCircle->transform.SetPosition(
         engine::MoveTowards(knob, outerCircle->transform.Position(), goBackSpeed));
