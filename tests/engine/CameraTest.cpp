@@ -98,3 +98,27 @@ TEST_F(CameraTest, ScreenSizeComesFromTheScreenService) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainCameraTest, IsTheActiveTaggedCameraAndFollowsActivity) {
+    engine::Scene scene;
+    engine::GameObject& overlay = scene.CreateObject("overlay");
+    auto& overlayCamera = overlay.AddComponent<engine::Camera>();
+    overlayCamera.depth = 5;
+    EXPECT_EQ(engine::Camera::Main(scene), &overlayCamera) << "untagged, but the only one";
+
+    engine::GameObject& eye = scene.CreateObject("eye");
+    eye.tag = "MainCamera";
+    auto& eyeCamera = eye.AddComponent<engine::Camera>();
+    EXPECT_EQ(engine::Camera::Main(scene), &eyeCamera) << "the tag wins over depth";
+
+    eye.SetActive(false);
+    EXPECT_EQ(engine::Camera::Main(scene), &overlayCamera);
+    eye.SetActive(true);
+    overlayCamera.SetEnabled(false);
+    scene.Destroy(eye);
+    EXPECT_EQ(engine::Camera::Main(scene), nullptr);
+}
+
+}  // namespace

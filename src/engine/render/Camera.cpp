@@ -4,15 +4,30 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace engine {
+namespace {
+
+// The cameras that are active and enabled, so that finding the main camera, which actors do every
+// frame, never scans the whole scene.
+class CameraRegistry : public SceneSystem {
+public:
+    explicit CameraRegistry(Scene&) {}
+    std::vector<Camera*> cameras;
+};
+
+}  // namespace
+
+void Camera::OnEnable() { GetScene().System<CameraRegistry>().cameras.push_back(this); }
+
+void Camera::OnDisable() { std::erase(GetScene().System<CameraRegistry>().cameras, this); }
 
 Camera* Camera::Main(Scene& scene) {
     Camera* best = nullptr;
     bool bestTagged = false;
-    for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
-        if (!camera->Enabled()) {
-            continue;
-        }
+    for (Camera* camera : scene.System<CameraRegistry>().cameras) {
         const bool tagged = camera->Object().tag == "MainCamera";
         if (best == nullptr || (tagged && !bestTagged) ||
             (tagged == bestTagged && camera->depth > best->depth)) {

@@ -33,6 +33,10 @@ public:
     Vec3 ScreenToWorld(Vec3 screen) const;
     /// Visible world rectangle: bottom-left and top-right corners.
     void VisibleWorldRect(Vec2& bottomLeft, Vec2& topRight) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine
