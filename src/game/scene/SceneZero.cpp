@@ -9,10 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "game/actors/Player.h"
+#include "game/ads/IntAd.h"
 #include "game/controls/CameraFollow.h"
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
-#include "game/ads/IntAd.h"
 #include "game/flow/GameManager.h"
 #include "game/scene/BackKey.h"
 #include "game/scene/EffectTemplates.h"
@@ -34,7 +34,7 @@ constexpr Vec2 kRing{256.0f, 256.0f};
 constexpr Vec2 kKnob{136.0f, 136.0f};
 
 // The camera's object carries both joysticks, the floating one first, and the follow.
-void SetUpCamera(engine::Scene& scene, const SceneValues& values, SceneZero::Objects& o) {
+void SetUpCamera(const SceneValues& values, SceneZero::Objects& o) {
     engine::Camera& camera = *o.level.camera;
     camera.orthographicSize = values.camera.orthographicSize;
     engine::GameObject& object = camera.Object();
@@ -64,7 +64,6 @@ void SetUpCamera(engine::Scene& scene, const SceneValues& values, SceneZero::Obj
     follow.followSpeed = values.camera.followSpeed;
     follow.player = &hero;
     o.cameraFollow = &follow;
-    (void)scene;
 }
 
 // The four joystick images: ring and knob of each stick, placed by the sticks in screen pixels.
@@ -98,8 +97,7 @@ void OnClick(engine::Button* button, std::function<void()> handler) {
 // The interface object: the level system and the manager (from LevelScene), then the interface,
 // the start button's controller, the keys and the shared audio source. The level system was added
 // before the interface, so its start, which writes the level's time, runs first.
-void SetUpInterface(engine::Scene& scene, const SceneValues& values, const SceneSounds& sounds,
-                    SceneZero::Objects& o) {
+void SetUpInterface(const SceneValues& values, const SceneSounds& sounds, SceneZero::Objects& o) {
     engine::GameObject& object = o.level.gameManager->Object();
     UserInterface& ui = object.AddComponent<UserInterface>();
     o.ui = &ui;
@@ -155,7 +153,6 @@ void SetUpInterface(engine::Scene& scene, const SceneValues& values, const Scene
     manager.itemCollectedSound = sounds.itemCollected;
     manager.taskCompletedSound = sounds.taskCompleted;
     manager.winningSound = sounds.winning;
-    (void)scene;
 }
 
 // Each public handler on its widget.
@@ -199,8 +196,8 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
     o.pause = PauseScreens::Build(scene, canvas);
     o.ends = EndScreens::Build(scene, canvas);
 
-    SetUpCamera(scene, values, o);
-    SetUpInterface(scene, values, sounds, o);
+    SetUpCamera(values, o);
+    SetUpInterface(values, sounds, o);
     BindHandlers(o);
     return o;
 }

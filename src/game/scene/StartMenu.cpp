@@ -19,9 +19,10 @@ using engine::Vec2;
 
 // Reference-pixel layout, measured from the menu's (the canvas's) centre.
 // The hero stands at the centre, between the prestige box and the level plaque.
-constexpr float kTitleY = 720.0f;
-constexpr float kBoxY = 340.0f;
-constexpr Vec2 kBoxSize{256.0f * 1.4f, 320.0f * 1.4f};
+constexpr float kTitleY = 745.0f;
+constexpr float kBoxY = 395.0f;
+constexpr float kBoxScale = 1.25f;
+constexpr Vec2 kBoxSize{256.0f * kBoxScale, 320.0f * kBoxScale};
 constexpr float kPlaqueY = -200.0f;
 constexpr float kStartY = -430.0f;
 constexpr float kToolsY = -660.0f;
@@ -61,8 +62,8 @@ StartMenu::Widgets StartMenu::Build(engine::Scene& scene, engine::GameObject& ca
                                SpriteOfTier(tier), {0.0f, kBoxY}, kBoxSize)
                 .Object();
         // The plaque of the box spans view-box x 40..216, y 254..308 (from the top).
-        WidgetKit::Label(scene, "Level", &box, levelText, {0.0f, -121.0f * 1.4f},
-                         {176.0f * 1.4f, 54.0f * 1.4f}, 56.0f);
+        WidgetKit::Label(scene, "Level", &box, levelText, {0.0f, -121.0f * kBoxScale},
+                         {176.0f * kBoxScale, 54.0f * kBoxScale}, 52.0f);
         box.SetActive(false);
         w.prestigeBoxes[static_cast<std::size_t>(tier - 1)] = &box;
     }
