@@ -174,6 +174,7 @@ void BindHandlers(SceneZero::Objects& o) {
     // with their own behaviours; until then their buttons do nothing, and the settings button
     // shows that it is not available yet.
     o.startMenu.settingsButton->interactable = false;
+    o.startMenu.settingsButton->disabledColor = {0.62f, 0.62f, 0.62f, 1.0f};
 }
 
 }  // namespace
