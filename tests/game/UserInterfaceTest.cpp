@@ -221,9 +221,10 @@ TEST_F(UserInterfaceTest, CountdownEndsAlsoAfterAHeartLossWithItsOwnDieSound) {
 
 TEST_F(UserInterfaceTest, CountdownEndIsSilentWithSoundOff) {
     fixture.values.terrain.StartTime = 0.0f;
+    fixture.UsePreferences().SetInt("Sound", 0);  // the level system's start applies it
     fixture.Load();
-    Manager().soundOn = false;
     fixture.host.Step(5);
+    EXPECT_FALSE(Manager().soundOn);
     EXPECT_TRUE(Ui().ended);
     EXPECT_EQ(fixture.Played(kDieSound), 0);
 }

@@ -1,11 +1,16 @@
 #include "game/grid/LevelSystem.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
 #include "game/grid/LevelTable.h"
 #include "game/grid/TheTerrain.h"
+#include "game/ui/UserInterface.h"
 
 #include <optional>
+#include <string>
 
 namespace game {
 namespace {
@@ -19,18 +24,50 @@ std::optional<int> StoredLevel(engine::Scene& scene) {
     return prefs->GetInt("currLevel");
 }
 
+// A stored switch: its value, or 1 (on) when the key is absent.
+int StoredSwitch(engine::Scene& scene, const char* key) {
+    const engine::Preferences* prefs = scene.Service<engine::Preferences>();
+    return prefs != nullptr && prefs->HasKey(key) ? prefs->GetInt(key) : 1;
+}
+
+void SetActive(engine::GameObject* object, bool active) {
+    if (object != nullptr) {
+        object->SetActive(active);
+    }
+}
+
+// The first label on the box or below it along children that are themselves active. The box itself
+// is still hidden at this point, so the usual active-only search would never find its label.
+engine::Text* FirstLabel(engine::GameObject& box) {
+    if (auto* text = box.GetComponent<engine::Text>()) {
+        return text;
+    }
+    for (int i = 0; i < box.ChildCount(); ++i) {
+        engine::GameObject* child = box.Child(i);
+        if (child->ActiveSelf()) {
+            if (engine::Text* text = FirstLabel(*child)) {
+                return text;
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void LevelSystem::OnStart() {
-    // The interface on this object is taken here once it exists.
+    UI = Object().GetComponent<UserInterface>();
     if (const std::optional<int> stored = StoredLevel(GetScene())) {
         level = *stored;
-        // The start menu's level text is written here.
+        if (UI != nullptr && UI->prestigeLevelText != nullptr) {
+            UI->prestigeLevelText->text = std::to_string(level);
+        }
     }
     if (level >= 1) {
         prestigeLevel = LevelTable::PrestigeTierOf(level);
     }
-    // The start menu's prestige box and the stored sound and music switches are applied here.
+    ShowPrestigeBox();
+    ApplySoundSwitches();
     if (level >= 1 && terrain != nullptr) {
         const LevelParameters parameters = LevelTable::ParametersOf(level);
         if (parameters.countOfObstaclesToSpawnPerArea) {
@@ -50,6 +87,48 @@ void LevelSystem::OnStart() {
         }
     }
     levelInitialized = true;
+}
+
+void LevelSystem::ShowPrestigeBox() const {
+    if (UI == nullptr || prestigeLevel < 1 ||
+        prestigeLevel > static_cast<int>(UI->PrestigeBox.size())) {
+        return;
+    }
+    engine::GameObject* box = UI->PrestigeBox[static_cast<std::size_t>(prestigeLevel - 1)];
+    if (box == nullptr) {
+        return;
+    }
+    if (engine::Text* label = FirstLabel(*box)) {
+        label->text = std::to_string(level);
+    }
+    box->SetActive(true);
+}
+
+void LevelSystem::ApplySoundSwitches() const {
+    // Both keys are read before either switch is applied.
+    const int sound = StoredSwitch(GetScene(), "Sound");
+    const int music = StoredSwitch(GetScene(), "Music");
+    if (UI == nullptr) {
+        return;
+    }
+    if (sound == 0 || sound == 1) {
+        const bool on = sound == 1;
+        SetActive(UI->SoundOnButton, on);
+        SetActive(UI->SoundOffButton, !on);
+        if (GameManager::instance != nullptr) {
+            GameManager::instance->soundOn = on;
+        }
+    }
+    if (music == 0 || music == 1) {
+        const bool on = music == 1;
+        SetActive(UI->MusicOnButton, on);
+        SetActive(UI->MusicOffButton, !on);
+        if (UI->BackGroundTrack != nullptr) {
+            if (auto* track = UI->BackGroundTrack->GetComponent<engine::AudioSource>()) {
+                track->SetVolume(static_cast<float>(on ? UI->musicOn : UI->musicOff));
+            }
+        }
+    }
 }
 
 }  // namespace game

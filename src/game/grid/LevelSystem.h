@@ -5,6 +5,7 @@
 namespace game {
 
 class TheTerrain;
+class UserInterface;
 
 /// Reads the stored level once per scene load, works out its prestige tier and writes the level's
 /// parameters into the terrain; `levelInitialized` then lets the terrain build start.
@@ -20,8 +21,16 @@ public:
     TheTerrain* terrain = nullptr;
 
 protected:
-    /// The start routine: stored level, tier, level table, then levelInitialized.
+    /// The start routine: stored level and its text, tier and its box, the stored sound and music
+    /// switches, the level table, then levelInitialized.
     void OnStart() override;
+
+private:
+    void ShowPrestigeBox() const;
+    void ApplySoundSwitches() const;
+
+    /// The interface on this object, taken at start; the start-menu steps need it.
+    UserInterface* UI = nullptr;
 };
 
 }  // namespace game
