@@ -16,7 +16,7 @@ namespace engine::test {
 /// The real file system, except for faults a test arms: the n-th call of a kind fails with a
 /// chosen errno, or the disk fills up after a number of bytes (a short write, then ENOSPC).
 class FaultyFileOps final : public FileOps {
-  public:
+public:
     /// The kinds of call that can be counted and made to fail.
     enum class Call {
         kOpen,
@@ -131,7 +131,7 @@ class FaultyFileOps final : public FileOps {
         return real_.ListFolder(folder, names);
     }
 
-  private:
+private:
     struct Armed {
         int callsToSkip = 0;
         int callsToFail = 0;

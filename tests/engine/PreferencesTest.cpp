@@ -66,7 +66,7 @@ void ExpectStore(const Preferences& prefs, int k) {
 }
 
 class PreferencesTest : public ::testing::Test {
-  protected:
+protected:
     Preferences Open() { return Preferences::Open(path_, Sink()); }
     Preferences OpenFaulty() { return Preferences::Open(path_, Sink(), fake_); }
     Preferences::LogSink Sink() {
@@ -913,7 +913,7 @@ void PrintTo(const DataHomeCase& value, std::ostream* out) {
 }
 
 class DefaultPathFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Remember("HOME", &oldHome_);
         Remember("XDG_DATA_HOME", &oldDataHome_);

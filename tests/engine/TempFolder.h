@@ -14,7 +14,7 @@ namespace engine::test {
 
 /// A fresh folder for one test, removed with everything in it when the object goes away.
 class TempFolder {
-  public:
+public:
     /// Creates the folder under gtest's temporary folder.
     TempFolder() {
         std::string pattern = ::testing::TempDir() + "glimmerfield-prefs-XXXXXX";
@@ -60,7 +60,7 @@ class TempFolder {
         out << bytes;
     }
 
-  private:
+private:
     std::string path_;
 };
 

@@ -100,15 +100,15 @@ TEST_F(CommandLineTest, BadOptionsExitWithCodeTwoAndNameTheCause) {
 }
 
 TEST_F(CommandLineTest, ACleanExitSavesWritesMadeWithoutASaveRequest) {
-    const Outcome outcome = Run({"--headless", "--frames", "3", "--prefs", PrefsFile(),
-                                 "--level", "9"});
+    const Outcome outcome =
+        Run({"--headless", "--frames", "3", "--prefs", PrefsFile(), "--level", "9"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
     EXPECT_NE(ReadPrefs().find("\"currLevel\": 9"), std::string::npos) << ReadPrefs();
 }
 
 TEST_F(CommandLineTest, SigtermEndsTheRunAndSaves) {
-    const pid_t pid = Start({"--headless", "--frames", "2000000000", "--prefs", PrefsFile(),
-                             "--level", "5"});
+    const pid_t pid =
+        Start({"--headless", "--frames", "2000000000", "--prefs", PrefsFile(), "--level", "5"});
     // Signal only once the game catches SIGTERM, as the kernel reports in its status.
     bool catching = false;
     for (int attempt = 0; attempt < 1000 && !catching; ++attempt) {

@@ -20,7 +20,9 @@ void Behaviour::StopSequence(SequenceId id) {
     }
 }
 
-void Behaviour::StopAllSequences() { GetScene().Sequences().StopAll(*this); }
+void Behaviour::StopAllSequences() {
+    GetScene().Sequences().StopAll(*this);
+}
 
 bool Behaviour::IsSequenceRunning(SequenceId id) const {
     return id != 0 && GetScene().Sequences().IsRunning(id);
@@ -30,6 +32,8 @@ void Behaviour::InvokeAfter(float seconds, std::function<void()> action) {
     GetScene().Sequences().InvokeAfter(*this, seconds, std::move(action));
 }
 
-void Behaviour::CancelInvokes() { GetScene().Sequences().CancelInvokes(*this); }
+void Behaviour::CancelInvokes() {
+    GetScene().Sequences().CancelInvokes(*this);
+}
 
 }  // namespace engine

@@ -9,8 +9,12 @@ namespace engine {
 GameObject* FindLiveObject(const Scene* scene, ObjectId id) {
     return scene == nullptr ? nullptr : scene->LiveObject(id);
 }
-ObjectId IdOf(const GameObject& object) { return object.Id(); }
-Scene* SceneOf(const GameObject& object) { return &object.GetScene(); }
+ObjectId IdOf(const GameObject& object) {
+    return object.Id();
+}
+Scene* SceneOf(const GameObject& object) {
+    return &object.GetScene();
+}
 
 GameObject::GameObject(Scene& scene, ObjectId id, std::string objectName)
     : name(std::move(objectName)), scene_(&scene), id_(id) {}
@@ -124,6 +128,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     scene_->RegisterComponent(ref);
 }
 
-void GameObject::DetachChild(GameObject* child) { std::erase(children_, child); }
+void GameObject::DetachChild(GameObject* child) {
+    std::erase(children_, child);
+}
 
 }  // namespace engine

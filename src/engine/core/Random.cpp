@@ -4,7 +4,9 @@ namespace engine {
 
 Random::Random() : Random(std::random_device{}()) {}
 
-Random::Random(std::uint64_t seed) { Seed(seed); }
+Random::Random(std::uint64_t seed) {
+    Seed(seed);
+}
 
 void Random::Seed(std::uint64_t seed) {
     seed_ = seed;

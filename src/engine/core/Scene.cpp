@@ -100,7 +100,9 @@ void Scene::Destroy(GameObject& object, float seconds) {
     MarkForRemoval(object);
 }
 
-void Scene::KeepAcrossLoads(GameObject& object) { object.Root().persistent_ = true; }
+void Scene::KeepAcrossLoads(GameObject& object) {
+    object.Root().persistent_ = true;
+}
 
 std::vector<GameObject*> Scene::Roots(bool exceptPersistent) const {
     std::vector<GameObject*> roots;
@@ -250,7 +252,8 @@ void Scene::FlushRemovals() {
                 o->components_.pop_back();
             }
         }
-        std::erase_if(objects_, [&](const auto& object) { return doomedSet.contains(object.get()); });
+        std::erase_if(objects_,
+                      [&](const auto& object) { return doomedSet.contains(object.get()); });
     }
 }
 
@@ -331,9 +334,9 @@ void Scene::BuildScene(int number) {
 
 void Scene::MergeNewBehaviours() {
     for (Behaviour* behaviour : newBehaviours_) {
-        behaviours_.insert(std::upper_bound(behaviours_.begin(), behaviours_.end(), behaviour,
-                                            RunsBefore),
-                           behaviour);
+        behaviours_.insert(
+            std::upper_bound(behaviours_.begin(), behaviours_.end(), behaviour, RunsBefore),
+            behaviour);
     }
     newBehaviours_.clear();
 }

@@ -118,7 +118,9 @@ inline SequenceAwaiter WaitRealtime(float seconds) {
     return SequenceAwaiter({SequenceWait::Kind::RealTime, seconds, {}});
 }
 /// Pauses until the next frame.
-inline SequenceAwaiter NextFrame() { return SequenceAwaiter({SequenceWait::Kind::NextFrame, 0.0, {}}); }
+inline SequenceAwaiter NextFrame() {
+    return SequenceAwaiter({SequenceWait::Kind::NextFrame, 0.0, {}});
+}
 /// Pauses until condition returns true; it is tested once a frame, from the next frame on.
 inline SequenceAwaiter WaitUntil(std::function<bool()> condition) {
     return SequenceAwaiter({SequenceWait::Kind::Condition, 0.0, std::move(condition)});

@@ -35,7 +35,9 @@ void SuspendTask(Sequence::Handle h, SequenceWait wait) {
 }
 }  // namespace detail
 
-SequenceRunner::~SequenceRunner() { Clear(); }
+SequenceRunner::~SequenceRunner() {
+    Clear();
+}
 
 SequenceId SequenceRunner::Start(Behaviour& owner, Sequence sequence) {
     if (sequence.Done()) {
@@ -126,9 +128,8 @@ void SequenceRunner::StopAll(const Behaviour& owner) {
 }
 
 bool SequenceRunner::IsRunning(SequenceId id) const {
-    return std::any_of(tasks_.begin(), tasks_.end(), [id](const auto& task) {
-        return task->id == id && !task->finished;
-    });
+    return std::any_of(tasks_.begin(), tasks_.end(),
+                       [id](const auto& task) { return task->id == id && !task->finished; });
 }
 
 void SequenceRunner::InvokeAfter(Behaviour& owner, float seconds, std::function<void()> action) {

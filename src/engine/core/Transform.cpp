@@ -34,7 +34,9 @@ Vec3 RotateY(Vec3 v, float degrees) {
     return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
 }
 
-Vec3 Multiply(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 Multiply(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
 Vec3 Divide(Vec3 a, Vec3 b) {
     auto safe = [](float n, float d) { return d != 0.0f ? n / d : 0.0f; };

@@ -43,7 +43,8 @@ struct Vec3 {
     float z = 0.0f;
 
     constexpr Vec3() = default;
-    constexpr Vec3(float xValue, float yValue, float zValue = 0.0f) : x(xValue), y(yValue), z(zValue) {}
+    constexpr Vec3(float xValue, float yValue, float zValue = 0.0f)
+        : x(xValue), y(yValue), z(zValue) {}
     constexpr Vec3(Vec2 v, float zValue = 0.0f) : x(v.x), y(v.y), z(zValue) {}
 
     constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
@@ -76,9 +77,13 @@ inline bool Approximately(Vec3 a, Vec3 b) {
 }
 
 /// Distance between two points.
-inline float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+inline float Distance(Vec2 a, Vec2 b) {
+    return (a - b).Length();
+}
 /// Distance between two points.
-inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
+inline float Distance(Vec3 a, Vec3 b) {
+    return (a - b).Length();
+}
 
 /// The point at most maxStep from current on the straight line to target.
 inline Vec2 MoveTowards(Vec2 current, Vec2 target, float maxStep) {

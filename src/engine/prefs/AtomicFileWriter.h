@@ -13,7 +13,7 @@ namespace engine {
 /// either the complete old contents or the complete new ones: the bytes go to a temporary file in
 /// the same folder, which is flushed to disk and then renamed over the target.
 class AtomicFileWriter {
-  public:
+public:
     /// fileOps must outlive the writer.
     explicit AtomicFileWriter(FileOps& fileOps) : fileOps_(fileOps) {}
 
@@ -30,7 +30,7 @@ class AtomicFileWriter {
     /// The temporary file this process writes before replacing path ("<path>.tmp-<pid>").
     static std::string TempPathFor(const std::string& path);
 
-  private:
+private:
     // Writes all of bytes to fd, retrying short writes; returns 0 or -errno.
     int WriteAll(int fd, std::string_view bytes, std::size_t* written);
     // Flushes the folder entry of a rename made in folder; returns 0 or -errno.

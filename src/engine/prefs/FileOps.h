@@ -12,7 +12,7 @@ namespace engine {
 /// faults (a failing write, a full disk, a failing fsync or rename) at a chosen call.
 /// Every call reports failure as a negative errno value instead of through errno.
 class FileOps {
-  public:
+public:
     /// Virtual so implementations can be owned through a FileOps pointer.
     virtual ~FileOps() = default;
 

@@ -8,7 +8,7 @@ namespace engine {
 
 /// FileOps on the real file system through the POSIX calls of the same names.
 class PosixFileOps final : public FileOps {
-  public:
+public:
     /// A process-wide instance, never null; stateless, so sharing it is safe.
     static std::shared_ptr<FileOps> Shared();
 

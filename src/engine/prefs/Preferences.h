@@ -28,7 +28,7 @@ namespace engine {
 /// Not thread-safe: use one instance from one thread. Save is not async-signal-safe; on SIGTERM,
 /// call it from normal code after the handler has set a flag.
 class Preferences {
-  public:
+public:
     /// Receives one warning per call, without a trailing newline.
     using LogSink = std::function<void(const std::string&)>;
 
@@ -88,7 +88,7 @@ class Preferences {
     /// the reason is returned and logged, the values stay in memory and a later Save retries.
     [[nodiscard]] SaveResult Save();
 
-  private:
+private:
     using Value = std::variant<int, float>;
     using ValueMap = std::map<std::string, Value, std::less<>>;
 

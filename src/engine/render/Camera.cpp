@@ -20,9 +20,13 @@ public:
 
 }  // namespace
 
-void Camera::OnEnable() { GetScene().System<CameraRegistry>().cameras.push_back(this); }
+void Camera::OnEnable() {
+    GetScene().System<CameraRegistry>().cameras.push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(GetScene().System<CameraRegistry>().cameras, this); }
+void Camera::OnDisable() {
+    std::erase(GetScene().System<CameraRegistry>().cameras, this);
+}
 
 Camera* Camera::Main(Scene& scene) {
     Camera* best = nullptr;
