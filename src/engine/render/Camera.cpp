@@ -1,37 +1,25 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/ActiveSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace engine {
-namespace {
 
-// The cameras that are active and enabled, so that finding the main camera, which actors do every
-// frame, never scans the whole scene.
-class CameraRegistry : public SceneSystem {
-public:
-    explicit CameraRegistry(Scene&) {}
-    std::vector<Camera*> cameras;
-};
-
-}  // namespace
-
+// Actors look for the main camera every frame; the set spares them a scan of the scene.
 void Camera::OnEnable() {
-    GetScene().System<CameraRegistry>().cameras.push_back(this);
+    ActiveSet<Camera>::Add(*this);
 }
 
 void Camera::OnDisable() {
-    std::erase(GetScene().System<CameraRegistry>().cameras, this);
+    ActiveSet<Camera>::Remove(*this);
 }
 
 Camera* Camera::Main(Scene& scene) {
     Camera* best = nullptr;
     bool bestTagged = false;
-    for (Camera* camera : scene.System<CameraRegistry>().cameras) {
+    for (Camera* camera : ActiveSet<Camera>::In(scene)) {
         const bool tagged = camera->Object().tag == "MainCamera";
         if (best == nullptr || (tagged && !bestTagged) ||
             (tagged == bestTagged && camera->depth > best->depth)) {

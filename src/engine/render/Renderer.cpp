@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/ActiveSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -105,8 +106,8 @@ void Renderer::DrawWorld(Scene& scene) {
         return;
     }
     std::vector<SpriteRenderer*> sprites;
-    for (SpriteRenderer* sprite : scene.FindObjectsOfType<SpriteRenderer>()) {
-        if (sprite->Enabled() && !sprite->sprite.empty() && Visible(sprite->color)) {
+    for (SpriteRenderer* sprite : ActiveSet<SpriteRenderer>::In(scene)) {
+        if (!sprite->sprite.empty() && Visible(sprite->color)) {
             sprites.push_back(sprite);
         }
     }

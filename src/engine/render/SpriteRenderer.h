@@ -55,6 +55,10 @@ public:
     void SetSpriteFrame(const std::string& spriteName) override { sprite = spriteName; }
     /// The sprite shown.
     std::string SpriteFrame() const override { return sprite; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

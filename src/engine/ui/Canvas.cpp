@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/ActiveSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
@@ -25,13 +26,17 @@ Canvas& Canvas::Create(Scene& scene, std::string name) {
     return object.AddComponent<Canvas>();
 }
 
+// Widget input and drawing ask for the canvases every frame; the set spares them a scene scan.
+void Canvas::OnEnable() {
+    ActiveSet<Canvas>::Add(*this);
+}
+
+void Canvas::OnDisable() {
+    ActiveSet<Canvas>::Remove(*this);
+}
+
 std::vector<Canvas*> Canvas::InDrawOrder(Scene& scene) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
-        if (canvas->Enabled()) {
-            canvases.push_back(canvas);
-        }
-    }
+    std::vector<Canvas*> canvases = ActiveSet<Canvas>::In(scene);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) {
             return a->sortingOrder < b->sortingOrder;

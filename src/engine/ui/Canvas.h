@@ -36,6 +36,8 @@ public:
 
 protected:
     void OnCreate() override { Refresh(); }
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine
