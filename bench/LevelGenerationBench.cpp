@@ -3,7 +3,7 @@
 // that also creates the 375 fields.
 
 #include "engine/platform/Headless.h"
-#include "game/grid/LevelScene.h"
+#include "game/scene/LevelScene.h"
 #include "game/grid/LevelTable.h"
 #include "game/grid/TheTerrain.h"
 #include "game/scene/SceneValues.h"

@@ -5,7 +5,7 @@
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
 #include "game/scene/GameScenes.h"
-#include "game/scene/LaunchOptions.h"
+#include "game/launch/LaunchOptions.h"
 #include "game/scene/SceneValues.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "game/scene/LaunchOptions.h"
+#include "game/launch/LaunchOptions.h"
 
 #include <gtest/gtest.h>
 

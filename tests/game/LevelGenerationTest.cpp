@@ -4,7 +4,7 @@
 #include "game/actors/Player.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/FieldMap.h"
-#include "game/grid/LevelSystem.h"
+#include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 #include "game/pathfinding/FieldSearch.h"
 #include "support/LevelFixture.h"

@@ -1,5 +1,5 @@
 #include "engine/prefs/Preferences.h"
-#include "game/grid/LevelSystem.h"
+#include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 #include "support/LevelFixture.h"
 

@@ -3,7 +3,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/actors/HeroTemplate.h"
+#include "game/scene/HeroTemplate.h"
 #include "game/actors/Player.h"
 #include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"

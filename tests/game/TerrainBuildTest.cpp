@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "game/grid/FieldInfo.h"
-#include "game/grid/LevelSystem.h"
+#include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 #include "support/LevelFixture.h"
 

@@ -6,7 +6,7 @@
 #include "game/ads/IntAd.h"
 #include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
-#include "game/grid/LevelSystem.h"
+#include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 #include "game/ui/UserInterface.h"
 #include "support/FlowFixture.h"

@@ -15,7 +15,7 @@
 #include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
-#include "game/grid/LevelSystem.h"
+#include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 #include "game/scene/DogTemplate.h"
 #include "game/ui/UserInterface.h"

@@ -4,7 +4,7 @@
 #include "engine/input/Key.h"
 #include "engine/ui/InputField.h"
 #include "game/flow/GameManager.h"
-#include "game/grid/LevelSystem.h"
+#include "game/flow/LevelSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
-#include "game/grid/LevelSystem.h"
+#include "game/flow/LevelSystem.h"
 #include "game/ui/UserInterface.h"
 
 #include <gtest/gtest.h>

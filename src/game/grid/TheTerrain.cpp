@@ -7,8 +7,8 @@
 #include "game/actors/FieldProbe.h"
 #include "game/actors/Player.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelSystem.h"
 #include "game/grid/FieldInfo.h"
-#include "game/grid/LevelSystem.h"
 
 #include <algorithm>
 #include <string>

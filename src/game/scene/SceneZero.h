@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/grid/LevelScene.h"
+#include "game/scene/LevelScene.h"
 #include "game/scene/EndScreens.h"
 #include "game/scene/GameHud.h"
 #include "game/scene/PauseScreens.h"

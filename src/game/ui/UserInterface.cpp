@@ -9,7 +9,7 @@
 #include "game/actors/Player.h"
 #include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
-#include "game/grid/LevelSystem.h"
+#include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 
 #include <array>

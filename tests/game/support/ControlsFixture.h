@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/actors/HeroTemplate.h"
+#include "game/scene/HeroTemplate.h"
 #include "game/actors/Player.h"
 #include "game/controls/CameraFollow.h"
 #include "game/controls/FixedJoyStick.h"

@@ -3,9 +3,9 @@
 #include "engine/platform/Headless.h"
 #include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
-#include "game/grid/LevelScene.h"
-#include "game/grid/LevelSummary.h"
-#include "game/grid/LevelSystem.h"
+#include "game/scene/LevelScene.h"
+#include "game/scene/LevelSummary.h"
+#include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 #include "game/scene/SceneValues.h"
 

@@ -1,4 +1,4 @@
-#include "game/grid/LevelTemplates.h"
+#include "game/scene/LevelTemplates.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"

@@ -1,4 +1,4 @@
-#include "game/actors/HeroTemplate.h"
+#include "game/scene/HeroTemplate.h"
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"

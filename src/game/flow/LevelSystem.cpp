@@ -1,4 +1,4 @@
-#include "game/grid/LevelSystem.h"
+#include "game/flow/LevelSystem.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"

@@ -1,4 +1,4 @@
-#include "game/grid/LevelSummary.h"
+#include "game/scene/LevelSummary.h"
 
 #include "engine/core/GameObject.h"
 #include "game/actors/Dog.h"
