@@ -22,6 +22,7 @@ from svg import (OUT, Svg, back, circle, clip_convex, ellipse, group, line, num,
                  outline, path, poly_d, polygon, polyline, rect, shaded, shaded_ellipse,
                  smooth_d, star_points, blob_points)
 from glyphs import glyph_strokes
+import end_art
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SPRITES = os.path.join(ROOT, "assets", "sprites")
@@ -1757,6 +1758,7 @@ def main():
     make_controls()
     make_prestige()
     make_advert(hero, dog, enemy)
+    end_art.make_end_art(sys.modules[__name__])
     write_catalogue(hero, enemy, dog)
     if args.preview:
         write_previews(args.preview, hero, enemy, dog)

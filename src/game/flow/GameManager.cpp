@@ -5,7 +5,13 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/InputField.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/actors/Player.h"
+#include "game/controls/FixedJoyStick.h"
+#include "game/controls/Joystick.h"
+#include "game/flow/GameOver.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 #include "game/ui/UserInterface.h"
@@ -22,6 +28,15 @@ namespace game {
 namespace {
 
 constexpr const char* kLevelKey = "currLevel";
+constexpr float kGameOverMenuDelay = 0.5f;
+constexpr float kReviveDelay = 0.5f;
+constexpr int kRevivedLife = 3;
+
+void SetActiveIfThere(engine::GameObject* object, bool active) {
+    if (object != nullptr) {
+        object->SetActive(active);
+    }
+}
 
 // A signed 32-bit decimal number with an optional sign and blanks around it, or none for any other
 // text (empty, a sign alone, letters, a fraction, too large for 32 bits).
@@ -92,8 +107,15 @@ void GameManager::Update() {
             PlayOnce(dieSound);
         }
     }
-    // Rules 4 to 6 (bone drop, switch to the enemy task, game over) start the task and game-over
-    // sequences and join here, in that order, together with those sequences.
+    // Rules 4 and 5 (bone drop, switch to the enemy task) start the task sequences and join here,
+    // in that order, together with those sequences.
+
+    // Rule 6: game over, once per loss; a revive clears both flags, so a second loss starts it
+    // again.
+    if (!gameOverMenuActivated && gameLost) {
+        gameOverMenuActivated = true;
+        StartSequence(SetActiveGameOverMenu());
+    }
 
     // Rule 7: winning sound, once.
     if (gameWon && !winningSoundPlayed) {
@@ -102,6 +124,119 @@ void GameManager::Update() {
             PlayOnce(winningSound);
         }
     }
+}
+
+engine::Sequence GameManager::SetActiveGameOverMenu() {
+    if (fJSiC != nullptr && fJSiC->ActiveSelf()) {
+        fJSiC->SetActive(false);
+        SetActiveIfThere(fJSoC, false);
+    }
+    co_await engine::Wait(kGameOverMenuDelay);
+    if (UI == nullptr || UI->GameOverMenu == nullptr) {
+        GetScene().Logger().Error("the game manager has no game-over menu to show");
+        co_return;
+    }
+    UI->GameOverMenu->SetActive(true);
+    if (soundOn) {
+        PlayOnce(gameOverSound);
+    }
+}
+
+void GameManager::OnReviveButtonClicked() {
+    // The button is hidden once the revive is spent or given up; a stray second press (or one
+    // during the way back) must not clear a loss that is already being ended.
+    if (!GameOver::revivePosibility || !gameLost) {
+        return;
+    }
+    gameOverMenuActivated = false;
+    gameLost = false;
+    // Each step on its own: a missing reference skips only what needs it.
+    if (GameOver* gameOver = GetScene().FindObjectOfType<GameOver>()) {
+        SetActiveIfThere(gameOver->reviveButton, false);
+        SetActiveIfThere(gameOver->noThanksButton, false);
+        if (gameOver->slider != nullptr) {
+            gameOver->slider->Object().SetActive(false);
+        }
+    }
+    GameOver::revivePosibility = false;
+    if (UI == nullptr) {
+        GetScene().Logger().Error("the game manager has no interface: the revive shows no menus");
+        return;
+    }
+    SetActiveIfThere(UI->GameOverMenu, false);
+    UI->countdownHeld = true;
+    if (diedThroughTimer) {
+        UI->timer = UI->startTime * 0.5f;
+        UI->ended = false;
+        if (UI->Timer != nullptr) {
+            UI->Timer->text = UserInterface::TimerText(UI->timer);
+        }
+    }
+}
+
+void GameManager::OnContinueButtonClick() {
+    if (UI != nullptr) {
+        SetActiveIfThere(UI->ContinuMenu, false);
+    }
+    StartSequence(ActivateEverything());
+}
+
+engine::Sequence GameManager::ActivateEverything() {
+    co_await engine::Wait(kReviveDelay);
+    if (playerScript != nullptr) {
+        playerScript->Object().SetActive(true);
+        playerScript->Life = kRevivedLife;
+    } else {
+        GetScene().Logger().Error("the game manager has no hero to revive");
+    }
+    if (UI != nullptr) {
+        SetActiveIfThere(UI->Herzen_1, true);
+        SetActiveIfThere(UI->Herzen_2, true);
+        SetActiveIfThere(UI->Herzen_3, true);
+    }
+    ShowChosenJoystick();
+    playerRevived = true;
+    if (UI != nullptr) {
+        UI->countdownHeld = false;
+        if (diedThroughTimer) {
+            UI->timerActivated = true;
+        }
+    }
+    diedThroughTimer = false;
+    if (soundOn) {
+        PlayOnce(reviveSound);
+    }
+}
+
+void GameManager::ShowChosenJoystick() {
+    engine::Camera* camera = engine::Camera::Main(GetScene());
+    if (camera == nullptr) {
+        GetScene().Logger().Error("no main camera: the revived hero has no joystick");
+        return;
+    }
+    engine::GameObject& holder = camera->Object();
+    if (FixedStickChosen()) {
+        if (FixedJoyStick* fixed = holder.GetComponent<FixedJoyStick>()) {
+            if (fixed->innerCircle != nullptr && fixed->outerCircle != nullptr) {
+                fixed->innerCircle->transform.SetPosition(fixed->outerCircle->transform.Position());
+            }
+            SetActiveIfThere(fixed->outerCircle, true);
+            SetActiveIfThere(fixed->innerCircle, true);
+        }
+        return;
+    }
+    if (Joystick* floating = holder.GetComponent<Joystick>()) {
+        SetActiveIfThere(floating->outerCircle, true);
+        SetActiveIfThere(floating->innerCircle, true);
+    }
+}
+
+bool GameManager::FixedStickChosen() const {
+    // The fixed stick steers exactly while the floating one on the camera is switched off.
+    engine::Camera* camera = engine::Camera::Main(GetScene());
+    const Joystick* floating =
+        camera != nullptr ? camera->Object().GetComponent<Joystick>() : nullptr;
+    return floating != nullptr && !floating->Enabled();
 }
 
 void GameManager::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip) {

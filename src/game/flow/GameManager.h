@@ -112,6 +112,18 @@ public:
     static bool diedThroughTimer;
     /// The settings screen (scene reference); the revive reads its joystick choice.
     Settings* settings = nullptr;
+    /// Played when the game-over menu appears, and when the revived hero is back (scene clips).
+    std::shared_ptr<const engine::AudioClip> gameOverSound;
+    std::shared_ptr<const engine::AudioClip> reviveSound;
+
+    /// Revive button (together with the rewarded video's show): clears the loss so the revive
+    /// countdown stops, spends the revive, hides the game-over menu and its offer, holds the run's
+    /// countdown until the hero is back, and after a countdown loss sets it to half the
+    /// interface's startTime. Ignored while no revive is possible.
+    void OnReviveButtonClicked();
+    /// Continue button: hides the continue menu; 0.5 s later the hero is back with three hearts,
+    /// the chosen joystick shows again and the countdown runs on if it ran or ended the run.
+    void OnContinueButtonClick();
 
     /// Home button: pauses (time scale 0), opens the home dialog and hides the help button.
     void OnHomeButtonClick();
@@ -186,10 +198,18 @@ protected:
     /// Time scale 1, `instance`, then the terrain, the hero, the interface and the audio source.
     void OnCreate() override;
     void OnDestroy() override;
-    /// The every-frame rules: task sound, item sound, die sound, winning sound.
+    /// The every-frame rules: task sound, item sound, die sound, game over, winning sound.
     void Update() override;
 
 private:
+    /// Hides the fixed joystick, then 0.5 s later shows the game-over menu.
+    engine::Sequence SetActiveGameOverMenu();
+    /// 0.5 s after continue: hero, hearts, joystick, the enemies' revive reaction, countdown.
+    engine::Sequence ActivateEverything();
+    /// Shows the joystick the settings chose; the fixed one with its knob centred on its ring.
+    void ShowChosenJoystick();
+    /// True when the fixed joystick is the one in use.
+    bool FixedStickChosen() const;
     /// Plays clip once through audioSource, overlapping what it plays.
     void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip);
     /// Sets the time scale, shows or hides the dialog and the button of the other dialog.

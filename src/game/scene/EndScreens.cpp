@@ -20,22 +20,23 @@ namespace {
 using engine::Vec2;
 
 constexpr Vec2 kPanel{900.0f, 640.0f};
+constexpr Vec2 kGameOverPanel{900.0f, 820.0f};
 constexpr Vec2 kRibbon{900.0f, 220.0f};
 constexpr Vec2 kWideButton{512.0f * 1.2f, 192.0f * 1.2f};
 
 // A screen: backdrop, dialog panel popping open and a ribbon with the title over the panel.
 engine::GameObject& Screen(engine::Scene& scene, engine::GameObject& canvas,
                            const std::string& name, const std::string& title,
-                           engine::GameObject*& panel) {
+                           engine::GameObject*& panel, Vec2 panelSize = kPanel) {
     engine::GameObject& screen =
         WidgetKit::Group(scene, name, &canvas, {0.0f, 0.0f}, {1080.0f, 1920.0f}).Object();
     WidgetKit::Backdrop(scene, "Backdrop", &screen, 0.6f);
-    panel =
-        &WidgetKit::Panel(scene, "Panel", &screen, "ui/panel_dialog", {0.0f, 0.0f}, kPanel, 60.0f)
-             .Object();
+    panel = &WidgetKit::Panel(scene, "Panel", &screen, "ui/panel_dialog", {0.0f, 0.0f}, panelSize,
+                              60.0f)
+                 .Object();
     panel->AddComponent<engine::Animator>(PanelAnimations::Dialog());
     engine::GameObject& ribbon = WidgetKit::Picture(scene, "Ribbon", panel, "ui/panel_ribbon",
-                                                    {0.0f, kPanel.y * 0.5f + 20.0f}, kRibbon)
+                                                    {0.0f, panelSize.y * 0.5f + 20.0f}, kRibbon)
                                      .Object();
     WidgetKit::Label(scene, "Title", &ribbon, title, {0.0f, 0.0f}, {660.0f, 120.0f}, 84.0f);
     return screen;
@@ -53,43 +54,61 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
     Widgets w;
     engine::GameObject* panel = nullptr;
 
-    engine::GameObject& gameOver = Screen(scene, canvas, "GameOverMenu", "Game over", panel);
+    engine::GameObject& gameOver =
+        Screen(scene, canvas, "GameOverMenu", "Game over", panel, kGameOverPanel);
     w.gameOverMenu = &gameOver;
+    WidgetKit::Picture(scene, "Emblem", panel, "ui/end_broken_heart", {-330.0f, 235.0f},
+                       {150.0f, 150.0f});
     WidgetKit::Label(scene, "Offer", panel, "Watch a video to go on with full hearts?",
-                     {0.0f, 125.0f}, {780.0f, 130.0f}, 50.0f);
+                     {70.0f, 235.0f}, {620.0f, 150.0f}, 50.0f);
     w.reviveButton = &WidgetKit::SpriteButton(scene, "reviveButton", panel, "ui/btn_revive",
-                                              {0.0f, -75.0f}, kWideButton);
-    engine::Image& track = WidgetKit::Panel(scene, "slider", panel, "ui/slider_track",
-                                            {0.0f, -245.0f}, {720.0f, 72.0f}, 36.0f);
+                                              {0.0f, 50.0f}, kWideButton);
+    engine::Image& track = WidgetKit::Panel(scene, "slider", panel, "ui/end_countdown_track",
+                                            {0.0f, -130.0f}, {760.0f, 84.0f}, 40.0f);
     w.slider = &track.Object().AddComponent<engine::Slider>();
     w.slider->interactable = false;
-    engine::Image& fill = WidgetKit::Panel(scene, "Fill", &track.Object(), "ui/slider_fill",
-                                           {0.0f, 0.0f}, {720.0f, 72.0f}, 36.0f);
+    // The fill runs inside the track's rim, right of its hourglass well.
+    engine::Image& fill = WidgetKit::Panel(scene, "Fill", &track.Object(), "ui/end_countdown_fill",
+                                           {44.0f, 0.0f}, {640.0f, 52.0f}, 26.0f);
     w.sliderImage = &fill;
     w.slider->fillRect = fill.Object().GetComponent<engine::RectTransform>();
     w.slider->SetValueWithoutNotify(1.0f);
+    w.noThanksButton = &WidgetKit::SpriteButton(scene, "NoThanksButton", panel, "ui/btn_wide_grey",
+                                                {0.0f, -290.0f}, {400.0f, 150.0f});
+    WidgetKit::Label(scene, "Text", &w.noThanksButton->Object(), "No thanks", {0.0f, 4.0f},
+                     {340.0f, 100.0f}, 54.0f);
     gameOver.SetActive(false);
 
     engine::GameObject& continu = Screen(scene, canvas, "ContinuMenu", "Revived!", panel);
     w.continuMenu = &continu;
-    WidgetKit::Label(scene, "Ready", panel, "Three fresh hearts. Ready?", {0.0f, 100.0f},
-                     {780.0f, 160.0f}, 56.0f);
+    WidgetKit::Picture(scene, "Hearts", panel, "ui/end_hearts_restored", {0.0f, 160.0f},
+                       {420.0f, 150.0f});
+    WidgetKit::Label(scene, "Ready", panel, "Three fresh hearts. Ready?", {0.0f, 20.0f},
+                     {780.0f, 100.0f}, 54.0f);
     w.continueButton = &WidgetKit::SpriteButton(scene, "ContinueButton", panel, "ui/btn_continue",
-                                                {0.0f, -130.0f}, kWideButton);
+                                                {0.0f, -165.0f}, kWideButton);
     continu.SetActive(false);
 
     engine::GameObject& levelUp = Screen(scene, canvas, "LevelUpMenu", "Level up!", panel);
     w.levelUpMenu = &levelUp;
-    WidgetKit::Label(scene, "Next", panel, "On to the next level", {0.0f, 160.0f}, {780.0f, 100.0f},
+    WidgetKit::Label(scene, "Next", panel, "On to the next level", {0.0f, 220.0f}, {780.0f, 100.0f},
                      56.0f);
+    engine::GameObject& badge = WidgetKit::Picture(scene, "LevelBadge", panel, "ui/end_level_badge",
+                                                   {-200.0f, -50.0f}, {340.0f, 340.0f})
+                                    .Object();
+    w.newLevelText =
+        &WidgetKit::Label(scene, "NewLevel", &badge, "", {0.0f, 0.0f}, {230.0f, 170.0f}, 52.0f);
+    WidgetKit::Picture(scene, "TierGlow", panel, "ui/end_tier_glow", {200.0f, -70.0f},
+                       {340.0f, 340.0f});
     for (int tier = 1; tier <= kTiers; ++tier) {
         engine::GameObject& preview =
             WidgetKit::Picture(scene, "PrestigePreview" + std::to_string(tier), panel,
-                               SpriteOfTier(tier), {0.0f, -90.0f}, {256.0f, 320.0f})
+                               SpriteOfTier(tier), {200.0f, -70.0f}, {224.0f, 280.0f})
                 .Object();
-        // The plaque under the emblem (view-box y 254..308 from the top) names what it shows.
-        WidgetKit::Label(scene, "Caption", &preview, "NEXT", {0.0f, -121.0f}, {176.0f, 54.0f},
-                         40.0f);
+        // The plaque under the emblem (view-box y 254..308 of 320 from the top) names what it
+        // shows; the box is drawn at 7/8 of its view box.
+        WidgetKit::Label(scene, "Caption", &preview, "NEXT", {0.0f, -106.0f}, {154.0f, 47.0f},
+                         35.0f);
         preview.SetActive(false);
         w.prestigePreviews[static_cast<std::size_t>(tier - 1)] = &preview;
     }

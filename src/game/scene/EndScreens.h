@@ -8,6 +8,7 @@ class GameObject;
 class Image;
 class Scene;
 class Slider;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -30,12 +31,16 @@ public:
         /// `sliderImage`.
         engine::Slider* slider = nullptr;
         engine::Image* sliderImage = nullptr;
+        /// Declines the revive at once.
+        engine::Button* noThanksButton = nullptr;
         /// `ContinuMenu` and its button.
         engine::GameObject* continuMenu = nullptr;
         engine::Button* continueButton = nullptr;
         /// `LevelUpMenu` and `PrestigePreview`, entry tier − 1, all previews inactive.
         engine::GameObject* levelUpMenu = nullptr;
         std::array<engine::GameObject*, kTiers> prestigePreviews{};
+        /// The new level's number on the level-up menu.
+        engine::Text* newLevelText = nullptr;
     };
 
     /// Builds the three screens, inactive, under the canvas object.

@@ -15,6 +15,9 @@ SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     sounds.winning = load("winning");
     sounds.die = load("die");
     sounds.walking = load("walking");
+    sounds.gameOver = load("game_over");
+    sounds.revive = load("revive");
+    sounds.levelUp = load("level_up");
     return sounds;
 }
 

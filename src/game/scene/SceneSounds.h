@@ -19,6 +19,10 @@ struct SceneSounds {
     std::shared_ptr<const engine::AudioClip> taskCompleted;
     std::shared_ptr<const engine::AudioClip> winning;
     std::shared_ptr<const engine::AudioClip> die;
+    /// The end of a run: the game-over menu appearing, the revived hero's return, the level-up.
+    std::shared_ptr<const engine::AudioClip> gameOver;
+    std::shared_ptr<const engine::AudioClip> revive;
+    std::shared_ptr<const engine::AudioClip> levelUp;
     /// The hero's walking sound (looped by the hero's audio source).
     std::shared_ptr<const engine::AudioClip> walking;
 

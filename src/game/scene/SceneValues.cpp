@@ -213,6 +213,8 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
     reader.Int("userInterface", "musicOn", 0, 1, u.musicOn);
     reader.Int("userInterface", "musicOff", 0, 1, u.musicOff);
 
+    reader.Float("gameOver", "startTime", 1.0, 600.0, values.gameOver.startTime);
+
     std::vector<std::string> problems = reader.Finish();
     if (!problems.empty()) {
         throw SceneValuesError("scene values:" + Join(problems));

@@ -88,6 +88,12 @@ struct SceneValues {
         int musicOff = 0;
     };
 
+    /// The game-over screen's values (JSON object "gameOver").
+    struct GameOverValues {
+        /// Seconds the player has to choose the revive.
+        float startTime = 0.0f;
+    };
+
     TerrainValues terrain;
     GameManagerValues gameManager;
     LevelSystemValues levelSystem;
@@ -95,6 +101,7 @@ struct SceneValues {
     JoystickValues joystick;
     FixedJoystickValues fixedJoystick;
     UserInterfaceValues userInterface;
+    GameOverValues gameOver;
 
     /// Reads and checks the file at path; throws SceneValuesError naming the file and every
     /// problem. Call at start-up, never inside a frame.

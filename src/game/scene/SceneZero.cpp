@@ -14,6 +14,8 @@
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameOver.h"
+#include "game/flow/LevelUp.h"
 #include "game/scene/BackKey.h"
 #include "game/scene/EffectTemplates.h"
 #include "game/scene/SceneSounds.h"
@@ -155,6 +157,30 @@ void SetUpInterface(const SceneValues& values, const SceneSounds& sounds, SceneZ
     manager.winningSound = sounds.winning;
 }
 
+// The game-over screen's countdown and the level-up step sit on their menus: each starts when its
+// menu first shows, and its way back to the start menu ends with the scene.
+void SetUpEndScreens(const SceneValues& values, const SceneSounds& sounds, SceneZero::Objects& o) {
+    GameOver& gameOver = o.ends.gameOverMenu->AddComponent<GameOver>();
+    gameOver.startTime = values.gameOver.startTime;
+    gameOver.slider = o.ends.slider;
+    gameOver.reviveButton = &o.ends.reviveButton->Object();
+    gameOver.noThanksButton = &o.ends.noThanksButton->Object();
+    o.gameOver = &gameOver;
+
+    LevelUp& levelUp = o.ends.levelUpMenu->AddComponent<LevelUp>();
+    levelUp.PrestigePreview.assign(o.ends.prestigePreviews.begin(), o.ends.prestigePreviews.end());
+    levelUp.player = &o.level.player->Object();
+    levelUp.fJSiC = o.fixedKnob;
+    levelUp.fJSoC = o.fixedRing;
+    levelUp.newLevelText = o.ends.newLevelText;
+    levelUp.levelUpSound = sounds.levelUp;
+    o.levelUp = &levelUp;
+
+    GameManager& manager = *o.level.gameManager;
+    manager.gameOverSound = sounds.gameOver;
+    manager.reviveSound = sounds.revive;
+}
+
 // Each public handler on its widget.
 void BindHandlers(SceneZero::Objects& o) {
     GameManager* manager = o.level.gameManager;
@@ -170,9 +196,13 @@ void BindHandlers(SceneZero::Objects& o) {
     OnClick(o.startMenu.resetLevelButton, [manager] { manager->Destroyyyyy(); });
     // Return in the level field sets the level as the button does.
     o.startMenu.levelSetter->onSubmit = [manager](const std::string&) { manager->SetLevel(); };
-    // The settings screen, the sound and music switches, the revive and the continue button come
-    // with their own behaviours; until then their buttons do nothing, and the settings button
-    // shows that it is not available yet.
+    GameOver* gameOver = o.gameOver;
+    OnClick(o.ends.noThanksButton, [gameOver] { gameOver->OnNoThanksButtonClick(); });
+    OnClick(o.ends.continueButton, [manager] { manager->OnContinueButtonClick(); });
+    // The revive button is available only while a video is ready to show.
+    o.ends.reviveButton->interactable = false;
+    // The settings screen and the sound and music switches come with their own behaviours; until
+    // then their buttons do nothing, and the settings button shows that it is not available yet.
     o.startMenu.settingsButton->interactable = false;
     o.startMenu.settingsButton->disabledColor = {0.62f, 0.62f, 0.62f, 1.0f};
 }
@@ -199,6 +229,7 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
 
     SetUpCamera(values, o);
     SetUpInterface(values, sounds, o);
+    SetUpEndScreens(values, sounds, o);
     BindHandlers(o);
     return o;
 }

@@ -17,6 +17,8 @@ namespace game {
 
 class CameraFollow;
 class FixedJoyStick;
+class GameOver;
+class LevelUp;
 class IntAd;
 class Joystick;
 class UserInterface;
@@ -39,6 +41,9 @@ public:
         /// On the interface object, next to the manager and the level system.
         UserInterface* ui = nullptr;
         IntAd* intAd = nullptr;
+        /// On the game-over and the level-up menu.
+        GameOver* gameOver = nullptr;
+        LevelUp* levelUp = nullptr;
         /// The audio source of the interface object, shared by the manager and the countdown.
         engine::AudioSource* audioSource = nullptr;
         engine::Canvas* canvas = nullptr;

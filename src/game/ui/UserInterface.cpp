@@ -79,6 +79,9 @@ void UserInterface::Update() {
     if (levelTimePending_) {
         TakeLevelTime();
     }
+    if (countdownHeld) {
+        return;
+    }
     if (timerActivated) {
         timer -= GetScene().Clock().DeltaTime();
         if (Timer != nullptr) {

@@ -68,6 +68,9 @@ public:
     float timer = 0.0f;
     /// True while the countdown runs; set by the task switches and the revive.
     bool timerActivated = false;
+    /// Holds the countdown from a revive press until the revived hero is back: it neither counts
+    /// nor ends the run meanwhile, so the video and the continue menu cannot lose the run again.
+    bool countdownHeld = false;
     /// Smoke shown for 2 s where the hero vanishes when the countdown ends (scene template).
     engine::Template puff;
     /// The countdown has ended the run; cleared by a revive after a countdown loss.

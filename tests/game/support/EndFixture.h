@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Slider.h"
+#include "game/controls/FixedJoyStick.h"
+#include "game/flow/GameOver.h"
+#include "game/flow/LevelUp.h"
+#include "FlowFixture.h"
+
+#include <array>
+#include <string>
+
+namespace testsupport {
+
+/// The end screens of a flow scene; refilled by every load of the scene.
+struct EndScene {
+    game::GameOver* gameOver = nullptr;
+    game::LevelUp* levelUp = nullptr;
+    engine::Slider* slider = nullptr;
+    game::FixedJoyStick* fixed = nullptr;
+    std::array<engine::GameObject*, 3> hearts{};
+};
+
+/// A flow scene with the hearts, the fixed joystick (ring and knob, not gliding back), the
+/// game-over menu carrying GameOver with its bar and buttons, the continue menu and the level-up
+/// menu carrying LevelUp with 17 previews. Menus start hidden; reviveSeconds is the revive time.
+class EndFixture : public FlowFixture {
+public:
+    float reviveSeconds = 10.0f;
+    /// Runs after the end screens are built, before OnCreate.
+    std::function<void(FlowScene&, EndScene&)> adjustEnd;
+    EndScene e;
+
+    EndFixture() {
+        game::GameOver::revivePosibility = false;
+        adjust = [this](FlowScene& scene) { BuildEnd(scene); };
+    }
+    ~EndFixture() { game::GameOver::revivePosibility = false; }
+
+    /// How many times scene 0 has been built.
+    int Loads() { return GetScene().LoadCount(); }
+
+private:
+    void BuildEnd(FlowScene& s) {
+        e = EndScene{};
+        engine::Scene& scene = s.manager->GetScene();
+        game::UserInterface& ui = *s.ui;
+        for (int i = 0; i < 3; ++i) {
+            e.hearts[static_cast<std::size_t>(i)] =
+                &scene.CreateObject("Herzen_" + std::to_string(i + 1), ui.InGameMenu);
+        }
+        ui.Herzen_1 = e.hearts[0];
+        ui.Herzen_2 = e.hearts[1];
+        ui.Herzen_3 = e.hearts[2];
+
+        engine::GameObject& camera = s.level.camera->Object();
+        e.fixed = &camera.AddComponent<game::FixedJoyStick>();
+        e.fixed->player = &s.level.player->Object();
+        e.fixed->speed = 3.0f;
+        e.fixed->distanceCost = 9.0f;
+        e.fixed->goBackSpeed = 0.0f;
+        e.fixed->outerCircle = &scene.CreateObject("fJSoC");
+        e.fixed->innerCircle = &scene.CreateObject("fJSiC");
+        e.fixed->outerCircle->SetActive(false);
+        e.fixed->innerCircle->SetActive(false);
+        s.manager->fJSoC = e.fixed->outerCircle;
+        s.manager->fJSiC = e.fixed->innerCircle;
+
+        engine::GameObject& gameOverMenu = scene.CreateObject("GameOverMenu");
+        ui.GameOverMenu = &gameOverMenu;
+        e.gameOver = &gameOverMenu.AddComponent<game::GameOver>();
+        e.gameOver->startTime = reviveSeconds;
+        e.slider = &scene.CreateObject("slider", &gameOverMenu).AddComponent<engine::Slider>();
+        e.slider->SetValueWithoutNotify(1.0f);
+        e.gameOver->slider = e.slider;
+        e.gameOver->reviveButton = &scene.CreateObject("reviveButton", &gameOverMenu);
+        e.gameOver->noThanksButton = &scene.CreateObject("NoThanksButton", &gameOverMenu);
+        ui.reviveButton = e.gameOver->reviveButton;
+        gameOverMenu.SetActive(false);
+
+        ui.ContinuMenu = &scene.CreateObject("ContinuMenu");
+        ui.ContinuMenu->SetActive(false);
+
+        engine::GameObject& levelUpMenu = scene.CreateObject("LevelUpMenu");
+        ui.LevelUpMenu = &levelUpMenu;
+        e.levelUp = &levelUpMenu.AddComponent<game::LevelUp>();
+        for (int tier = 1; tier <= 17; ++tier) {
+            engine::GameObject& preview =
+                scene.CreateObject("PrestigePreview" + std::to_string(tier), &levelUpMenu);
+            preview.SetActive(false);
+            e.levelUp->PrestigePreview.push_back(&preview);
+        }
+        e.levelUp->player = &s.level.player->Object();
+        e.levelUp->fJSiC = e.fixed->innerCircle;
+        e.levelUp->fJSoC = e.fixed->outerCircle;
+        e.levelUp->levelUpSound = TestClip("levelUp");
+        levelUpMenu.SetActive(false);
+
+        s.manager->gameOverSound = TestClip("gameOver");
+        s.manager->reviveSound = TestClip("revive");
+        if (adjustEnd) {
+            adjustEnd(s, e);
+        }
+    }
+};
+
+}  // namespace testsupport
