@@ -373,6 +373,11 @@ void Scene::Frame(float unscaledSeconds, const std::function<void()>& draw) {
     inFrame_ = true;
     time_.BeginFrame(unscaledSeconds);
     MergeNewBehaviours();
+    // Service events come before OnStart, so that no removal is pending while they arrive: an
+    // object removed last frame is gone, and its adverts with it.
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        Guard("delivering events", [&] { systems_[i]->EventPhase(); });
+    }
     StartPhase();
     for (std::size_t i = 0; i < systems_.size(); ++i) {
         Guard("a physics step", [&] { systems_[i]->FixedPhase(); });

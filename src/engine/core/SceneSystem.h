@@ -8,6 +8,10 @@ class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
 
+    /// The frame's event point, at its start after the clock has advanced and before any
+    /// behaviour starts: host services deliver what they queued since (advert events).
+    virtual void EventPhase() {}
+
     /// Frame step 3: fixed physics steps and their contact callbacks.
     virtual void FixedPhase() {}
     /// Frame step 6: animators evaluate transitions and run their state hooks.
