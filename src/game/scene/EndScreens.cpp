@@ -113,6 +113,9 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
         w.prestigePreviews[static_cast<std::size_t>(tier - 1)] = &preview;
     }
     levelUp.SetActive(false);
+
+    w.rewardedAdInfoText = &WidgetKit::Label(scene, "RewardedAdInfoText", &canvas, "",
+                                             {0.0f, 260.0f}, {960.0f, 140.0f}, 64.0f);
     return w;
 }
 

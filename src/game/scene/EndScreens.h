@@ -41,6 +41,9 @@ public:
         std::array<engine::GameObject*, kTiers> prestigePreviews{};
         /// The new level's number on the level-up menu.
         engine::Text* newLevelText = nullptr;
+        /// The rewarded video's outcome messages, over the level once the game-over menu is gone;
+        /// empty until there is something to say.
+        engine::Text* rewardedAdInfoText = nullptr;
     };
 
     /// Builds the three screens, inactive, under the canvas object.

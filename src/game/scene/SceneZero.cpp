@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "game/actors/Player.h"
 #include "game/ads/IntAd.h"
+#include "game/ads/RewardedAdObj.h"
 #include "game/controls/CameraFollow.h"
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
@@ -34,6 +35,8 @@ using engine::Vec2;
 
 constexpr Vec2 kRing{256.0f, 256.0f};
 constexpr Vec2 kKnob{136.0f, 136.0f};
+// The ad unit of the revive video.
+constexpr const char* kRewardedAdUnitId = "glimmerfield-revive-video";
 
 // The camera's object carries both joysticks, the floating one first, and the follow.
 void SetUpCamera(const SceneValues& values, SceneZero::Objects& o) {
@@ -176,6 +179,12 @@ void SetUpEndScreens(const SceneValues& values, const SceneSounds& sounds, Scene
     levelUp.levelUpSound = sounds.levelUp;
     o.levelUp = &levelUp;
 
+    // The video is asked for as the scene starts, so it is usually there by the first loss.
+    RewardedAdObj& rewarded = o.canvas->Object().AddComponent<RewardedAdObj>();
+    rewarded.rewardedAdUnitSetting = kRewardedAdUnitId;
+    rewarded.rewardedAdInfoText = o.ends.rewardedAdInfoText;
+    o.rewardedAd = &rewarded;
+
     GameManager& manager = *o.level.gameManager;
     manager.gameOverSound = sounds.gameOver;
     manager.reviveSound = sounds.revive;
@@ -199,8 +208,17 @@ void BindHandlers(SceneZero::Objects& o) {
     GameOver* gameOver = o.gameOver;
     OnClick(o.ends.noThanksButton, [gameOver] { gameOver->OnNoThanksButtonClick(); });
     OnClick(o.ends.continueButton, [manager] { manager->OnContinueButtonClick(); });
-    // The revive button is available only while a video is ready to show.
+    // The revive button is available only while a video is ready to show; the press spends the
+    // revive and shows the video, whose outcome decides the rest.
     o.ends.reviveButton->interactable = false;
+    RewardedAdObj* rewarded = o.rewardedAd;
+    OnClick(o.ends.reviveButton, [manager, rewarded] {
+        if (!rewarded->VideoReady()) {
+            return;
+        }
+        manager->OnReviveButtonClicked();
+        rewarded->ShowRewardedAd();
+    });
     // The settings screen and the sound and music switches come with their own behaviours; until
     // then their buttons do nothing, and the settings button shows that it is not available yet.
     o.startMenu.settingsButton->interactable = false;

@@ -19,6 +19,7 @@ class CameraFollow;
 class FixedJoyStick;
 class GameOver;
 class LevelUp;
+class RewardedAdObj;
 class IntAd;
 class Joystick;
 class UserInterface;
@@ -44,6 +45,8 @@ public:
         /// On the game-over and the level-up menu.
         GameOver* gameOver = nullptr;
         LevelUp* levelUp = nullptr;
+        /// On the canvas, for the scene life.
+        RewardedAdObj* rewardedAd = nullptr;
         /// The audio source of the interface object, shared by the manager and the countdown.
         engine::AudioSource* audioSource = nullptr;
         engine::Canvas* canvas = nullptr;

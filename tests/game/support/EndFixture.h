@@ -1,10 +1,15 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/ads/RewardedAdObj.h"
 #include "game/controls/FixedJoyStick.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/LevelUp.h"
+#include "FakeAds.h"
 #include "FlowFixture.h"
 
 #include <array>
@@ -19,14 +24,18 @@ struct EndScene {
     engine::Slider* slider = nullptr;
     game::FixedJoyStick* fixed = nullptr;
     std::array<engine::GameObject*, 3> hearts{};
+    game::RewardedAdObj* rewarded = nullptr;
+    engine::Text* info = nullptr;
 };
 
 /// A flow scene with the hearts, the fixed joystick (ring and knob, not gliding back), the
 /// game-over menu carrying GameOver with its bar and buttons, the continue menu and the level-up
-/// menu carrying LevelUp with 17 previews. Menus start hidden; reviveSeconds is the revive time.
+/// menu carrying LevelUp with 17 previews, and the rewarded video on the fake advertising service.
+/// Menus start hidden; reviveSeconds is the revive time.
 class EndFixture : public FlowFixture {
 public:
     float reviveSeconds = 10.0f;
+    FakeAdService ads;
     /// Runs after the end screens are built, before OnCreate.
     std::function<void(FlowScene&, EndScene&)> adjustEnd;
     EndScene e;
@@ -34,11 +43,27 @@ public:
     EndFixture() {
         game::GameOver::revivePosibility = false;
         adjust = [this](FlowScene& scene) { BuildEnd(scene); };
+        ads.Attach(GetScene());
     }
     ~EndFixture() { game::GameOver::revivePosibility = false; }
 
     /// How many times scene 0 has been built.
     int Loads() { return GetScene().LoadCount(); }
+
+    /// The revive button as the scene binds it: usable only while a video is ready.
+    void PressRevive() {
+        if (!e.rewarded->VideoReady()) {
+            return;
+        }
+        s.manager->OnReviveButtonClicked();
+        e.rewarded->ShowRewardedAd();
+    }
+    /// True when the revive button can be pressed.
+    bool ReviveUsable() {
+        engine::GameObject* button = e.gameOver->reviveButton;
+        return button != nullptr && button->ActiveInHierarchy() &&
+               button->GetComponent<engine::Button>()->interactable;
+    }
 
 private:
     void BuildEnd(FlowScene& s) {
@@ -74,6 +99,8 @@ private:
         e.slider->SetValueWithoutNotify(1.0f);
         e.gameOver->slider = e.slider;
         e.gameOver->reviveButton = &scene.CreateObject("reviveButton", &gameOverMenu);
+        e.gameOver->reviveButton->AddComponent<engine::Button>().interactable = false;
+        ui.sliderImage = &e.slider->Object().AddComponent<engine::Image>();
         e.gameOver->noThanksButton = &scene.CreateObject("NoThanksButton", &gameOverMenu);
         ui.reviveButton = e.gameOver->reviveButton;
         gameOverMenu.SetActive(false);
@@ -95,6 +122,11 @@ private:
         e.levelUp->fJSoC = e.fixed->outerCircle;
         e.levelUp->levelUpSound = TestClip("levelUp");
         levelUpMenu.SetActive(false);
+
+        e.rewarded = &scene.CreateObject("RewardedAd").AddComponent<game::RewardedAdObj>();
+        e.rewarded->rewardedAdUnitSetting = "test-revive";
+        e.info = &scene.CreateObject("RewardedAdInfoText").AddComponent<engine::Text>("");
+        e.rewarded->rewardedAdInfoText = e.info;
 
         s.manager->gameOverSound = TestClip("gameOver");
         s.manager->reviveSound = TestClip("revive");

@@ -1,0 +1,349 @@
+// The end of a lost run: the game-over menu with its revive countdown, the rewarded video and the
+// revived hero, and the way back to the start menu.
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/actors/Player.h"
+#include "game/ads/RewardedAdObj.h"
+#include "game/controls/FixedJoyStick.h"
+#include "game/controls/Joystick.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameOver.h"
+#include "game/ui/UserInterface.h"
+#include "support/EndFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using game::GameManager;
+using game::GameOver;
+using testsupport::EndFixture;
+using testsupport::VideoOutcome;
+
+constexpr int kFps = 60;
+
+class GameOverTest : public ::testing::Test {
+protected:
+    EndFixture f;
+
+    void SetUp() override {
+        f.reviveSeconds = 2.0f;
+        f.Start();
+        f.host.Step();  // the video's load is answered
+        Manager().gameStarted = true;
+    }
+
+    // A fresh scene life in the same test, as after a load from a fresh program start.
+    static void ResetClassWide() {
+        GameOver::revivePosibility = false;
+        EndFixture::ResetClassWideMembers();
+    }
+    void Restart() {
+        ResetClassWide();
+        SetUp();
+    }
+
+    GameManager& Manager() { return *f.s.manager; }
+    game::UserInterface& Ui() { return *f.s.ui; }
+    game::Player& Hero() { return *f.s.level.player; }
+    engine::GameObject& Menu() { return *Ui().GameOverMenu; }
+    engine::GameObject& Continu() { return *Ui().ContinuMenu; }
+
+    // The last heart goes, as a spit hit takes it.
+    void LoseByHearts() {
+        Hero().Life = 0;
+        Hero().Object().SetActive(false);
+        Manager().gameLost = true;
+    }
+    // The running countdown reaches zero in the next frame.
+    void LoseByCountdown() {
+        Ui().timer = 0.01f;
+        Ui().timerActivated = true;
+        f.host.Step();
+        ASSERT_TRUE(Manager().gameLost);
+        ASSERT_TRUE(GameManager::diedThroughTimer);
+    }
+    // Frames until condition holds (at most limit), or -1.
+    template <class Condition>
+    int FramesUntil(Condition condition, int limit) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            f.host.Step();
+            if (condition()) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+    // The menu is up, the video watched to its end and the continue menu showing.
+    void ReviveThroughVideo() {
+        ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
+        f.host.Step(2);
+        ASSERT_TRUE(f.ReviveUsable());
+        f.PressRevive();
+        f.host.Step();  // the video opens
+        ASSERT_TRUE(f.ads.Playing());
+        f.ads.EndVideo();
+        f.host.Step();
+        ASSERT_TRUE(Continu().ActiveSelf());
+    }
+};
+
+TEST_F(GameOverTest, CountdownLossShowsTheMenuHalfASecondLaterThenTheBarRunsOutAndTheSceneLoads) {
+    const int loads = f.Loads();
+    LoseByCountdown();
+    const int shown = FramesUntil([&] { return Menu().ActiveSelf(); }, 2 * kFps);
+    EXPECT_NEAR(shown, kFps / 2, 1);
+    EXPECT_EQ(f.Played("gameOver"), 1);
+
+    // The bar runs from 1 down towards 0 without ever going up; the scene loads at its end.
+    float last = 1.0f;
+    int frames = 0;
+    while (f.Loads() == loads && frames < 4 * kFps) {
+        EXPECT_LE(f.e.slider->Value(), last);
+        last = f.e.slider->Value();
+        f.host.Step();
+        ++frames;
+    }
+    EXPECT_EQ(f.Loads(), loads + 1);
+    EXPECT_NEAR(frames, 2 * kFps, 2);
+    EXPECT_LT(last, 0.05f);
+    EXPECT_FALSE(GameOver::revivePosibility);
+    // The fresh scene is at its start menu and nothing loads it again.
+    f.host.Step(3 * kFps);
+    EXPECT_EQ(f.Loads(), loads + 1);
+}
+
+TEST_F(GameOverTest, NoThanksReturnsAtOnceAndOnlyOnce) {
+    const int loads = f.Loads();
+    LoseByHearts();
+    ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
+    f.host.Step(2);
+    f.e.gameOver->OnNoThanksButtonClick();
+    f.e.gameOver->OnNoThanksButtonClick();
+    EXPECT_TRUE(f.e.gameOver->Done());
+    f.host.Step();
+    EXPECT_EQ(f.Loads(), loads + 1);
+    f.host.Step(3 * kFps);
+    EXPECT_EQ(f.Loads(), loads + 1);
+}
+
+TEST_F(GameOverTest, WatchedVideoAfterACountdownLossRestoresTheRunWithHalfTheTime) {
+    Ui().startTime = 80.0f;
+    LoseByCountdown();
+    ReviveThroughVideo();
+    // The countdown shows half the interface's start time at once and holds still meanwhile.
+    EXPECT_FLOAT_EQ(Ui().timer, 40.0f);
+    EXPECT_EQ(Ui().Timer->text, "Timer: 40");
+    EXPECT_FALSE(Manager().gameLost);
+    EXPECT_FALSE(Menu().ActiveSelf());
+    EXPECT_TRUE(f.e.rewarded->RewardAchieved());
+
+    // The player looks at the continue menu for a long time: nothing is lost meanwhile.
+    f.host.Step(5 * kFps);
+    EXPECT_FLOAT_EQ(Ui().timer, 40.0f);
+    EXPECT_FALSE(Manager().gameLost);
+
+    Manager().OnContinueButtonClick();
+    EXPECT_FALSE(Continu().ActiveSelf());
+    const int back = FramesUntil([&] { return Hero().Object().ActiveSelf(); }, kFps);
+    EXPECT_NEAR(back, kFps / 2, 1);
+    EXPECT_EQ(Hero().Life, 3);
+    for (engine::GameObject* heart : f.e.hearts) {
+        EXPECT_TRUE(heart->ActiveSelf());
+    }
+    EXPECT_TRUE(GameManager::playerRevived);
+    EXPECT_FALSE(GameManager::diedThroughTimer);
+    EXPECT_TRUE(Ui().timerActivated);
+    EXPECT_EQ(f.Played("revive"), 1);
+    f.host.Step(kFps);
+    EXPECT_NEAR(Ui().timer, 39.0f, 0.05f);
+}
+
+TEST_F(GameOverTest, ReviveShowsTheChosenJoystickWithTheFixedKnobCentred) {
+    struct Case {
+        const char* name;
+        bool fixedChosen;
+    };
+    for (const Case& c : {Case{"floating", false}, Case{"fixed", true}}) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        f.s.joystick->SetEnabled(!c.fixedChosen);
+        game::FixedJoyStick& fixed = *f.e.fixed;
+        fixed.outerCircle->SetActive(c.fixedChosen);
+        fixed.innerCircle->SetActive(c.fixedChosen);
+        fixed.outerCircle->transform.SetPosition({300.0f, 200.0f, 0.0f});
+        fixed.innerCircle->transform.SetPosition({360.0f, 250.0f, 0.0f});
+        LoseByHearts();
+        f.s.joystick->outerCircle->SetActive(false);
+        f.s.joystick->innerCircle->SetActive(false);
+        ReviveThroughVideo();
+        // The fixed stick vanished with the menu.
+        EXPECT_FALSE(fixed.innerCircle->ActiveSelf());
+        Manager().OnContinueButtonClick();
+        f.host.Step(kFps);
+        EXPECT_EQ(fixed.innerCircle->ActiveSelf(), c.fixedChosen);
+        EXPECT_EQ(fixed.outerCircle->ActiveSelf(), c.fixedChosen);
+        EXPECT_EQ(f.s.joystick->outerCircle->ActiveSelf(), !c.fixedChosen);
+        EXPECT_EQ(f.s.joystick->innerCircle->ActiveSelf(), !c.fixedChosen);
+        if (c.fixedChosen) {
+            EXPECT_EQ(fixed.innerCircle->transform.Position().x, 300.0f);
+            EXPECT_EQ(fixed.innerCircle->transform.Position().y, 200.0f);
+        }
+    }
+}
+
+TEST_F(GameOverTest, TheCountdownCannotEndTheRunBetweenTheRevivePressAndTheHerosReturn) {
+    // A heart loss while the countdown runs: it keeps running through the game-over menu...
+    Ui().timer = 30.0f;
+    Ui().timerActivated = true;
+    LoseByHearts();
+    ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
+    EXPECT_LT(Ui().timer, 30.0f);
+    // ...but from the revive press on it is held, even while nearly out.
+    Ui().timer = 0.1f;
+    f.host.Step(2);
+    f.PressRevive();
+    f.host.Step(2 * kFps);  // a long video
+    EXPECT_FALSE(Manager().gameLost);
+    EXPECT_FALSE(Ui().ended);
+    f.ads.EndVideo();
+    f.host.Step(kFps);
+    Manager().OnContinueButtonClick();
+    f.host.Step(kFps / 2 - 2);
+    EXPECT_FALSE(Manager().gameLost);
+    // Once the hero is back the countdown runs on from where it stood and ends the run.
+    f.host.Step(kFps);
+    EXPECT_TRUE(Manager().gameLost);
+    EXPECT_TRUE(GameManager::diedThroughTimer);
+}
+
+TEST_F(GameOverTest, SecondLossHasNoReviveAndReturnsOnce2sLater) {
+    LoseByHearts();
+    ReviveThroughVideo();
+    Manager().OnContinueButtonClick();
+    f.host.Step(kFps);
+    const int loads = f.Loads();
+
+    LoseByHearts();
+    ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
+    f.host.Step();
+    EXPECT_FALSE(f.e.gameOver->reviveButton->ActiveSelf());
+    EXPECT_FALSE(f.e.gameOver->noThanksButton->ActiveSelf());
+    EXPECT_FALSE(f.e.slider->Object().ActiveSelf());
+    EXPECT_TRUE(f.e.gameOver->Done());
+    // A stray revive press changes nothing.
+    f.PressRevive();
+    Manager().OnReviveButtonClicked();
+    EXPECT_TRUE(Manager().gameLost);
+    const int frames = FramesUntil([&] { return f.Loads() != loads; }, 4 * kFps);
+    EXPECT_NEAR(frames, 2 * kFps, 2);
+    f.host.Step(3 * kFps);
+    EXPECT_EQ(f.Loads(), loads + 1);
+}
+
+TEST_F(GameOverTest, VideoWithoutRewardTellsWhyAndLoadsTheScene2sLater) {
+    struct Case {
+        VideoOutcome outcome;
+        const char* message;
+    };
+    for (const Case& c : {Case{VideoOutcome::ClosedEarly, "Revive progress canceled!"},
+                          Case{VideoOutcome::FailsToShow, "No Video available right now!"}}) {
+        SCOPED_TRACE(c.message);
+        Restart();
+        f.ads.outcome = c.outcome;
+        LoseByHearts();
+        ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
+        f.host.Step(2);
+        const int loads = f.Loads();
+        f.PressRevive();
+        f.host.Step();
+        f.ads.EndVideo();
+        f.host.Step();
+        EXPECT_EQ(f.e.info->text, c.message);
+        EXPECT_FALSE(Continu().ActiveSelf());
+        const int frames = FramesUntil([&] { return f.Loads() != loads; }, 4 * kFps);
+        EXPECT_NEAR(frames, 2 * kFps, 2);
+        f.host.Step(kFps);
+        EXPECT_EQ(f.Loads(), loads + 1);
+    }
+}
+
+TEST_F(GameOverTest, WithoutAVideoTheReviveButtonIsNeverOfferedAndTheCountdownStillEnds) {
+    struct Case {
+        const char* name;
+        bool service;
+    };
+    for (const Case& c : {Case{"no fill", true}, Case{"no advertising service", false}}) {
+        SCOPED_TRACE(c.name);
+        ResetClassWide();
+        f.ads.fill = false;
+        if (!c.service) {
+            f.GetScene().SetService<engine::AdService>(nullptr);
+        }
+        f.Start();
+        f.host.Step();
+        Manager().gameStarted = true;
+        const int loads = f.Loads();
+        LoseByHearts();
+        ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
+        EXPECT_FALSE(f.e.gameOver->reviveButton->ActiveInHierarchy());
+        EXPECT_FALSE(f.s.ui->sliderImage->Enabled());
+        EXPECT_TRUE(f.e.gameOver->noThanksButton->ActiveInHierarchy());
+        f.PressRevive();
+        EXPECT_TRUE(Manager().gameLost);
+        const int frames = FramesUntil([&] { return f.Loads() != loads; }, 4 * kFps);
+        EXPECT_NEAR(frames, 2 * kFps, 2);
+        f.ads.fill = true;
+        f.ads.Attach(f.GetScene());
+    }
+}
+
+TEST_F(GameOverTest, BeforeTheVideoHasLoadedTheReviveButtonCannotBePressed) {
+    ResetClassWide();
+    const int loadsBefore = f.ads.loads;
+    f.Start();  // the load is not answered yet
+    Manager().gameStarted = true;
+    EXPECT_FALSE(f.e.rewarded->VideoReady());
+    EXPECT_FALSE(f.e.gameOver->reviveButton->GetComponent<engine::Button>()->interactable);
+    f.host.Step();
+    EXPECT_TRUE(f.e.rewarded->VideoReady());
+    EXPECT_TRUE(f.e.gameOver->reviveButton->GetComponent<engine::Button>()->interactable);
+    EXPECT_EQ(f.ads.loads, loadsBefore + 1);
+    EXPECT_EQ(f.ads.lastAdUnitId, "test-revive");
+}
+
+TEST_F(GameOverTest, EachStepGoesOnWhenAReferenceIsMissing) {
+    struct Case {
+        const char* name;
+        std::function<void(testsupport::FlowScene&, testsupport::EndScene&)> remove;
+    };
+    const Case cases[] = {
+        {"no fixed joystick",
+         [](auto& s, auto&) { s.manager->fJSiC = s.manager->fJSoC = nullptr; }},
+        {"no hearts", [](auto& s, auto&) { s.ui->Herzen_1 = s.ui->Herzen_2 = nullptr; }},
+        {"no countdown text", [](auto& s, auto&) { s.ui->Timer = nullptr; }},
+        {"no revive bar", [](auto&, auto& e) { e.gameOver->slider = nullptr; }},
+        {"no no-thanks button", [](auto&, auto& e) { e.gameOver->noThanksButton = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.adjustEnd = c.remove;
+        Restart();
+        LoseByCountdown();
+        ReviveThroughVideo();
+        EXPECT_FALSE(Menu().ActiveSelf());
+        Manager().OnContinueButtonClick();
+        f.host.Step(kFps);
+        EXPECT_TRUE(Hero().Object().ActiveSelf());
+        EXPECT_EQ(Hero().Life, 3);
+        EXPECT_TRUE(Ui().timerActivated);
+        EXPECT_LT(Ui().timer, Ui().startTime * 0.5f);
+        f.adjustEnd = nullptr;
+    }
+}
+
+}  // namespace
