@@ -88,6 +88,17 @@ struct SceneValues {
         int musicOff = 0;
     };
 
+    /// The advertising values (JSON object "ads").
+    struct AdValues {
+        /// Ad-unit identifiers of the banner, the interstitial and the rewarded video.
+        std::string bannerAdUnitId;
+        std::string interstitialAdUnitId;
+        std::string rewardedAdUnitId;
+        /// The interstitial timer's interval in seconds of scaled time (`startTime`); it is also
+        /// the wait before the first interstitial of a launch.
+        float intAdInterval = 0.0f;
+    };
+
     TerrainValues terrain;
     GameManagerValues gameManager;
     LevelSystemValues levelSystem;
@@ -95,6 +106,7 @@ struct SceneValues {
     JoystickValues joystick;
     FixedJoystickValues fixedJoystick;
     UserInterfaceValues userInterface;
+    AdValues ads;
 
     /// Reads and checks the file at path; throws SceneValuesError naming the file and every
     /// problem. Call at start-up, never inside a frame.

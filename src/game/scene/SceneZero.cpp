@@ -9,7 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "game/actors/Player.h"
+#include "game/ads/BannerAd.h"
 #include "game/ads/IntAd.h"
+#include "game/ads/IntAdTimer.h"
 #include "game/controls/CameraFollow.h"
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
@@ -134,7 +136,23 @@ void SetUpInterface(const SceneValues& values, const SceneSounds& sounds, SceneZ
 
     IntAd& intAd = object.AddComponent<IntAd>();
     intAd.UI = &ui;
+    intAd.adUnitId = values.ads.interstitialAdUnitId;
     o.intAd = &intAd;
+
+    BannerAd& banner = object.AddComponent<BannerAd>();
+    banner.UI = &ui;
+    banner.adUnitId = values.ads.bannerAdUnitId;
+    const StartMenu::Widgets& menu = o.startMenu;
+    banner.bottomRows = {
+        {&menu.settingsButton->Object(), &menu.soundOnButton->Object(),
+         &menu.soundOffButton->Object(), &menu.musicOnButton->Object(),
+         &menu.musicOffButton->Object()},
+        {&menu.levelSetter->Object(), &menu.setLevelButton->Object(),
+         &menu.resetLevelButton->Object()},
+        {&menu.startButton->Object()},
+        {menu.prestigeLevelText->Object().Parent()},
+    };
+    o.bannerAd = &banner;
 
     BackKey& keys = object.AddComponent<BackKey>();
     keys.coveringScreens = {o.ends.gameOverMenu, o.ends.continuMenu, o.ends.levelUpMenu};
@@ -196,6 +214,10 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
     o.startMenu = StartMenu::Build(scene, canvas, values.levelSystem.level);
     o.pause = PauseScreens::Build(scene, canvas);
     o.ends = EndScreens::Build(scene, canvas);
+
+    IntAdTimer& timer = scene.CreateObject("IntAdTimer").AddComponent<IntAdTimer>();
+    timer.startTime = values.ads.intAdInterval;
+    o.intAdTimer = &timer;
 
     SetUpCamera(values, o);
     SetUpInterface(values, sounds, o);

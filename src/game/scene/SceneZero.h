@@ -15,9 +15,11 @@ class Scene;
 
 namespace game {
 
+class BannerAd;
 class CameraFollow;
 class FixedJoyStick;
 class IntAd;
+class IntAdTimer;
 class Joystick;
 class UserInterface;
 struct SceneSounds;
@@ -39,6 +41,10 @@ public:
         /// On the interface object, next to the manager and the level system.
         UserInterface* ui = nullptr;
         IntAd* intAd = nullptr;
+        BannerAd* bannerAd = nullptr;
+        /// The timer made by this build; after the first build it removes itself at the end of
+        /// the frame and `IntAdTimer::intAdTimer` stays the first one.
+        IntAdTimer* intAdTimer = nullptr;
         /// The audio source of the interface object, shared by the manager and the countdown.
         engine::AudioSource* audioSource = nullptr;
         engine::Canvas* canvas = nullptr;
