@@ -1,11 +1,13 @@
 // The command line of the game: parses the options, opens the preferences, then runs the game
 // headless or in a window.
+#include "engine/ads/LocalAdService.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
-#include "game/scene/GameScenes.h"
+#include "game/ads/HouseAdverts.h"
 #include "game/launch/LaunchOptions.h"
+#include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
 
 #include <atomic>
@@ -37,9 +39,10 @@ bool SavePreferences(engine::Preferences& prefs) {
 // Hands the scene its services and builds scene 0; false when the scene cannot be built.
 bool PrepareScene(engine::Scene& scene, const game::LaunchOptions& options,
                   const game::SceneValues& values, engine::Preferences& prefs,
-                  engine::AudioBackend& audio) {
+                  engine::AudioBackend& audio, engine::LocalAdService& ads) {
     scene.SetService<engine::Preferences>(&prefs);
     scene.SetService<engine::AudioBackend>(&audio);
+    ads.Attach(scene);
     if (options.seed) {
         scene.Rng().Seed(*options.seed);
     }
@@ -47,13 +50,23 @@ bool PrepareScene(engine::Scene& scene, const game::LaunchOptions& options,
     return scene.LoadSceneNow(0);
 }
 
+// The house adverts as the command line asks for them; no network is ever involved.
+engine::LocalAdSettings AdSettings(const game::LaunchOptions& options) {
+    engine::LocalAdSettings settings;
+    settings.fill = options.ads;
+    settings.latencySeconds = options.adLatency;
+    settings.cards = game::HouseAdverts::Cards();
+    return settings;
+}
+
 int RunHeadless(const game::LaunchOptions& options, const game::SceneValues& values,
                 engine::Preferences& prefs) {
     engine::Log audioLog;
     // Declared before the host: the scene's sources must go before their backend.
     const auto audio = engine::AudioBackend::Create(true, audioLog);
+    engine::LocalAdService ads(AdSettings(options));
     engine::Headless host;
-    if (!PrepareScene(host.GetScene(), options, values, prefs, *audio)) {
+    if (!PrepareScene(host.GetScene(), options, values, prefs, *audio, ads)) {
         return kExitFailure;
     }
     for (int frame = 0; frame < *options.frames && !stopRequested; ++frame) {
@@ -79,6 +92,7 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     // A screenshot run has no need of a sound device.
     const auto audio =
         engine::AudioBackend::Create(options.mute || options.screenshotPath.has_value(), audioLog);
+    engine::LocalAdService ads(AdSettings(options));
     engine::App app(appOptions);
     app.SetStopFlag(&stopRequested);
     bool saved = true;
@@ -86,7 +100,7 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     if (!app.Open()) {
         return kExitFailure;
     }
-    if (!PrepareScene(app.GetScene(), options, values, prefs, *audio)) {
+    if (!PrepareScene(app.GetScene(), options, values, prefs, *audio, ads)) {
         return kExitFailure;
     }
     const int status = app.Run();

@@ -5,6 +5,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
+#include "game/ads/IntAdTimer.h"
 #include "game/ads/RewardedAdObj.h"
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
@@ -19,15 +20,17 @@
 
 namespace {
 
+using engine::AdKind;
+using engine::LoadOutcome;
+using engine::ShowOutcome;
 using game::GameManager;
 using game::GameOver;
 using testsupport::EndFixture;
-using testsupport::VideoOutcome;
 
 constexpr int kFps = 60;
 
 class GameOverTest : public ::testing::Test {
-protected:
+public:
     EndFixture f;
 
     void SetUp() override {
@@ -83,12 +86,11 @@ protected:
         ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
         f.host.Step(2);
         ASSERT_TRUE(f.ReviveUsable());
+        f.ads.QueueShow(AdKind::Rewarded, ShowOutcome::Completed);
+        const int opened = f.ads.OpenedCount();
         f.PressRevive();
-        f.host.Step();  // the video opens
-        ASSERT_TRUE(f.ads.Playing());
-        f.ads.EndVideo();
-        f.host.Step();
-        ASSERT_TRUE(Continu().ActiveSelf());
+        ASSERT_GT(FramesUntil([&] { return Continu().ActiveSelf(); }, 10), 0);
+        ASSERT_EQ(f.ads.OpenedCount(), opened + 1);
     }
 };
 
@@ -115,6 +117,58 @@ TEST_F(GameOverTest, CountdownLossShowsTheMenuHalfASecondLaterThenTheBarRunsOutA
     // The fresh scene is at its start menu and nothing loads it again.
     f.host.Step(3 * kFps);
     EXPECT_EQ(f.Loads(), loads + 1);
+}
+
+TEST_F(GameOverTest, WhenAnInterstitialIsDueEveryWayBackGoesThroughIt) {
+    struct Case {
+        const char* name;
+        std::function<void(GameOverTest&)> end;
+        float seconds;
+        // Full-screen adverts before the interstitial (the revive video).
+        int videos = 0;
+    };
+    const Case cases[] = {
+        {"revive time up", [](GameOverTest& t) { t.LoseByHearts(); }, 2.6f},
+        {"no thanks",
+         [](GameOverTest& t) {
+             t.LoseByHearts();
+             t.f.host.Step(kFps);
+             t.f.e.gameOver->OnNoThanksButtonClick();
+         },
+         0.0f},
+        {"second loss",
+         [](GameOverTest& t) {
+             t.LoseByHearts();
+             t.ReviveThroughVideo();
+             t.Manager().OnContinueButtonClick();
+             t.f.host.Step(kFps);
+             t.LoseByHearts();
+         },
+         2.6f, 1},
+        {"won",
+         [](GameOverTest& t) {
+             t.Manager().gameWon = true;
+             t.Ui().LevelUpMenu->SetActive(true);
+         },
+         4.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        game::IntAdTimer::intAdTimer->timeForAd = true;
+        f.ads.QueueShow(AdKind::Interstitial, ShowOutcome::ClosedEarly);
+        const int loads = f.Loads();
+        const int opened = f.ads.OpenedCount();
+        c.end(*this);
+        f.host.Step(static_cast<int>(c.seconds * kFps) + 1);
+        EXPECT_EQ(f.ads.OpenedCount(), opened + c.videos + 1);
+        f.host.Step(3);
+        EXPECT_EQ(f.Loads(), loads + 1);
+        EXPECT_FALSE(game::IntAdTimer::intAdTimer->timeForAd);
+        f.host.Step(5 * kFps);
+        EXPECT_EQ(f.Loads(), loads + 1);
+        EXPECT_EQ(f.ads.OpenedCount(), opened + c.videos + 1);
+    }
 }
 
 TEST_F(GameOverTest, NoThanksReturnsAtOnceAndOnlyOnce) {
@@ -207,11 +261,16 @@ TEST_F(GameOverTest, TheCountdownCannotEndTheRunBetweenTheRevivePressAndTheHeros
     Ui().timer = 0.1f;
     f.host.Step(2);
     f.PressRevive();
-    f.host.Step(2 * kFps);  // a long video
+    // The whole video, watched to its reward and collected.
+    f.host.Step(static_cast<int>(engine::LocalAdService::kRewardAfterSeconds) * kFps + kFps);
     EXPECT_FALSE(Manager().gameLost);
     EXPECT_FALSE(Ui().ended);
-    f.ads.EndVideo();
+    ASSERT_EQ(f.ads.ButtonText(), "Collect");
+    const engine::Vec2 collect = f.ads.CloseButtonRect()->Centre();
+    f.host.Step(1, [&] { f.host.Script().Press(collect); });
+    f.host.Step(1, [&] { f.host.Script().Release(); });
     f.host.Step(kFps);
+    ASSERT_TRUE(Continu().ActiveSelf());
     Manager().OnContinueButtonClick();
     f.host.Step(kFps / 2 - 2);
     EXPECT_FALSE(Manager().gameLost);
@@ -247,22 +306,20 @@ TEST_F(GameOverTest, SecondLossHasNoReviveAndReturnsOnce2sLater) {
 
 TEST_F(GameOverTest, VideoWithoutRewardTellsWhyAndLoadsTheScene2sLater) {
     struct Case {
-        VideoOutcome outcome;
+        ShowOutcome outcome;
         const char* message;
     };
-    for (const Case& c : {Case{VideoOutcome::ClosedEarly, "Revive progress canceled!"},
-                          Case{VideoOutcome::FailsToShow, "No Video available right now!"}}) {
+    for (const Case& c : {Case{ShowOutcome::ClosedEarly, "Revive progress canceled!"},
+                          Case{ShowOutcome::FailToShow, "No Video available right now!"}}) {
         SCOPED_TRACE(c.message);
         Restart();
-        f.ads.outcome = c.outcome;
+        f.ads.QueueShow(AdKind::Rewarded, c.outcome);
         LoseByHearts();
         ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
         f.host.Step(2);
         const int loads = f.Loads();
         f.PressRevive();
-        f.host.Step();
-        f.ads.EndVideo();
-        f.host.Step();
+        f.host.Step(3);
         EXPECT_EQ(f.e.info->text, c.message);
         EXPECT_FALSE(Continu().ActiveSelf());
         const int frames = FramesUntil([&] { return f.Loads() != loads; }, 4 * kFps);
@@ -280,8 +337,9 @@ TEST_F(GameOverTest, WithoutAVideoTheReviveButtonIsNeverOfferedAndTheCountdownSt
     for (const Case& c : {Case{"no fill", true}, Case{"no advertising service", false}}) {
         SCOPED_TRACE(c.name);
         ResetClassWide();
-        f.ads.fill = false;
-        if (!c.service) {
+        if (c.service) {
+            f.ads.QueueLoad(AdKind::Rewarded, LoadOutcome::NoFill);
+        } else {
             f.GetScene().SetService<engine::AdService>(nullptr);
         }
         f.Start();
@@ -297,14 +355,12 @@ TEST_F(GameOverTest, WithoutAVideoTheReviveButtonIsNeverOfferedAndTheCountdownSt
         EXPECT_TRUE(Manager().gameLost);
         const int frames = FramesUntil([&] { return f.Loads() != loads; }, 4 * kFps);
         EXPECT_NEAR(frames, 2 * kFps, 2);
-        f.ads.fill = true;
         f.ads.Attach(f.GetScene());
     }
 }
 
 TEST_F(GameOverTest, BeforeTheVideoHasLoadedTheReviveButtonCannotBePressed) {
     ResetClassWide();
-    const int loadsBefore = f.ads.loads;
     f.Start();  // the load is not answered yet
     Manager().gameStarted = true;
     EXPECT_FALSE(f.e.rewarded->VideoReady());
@@ -312,8 +368,6 @@ TEST_F(GameOverTest, BeforeTheVideoHasLoadedTheReviveButtonCannotBePressed) {
     f.host.Step();
     EXPECT_TRUE(f.e.rewarded->VideoReady());
     EXPECT_TRUE(f.e.gameOver->reviveButton->GetComponent<engine::Button>()->interactable);
-    EXPECT_EQ(f.ads.loads, loadsBefore + 1);
-    EXPECT_EQ(f.ads.lastAdUnitId, "test-revive");
 }
 
 TEST_F(GameOverTest, EachStepGoesOnWhenAReferenceIsMissing) {

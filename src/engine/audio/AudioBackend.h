@@ -9,6 +9,16 @@ namespace engine {
 
 class Log;
 
+/// Why every voice is held: each reason holds and lets go on its own, and the voices go on only
+/// once no reason holds them (an advert that closes while the app is in the background stays
+/// silent).
+enum class PauseReason : std::uint8_t {
+    /// The app is in the background or its window is minimised.
+    Background = 1,
+    /// A full-screen advert is up.
+    Advert = 2,
+};
+
 /// Names one playing sound of a backend; 0 names none.
 using VoiceId = std::uint64_t;
 
@@ -43,6 +53,18 @@ public:
     virtual void SetPaused(bool paused) = 0;
     /// True while paused.
     virtual bool Paused() const = 0;
+    /// Holds every voice for reason, or lets go of that reason; SetPaused follows whether any
+    /// reason is left.
+    void Pause(PauseReason reason, bool paused) {
+        const auto bit = static_cast<std::uint8_t>(reason);
+        pauseReasons_ =
+            static_cast<std::uint8_t>(paused ? (pauseReasons_ | bit) : (pauseReasons_ & ~bit));
+        SetPaused(pauseReasons_ != 0);
+    }
+    /// True while reason holds the voices.
+    bool PausedFor(PauseReason reason) const {
+        return (pauseReasons_ & static_cast<std::uint8_t>(reason)) != 0;
+    }
     /// Lets realSeconds pass: the silent backend ends finished voices; a device backend tidies up.
     /// Called once a frame by the AudioSystem.
     virtual void Advance(float realSeconds) = 0;
@@ -50,6 +72,9 @@ public:
     /// The backend for the app: silent when mute, otherwise the mixer on the default device, or
     /// silent with one warning in log when no device can be opened.
     static std::unique_ptr<AudioBackend> Create(bool mute, Log& log);
+
+private:
+    std::uint8_t pauseReasons_ = 0;
 };
 
 }  // namespace engine

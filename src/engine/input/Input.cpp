@@ -15,7 +15,7 @@ void Input::Queue(InputEvent event) {
 }
 
 Touch Input::GetTouch(int index) const {
-    if (index < 0 || index >= TouchCount()) {
+    if (withheld_ || index < 0 || index >= TouchCount()) {
         return Touch{};
     }
     return touches_[static_cast<std::size_t>(index)];

@@ -29,21 +29,30 @@ public:
     void BeginFrame();
 
     /// Number of touches this frame, including those lifted this frame.
-    int TouchCount() const { return static_cast<int>(touches_.size()); }
+    int TouchCount() const { return withheld_ ? 0 : static_cast<int>(touches_.size()); }
     /// The touch at index (0: the oldest); a default touch (phase Ended, at the origin) when
     /// index is out of range.
     Touch GetTouch(int index) const;
     /// Every touch of this frame, oldest first.
-    const std::vector<Touch>& Touches() const { return touches_; }
+    const std::vector<Touch>& Touches() const { return withheld_ ? kNoTouches : touches_; }
 
     /// True while key is held down.
-    bool GetKey(Key key) const { return Bit(held_, key); }
+    bool GetKey(Key key) const { return !withheld_ && Bit(held_, key); }
     /// True in the frame key went down.
-    bool GetKeyDown(Key key) const { return Bit(pressed_, key); }
+    bool GetKeyDown(Key key) const { return !withheld_ && Bit(pressed_, key); }
     /// True in the frame key was released.
-    bool GetKeyUp(Key key) const { return Bit(released_, key); }
+    bool GetKeyUp(Key key) const { return !withheld_ && Bit(released_, key); }
     /// The text typed this frame (UTF-8), for text entry.
-    const std::string& TextTyped() const { return text_; }
+    const std::string& TextTyped() const { return withheld_ ? kNoText : text_; }
+
+    /// Keeps touches and keys from the game while something over it has them (a full-screen
+    /// advert): every reader above sees no touch and no key, from this call on. Events still
+    /// arrive and are applied, so nothing is lost or stuck when the game gets them back.
+    void SetWithheld(bool withheld) { withheld_ = withheld; }
+    /// True while the game gets no touches and keys.
+    bool Withheld() const { return withheld_; }
+    /// Every touch of this frame, also while withheld: for whatever holds them.
+    const std::vector<Touch>& AllTouches() const { return touches_; }
 
 private:
     using KeyBits = std::array<bool, kKeyCount>;
@@ -63,6 +72,9 @@ private:
     KeyBits pressed_{};
     KeyBits released_{};
     std::string text_;
+    bool withheld_ = false;
+    static inline const std::vector<Touch> kNoTouches{};
+    static inline const std::string kNoText{};
 };
 
 }  // namespace engine

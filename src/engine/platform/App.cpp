@@ -150,7 +150,7 @@ void App::SetPaused(bool paused) {
         sdlInput_.CancelAll();  // fingers and keys held when the app left are let go
     }
     if (AudioBackend* audio = scene_.Service<AudioBackend>()) {
-        audio->SetPaused(paused);  // a phone game falls silent in the background
+        audio->Pause(PauseReason::Background, paused);  // a phone game falls silent there
     }
     lastCounter_ = SDL_GetPerformanceCounter();  // the time away does not count
 }

@@ -1,11 +1,73 @@
 #include "game/ads/IntAd.h"
 
+#include "engine/ads/AdService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/ads/IntAdTimer.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/UserInterface.h"
 
 namespace game {
+
+void IntAd::OnStart() {
+    RequestInterstitial();
+}
+
+void IntAd::RequestInterstitial() {
+    engine::AdService* service = GetScene().Service<engine::AdService>();
+    if (service == nullptr) {
+        return;
+    }
+    interstitial = service->CreateInterstitial(adUnitId);
+    interstitial->Load(engine::AdRequest{});
+    // The service answers at a later frame's event point, so subscribing after the load is safe.
+    interstitial->onLoaded = [this] { HandleOnAdLoaded(); };
+    interstitial->onFailedToLoad = [this](const engine::AdError& e) { HandleOnAdFailedToLoad(e); };
+    interstitial->onOpening = [this] { HandleOnAdOpened(); };
+    interstitial->onClosed = [this] { HandleOnAdClosed(); };
+    interstitial->onFailedToShow = [this](const engine::AdError& e) { HandleOnAdFailedToShow(e); };
+}
+
+void IntAd::ShowIntAd() {
+    IntAdTimer* timer = IntAdTimer::intAdTimer;
+    if (timer != nullptr && timer->FirstRun()) {
+        // A new player's first run goes straight on; the flag waits for the next run.
+        LoadGameScene();
+        return;
+    }
+    if (interstitial != nullptr && interstitial->IsLoaded()) {
+        interstitial->Show();
+        return;
+    }
+    LoadGameScene();
+}
+
+void IntAd::HandleOnAdLoaded() {
+    GetScene().Logger().Info("HandleAdLoaded event received");
+}
+
+void IntAd::HandleOnAdFailedToLoad(const engine::AdError&) {}
+
+void IntAd::HandleOnAdOpened() {
+    GetScene().Logger().Info("HandleAdOpened event received");
+}
+
+void IntAd::HandleOnAdClosed() {
+    LoadGameScene();
+    if (IntAdTimer* timer = IntAdTimer::intAdTimer) {
+        timer->timeForAd = false;
+        timer->Restart();
+    }
+}
+
+void IntAd::HandleOnAdFailedToShow(const engine::AdError& error) {
+    GetScene().Logger().Warning("the interstitial could not be shown: " + error.message);
+    LoadGameScene();
+}
+
+void IntAd::LoadGameScene() {
+    GetScene().LoadScene(0);
+}
 
 void IntAd::OnStartButtonClick() {
     if (GameManager* manager = GameManager::instance) {

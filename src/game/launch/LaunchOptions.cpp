@@ -114,6 +114,31 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
                         "--level needs a whole number of at least 1, not \"" + text + "\"";
                 }
             }
+        } else if (flag == "--ads") {
+            if (value(text)) {
+                if (text == "fill") {
+                    o.ads = engine::AdFill::Fill;
+                } else if (text == "nofill") {
+                    o.ads = engine::AdFill::NoFill;
+                } else if (text == "failshow") {
+                    o.ads = engine::AdFill::FailShow;
+                } else if (text == "off") {
+                    o.ads = engine::AdFill::Off;
+                } else {
+                    result.error =
+                        "--ads needs one of fill, nofill, failshow or off, not \"" + text + "\"";
+                }
+            }
+        } else if (flag == "--ad-latency") {
+            double seconds = 0.0;
+            if (value(text)) {
+                if (ParseNumber(text, seconds) && seconds >= 0.0 && seconds <= 60.0) {
+                    o.adLatency = seconds;
+                } else {
+                    result.error =
+                        "--ad-latency needs a number of seconds from 0 to 60, not \"" + text + "\"";
+                }
+            }
         } else if (flag == "--window") {
             if (value(text) && !ParseSize(text, o.windowWidth, o.windowHeight)) {
                 result.error =
@@ -154,6 +179,8 @@ std::string LaunchUsage(const std::string& programName) {
            "  --frames N         quit by itself after N frames\n"
            "  --screenshot PATH  with --frames: save the last frame as a PNG (no display needed)\n"
            "  --headless         run without a window at a fixed frame time (needs --frames)\n"
+           "  --ads MODE         house adverts: fill (default), nofill, failshow or off\n"
+           "  --ad-latency S     seconds an advert takes to load, 0 to 60 (default 0.5)\n"
            "\n"
            "Exit codes: 0 success, 1 runtime failure, 2 bad command line.\n";
 }

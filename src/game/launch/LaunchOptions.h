@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ads/LocalAdService.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,10 @@ struct LaunchOptions {
     std::optional<std::string> screenshotPath;
     /// Level to store before the scene starts.
     std::optional<int> level;
+    /// Whether the house adverts come (fill), never come (nofill, off) or cannot be shown.
+    engine::AdFill ads = engine::AdFill::Fill;
+    /// Real seconds an advert takes to load.
+    double adLatency = 0.5;
 };
 
 /// The outcome of parsing: options, or a message naming the bad flag or value.

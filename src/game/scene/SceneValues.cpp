@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -100,6 +103,31 @@ public:
             parts[i] = static_cast<float>(number);
         }
         out = {parts[0], parts[1], parts[2]};
+    }
+
+    /// An identifier: 1 to 100 characters of letters, digits and "-_./:~".
+    void Identifier(const char* group, const char* key, std::string& out) {
+        const json* value = Find(group, key);
+        const std::string range = "a text of 1 to 100 letters, digits or -_./:~";
+        if (value == nullptr) {
+            Missing(group, key, range);
+            return;
+        }
+        if (!value->is_string()) {
+            Wrong(group, key, range, *value);
+            return;
+        }
+        const std::string text = value->get<std::string>();
+        const bool fits = !text.empty() && text.size() <= 100 &&
+                          std::all_of(text.begin(), text.end(), [](char c) {
+                              return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+                                     std::string_view("-_./:~").find(c) != std::string_view::npos;
+                          });
+        if (!fits) {
+            Outside(group, key, range, *value);
+            return;
+        }
+        out = text;
     }
 
     /// Adds a problem that involves more than one value.
@@ -214,6 +242,12 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
     reader.Int("userInterface", "musicOff", 0, 1, u.musicOff);
 
     reader.Float("gameOver", "startTime", 1.0, 600.0, values.gameOver.startTime);
+    AdValues& a = values.ads;
+    reader.Identifier("ads", "bannerAdUnitId", a.bannerAdUnitId);
+    reader.Identifier("ads", "interstitialAdUnitId", a.interstitialAdUnitId);
+    reader.Identifier("ads", "rewardedAdUnitId", a.rewardedAdUnitId);
+    // Stores and players ask for room between adverts: no less than a minute.
+    reader.Float("ads", "intAdInterval", 60.0, 86400.0, a.intAdInterval);
 
     std::vector<std::string> problems = reader.Finish();
     if (!problems.empty()) {

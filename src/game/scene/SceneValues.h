@@ -94,6 +94,17 @@ struct SceneValues {
         float startTime = 0.0f;
     };
 
+    /// The advertising values (JSON object "ads").
+    struct AdValues {
+        /// Ad-unit identifiers of the banner, the interstitial and the rewarded video.
+        std::string bannerAdUnitId;
+        std::string interstitialAdUnitId;
+        std::string rewardedAdUnitId;
+        /// The interstitial timer's interval in seconds of scaled time (`startTime`); it is also
+        /// the wait before the first interstitial of a launch.
+        float intAdInterval = 0.0f;
+    };
+
     TerrainValues terrain;
     GameManagerValues gameManager;
     LevelSystemValues levelSystem;
@@ -102,6 +113,7 @@ struct SceneValues {
     FixedJoystickValues fixedJoystick;
     UserInterfaceValues userInterface;
     GameOverValues gameOver;
+    AdValues ads;
 
     /// Reads and checks the file at path; throws SceneValuesError naming the file and every
     /// problem. Call at start-up, never inside a frame.

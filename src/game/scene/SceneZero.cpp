@@ -9,8 +9,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "game/actors/Player.h"
+#include "game/ads/BannerAd.h"
 #include "game/ads/IntAd.h"
 #include "game/ads/RewardedAdObj.h"
+#include "game/ads/IntAdTimer.h"
 #include "game/controls/CameraFollow.h"
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
@@ -35,8 +37,6 @@ using engine::Vec2;
 
 constexpr Vec2 kRing{256.0f, 256.0f};
 constexpr Vec2 kKnob{136.0f, 136.0f};
-// The ad unit of the revive video.
-constexpr const char* kRewardedAdUnitId = "glimmerfield-revive-video";
 
 // The camera's object carries both joysticks, the floating one first, and the follow.
 void SetUpCamera(const SceneValues& values, SceneZero::Objects& o) {
@@ -139,7 +139,23 @@ void SetUpInterface(const SceneValues& values, const SceneSounds& sounds, SceneZ
 
     IntAd& intAd = object.AddComponent<IntAd>();
     intAd.UI = &ui;
+    intAd.adUnitId = values.ads.interstitialAdUnitId;
     o.intAd = &intAd;
+
+    BannerAd& banner = object.AddComponent<BannerAd>();
+    banner.UI = &ui;
+    banner.adUnitId = values.ads.bannerAdUnitId;
+    const StartMenu::Widgets& menu = o.startMenu;
+    banner.bottomRows = {
+        {&menu.settingsButton->Object(), &menu.soundOnButton->Object(),
+         &menu.soundOffButton->Object(), &menu.musicOnButton->Object(),
+         &menu.musicOffButton->Object()},
+        {&menu.levelSetter->Object(), &menu.setLevelButton->Object(),
+         &menu.resetLevelButton->Object()},
+        {&menu.startButton->Object()},
+        {menu.prestigeLevelText->Object().Parent()},
+    };
+    o.bannerAd = &banner;
 
     BackKey& keys = object.AddComponent<BackKey>();
     keys.coveringScreens = {o.ends.gameOverMenu, o.ends.continuMenu, o.ends.levelUpMenu};
@@ -181,7 +197,7 @@ void SetUpEndScreens(const SceneValues& values, const SceneSounds& sounds, Scene
 
     // The video is asked for as the scene starts, so it is usually there by the first loss.
     RewardedAdObj& rewarded = o.canvas->Object().AddComponent<RewardedAdObj>();
-    rewarded.rewardedAdUnitSetting = kRewardedAdUnitId;
+    rewarded.rewardedAdUnitSetting = values.ads.rewardedAdUnitId;
     rewarded.rewardedAdInfoText = o.ends.rewardedAdInfoText;
     o.rewardedAd = &rewarded;
 
@@ -244,6 +260,10 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
     o.startMenu = StartMenu::Build(scene, canvas, values.levelSystem.level);
     o.pause = PauseScreens::Build(scene, canvas);
     o.ends = EndScreens::Build(scene, canvas);
+
+    IntAdTimer& timer = scene.CreateObject("IntAdTimer").AddComponent<IntAdTimer>();
+    timer.startTime = values.ads.intAdInterval;
+    o.intAdTimer = &timer;
 
     SetUpCamera(values, o);
     SetUpInterface(values, sounds, o);

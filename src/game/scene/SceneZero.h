@@ -15,12 +15,14 @@ class Scene;
 
 namespace game {
 
+class BannerAd;
 class CameraFollow;
 class FixedJoyStick;
 class GameOver;
 class LevelUp;
 class RewardedAdObj;
 class IntAd;
+class IntAdTimer;
 class Joystick;
 class UserInterface;
 struct SceneSounds;
@@ -47,6 +49,10 @@ public:
         LevelUp* levelUp = nullptr;
         /// On the canvas, for the scene life.
         RewardedAdObj* rewardedAd = nullptr;
+        BannerAd* bannerAd = nullptr;
+        /// The timer made by this build; after the first build it removes itself at the end of
+        /// the frame and `IntAdTimer::intAdTimer` stays the first one.
+        IntAdTimer* intAdTimer = nullptr;
         /// The audio source of the interface object, shared by the manager and the countdown.
         engine::AudioSource* audioSource = nullptr;
         engine::Canvas* canvas = nullptr;

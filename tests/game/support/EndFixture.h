@@ -1,15 +1,16 @@
 #pragma once
 
+#include "engine/ads/LocalAdService.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ads/IntAdTimer.h"
 #include "game/ads/RewardedAdObj.h"
 #include "game/controls/FixedJoyStick.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/LevelUp.h"
-#include "FakeAds.h"
 #include "FlowFixture.h"
 
 #include <array>
@@ -28,14 +29,24 @@ struct EndScene {
     engine::Text* info = nullptr;
 };
 
+/// The house advertising service, answering at once; a base of EndFixture so that it outlives
+/// the fixture's scene, whose adverts tell it when they go.
+struct EndAdverts {
+    engine::LocalAdService ads{Settings()};
+    static engine::LocalAdSettings Settings() {
+        engine::LocalAdSettings settings;
+        settings.latencySeconds = 0.0;
+        return settings;
+    }
+};
+
 /// A flow scene with the hearts, the fixed joystick (ring and knob, not gliding back), the
 /// game-over menu carrying GameOver with its bar and buttons, the continue menu and the level-up
-/// menu carrying LevelUp with 17 previews, and the rewarded video on the fake advertising service.
+/// menu carrying LevelUp with 17 previews, and the rewarded video on the house advertising service.
 /// Menus start hidden; reviveSeconds is the revive time.
-class EndFixture : public FlowFixture {
+class EndFixture : public EndAdverts, public FlowFixture {
 public:
     float reviveSeconds = 10.0f;
-    FakeAdService ads;
     /// Runs after the end screens are built, before OnCreate.
     std::function<void(FlowScene&, EndScene&)> adjustEnd;
     EndScene e;
@@ -122,6 +133,10 @@ private:
         e.levelUp->fJSoC = e.fixed->outerCircle;
         e.levelUp->levelUpSound = TestClip("levelUp");
         levelUpMenu.SetActive(false);
+
+        // The interstitial between runs, with a timer that raises timeForAd only when told to.
+        s.intAd->adUnitId = "house/interstitial";
+        scene.CreateObject("IntAdTimer").AddComponent<game::IntAdTimer>().startTime = 1.0e6f;
 
         e.rewarded = &scene.CreateObject("RewardedAd").AddComponent<game::RewardedAdObj>();
         e.rewarded->rewardedAdUnitSetting = "test-revive";

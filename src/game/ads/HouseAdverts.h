@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/ads/LocalAdService.h"
+
+#include <vector>
+
+namespace game {
+
+/// What the game's own adverts say: cards for levels still ahead and tips for the run.
+class HouseAdverts {
+public:
+    static std::vector<engine::HouseAdCard> Cards();
+};
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#include "game/ads/IntAdTimer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/Preferences.h"
+
+namespace game {
+
+IntAdTimer* IntAdTimer::intAdTimer = nullptr;
+
+void IntAdTimer::OnCreate() {
+    engine::Scene& scene = GetScene();
+    if (intAdTimer == nullptr) {
+        intAdTimer = this;
+        const engine::Preferences* prefs = scene.Service<engine::Preferences>();
+        firstLaunch_ = prefs != nullptr && !prefs->HasKey("currLevel");
+        firstSceneLife_ = scene.LoadCount();
+    } else if (intAdTimer != this) {
+        scene.Destroy(Object());
+    }
+    scene.KeepAcrossLoads(Object());
+}
+
+bool IntAdTimer::FirstRun() const {
+    return firstLaunch_ && GetScene().LoadCount() == firstSceneLife_;
+}
+
+void IntAdTimer::OnStart() {
+    timer = startTime;
+}
+
+void IntAdTimer::Update() {
+    timer -= GetScene().Clock().DeltaTime();
+    if (timer <= 0.0f) {
+        timeForAd = true;
+        GetScene().Logger().Info(timeForAd ? "True" : "False");
+        timer = startTime;
+    }
+}
+
+void IntAdTimer::OnDestroy() {
+    if (intAdTimer == this) {
+        intAdTimer = nullptr;
+    }
+}
+
+}  // namespace game
