@@ -10,11 +10,14 @@
 #include "game/scene/LevelTemplates.h"
 #include "game/grid/TheTerrain.h"
 #include "game/scene/DogTemplate.h"
+#include "game/scene/EnemyTemplate.h"
+#include "game/scene/SceneSounds.h"
 #include "game/scene/SceneValues.h"
 
 namespace game {
 
-LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values) {
+LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
+                             const SceneSounds* sounds) {
     const SceneValues::TerrainValues& t = values.terrain;
     LevelScene level;
 
@@ -55,7 +58,7 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values) {
         terrain.objsToSpawn.push_back(LevelTemplates::Decoration(kind, t.fieldDiameter));
     }
     terrain.itemToSpawn = LevelTemplates::RainbowGlass(t.fieldDiameter);
-    terrain.enemy = LevelTemplates::EnemyActor(t.fieldDiameter);
+    terrain.enemy = EnemyTemplate::Enemy(values, sounds != nullptr ? *sounds : SceneSounds{});
     level.terrain = &terrain;
 
     engine::GameObject& hero = scene.Spawn(HeroTemplate::Hero(), {0.0f, 0.0f, 0.0f});
