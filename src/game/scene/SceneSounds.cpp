@@ -18,6 +18,9 @@ SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     sounds.gameOver = load("game_over");
     sounds.revive = load("revive");
     sounds.levelUp = load("level_up");
+    sounds.enemyMove = load("enemy_move");
+    sounds.spit = load("spit");
+    sounds.spitHit = load("spit_hit");
     return sounds;
 }
 

@@ -25,6 +25,11 @@ struct SceneSounds {
     std::shared_ptr<const engine::AudioClip> levelUp;
     /// The hero's walking sound (looped by the hero's audio source).
     std::shared_ptr<const engine::AudioClip> walking;
+    /// An enemy's hurried steps in a chase or flight (looped by the enemy's audio source).
+    std::shared_ptr<const engine::AudioClip> enemyMove;
+    /// A spit leaving the mouth, and a spit hitting the hero.
+    std::shared_ptr<const engine::AudioClip> spit;
+    std::shared_ptr<const engine::AudioClip> spitHit;
 
     /// Reads "NAME.wav" for each clip from folder, reporting failures to log.
     static SceneSounds Load(const std::string& folder, engine::Log& log);
