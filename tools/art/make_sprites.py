@@ -22,6 +22,7 @@ from svg import (OUT, Svg, back, circle, clip_convex, ellipse, group, line, num,
                  outline, path, poly_d, polygon, polyline, rect, shaded, shaded_ellipse,
                  smooth_d, star_points, blob_points)
 from glyphs import glyph_strokes
+from goal_art import make_goal_art
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SPRITES = os.path.join(ROOT, "assets", "sprites")
@@ -1748,6 +1749,7 @@ def main():
     make_decorations()
     make_pickups()
     make_effects()
+    make_goal_art(save, sparkle)
     hero = make_hero()
     enemy = make_enemy()
     dog = make_dog()

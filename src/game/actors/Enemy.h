@@ -11,6 +11,7 @@ class Enemy : public engine::Behaviour {
 public:
     /// The field the enemy stands on; set by the level generation, none before.
     FieldInfo* currFieldOfEnemy = nullptr;
+    bool dead = false;
 };
 
 }  // namespace game
