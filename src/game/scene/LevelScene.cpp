@@ -13,11 +13,14 @@
 #include "game/scene/LevelTemplates.h"
 #include "game/grid/TheTerrain.h"
 #include "game/scene/DogTemplate.h"
+#include "game/scene/EnemyTemplate.h"
+#include "game/scene/SceneSounds.h"
 #include "game/scene/SceneValues.h"
 
 namespace game {
 
-LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values) {
+LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
+                             const SceneSounds* sounds) {
     const SceneValues::TerrainValues& t = values.terrain;
     LevelScene level;
 
@@ -59,7 +62,7 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values) {
     }
     const engine::Template swordFlash = EffectTemplates::SwordFlash(t.fieldDiameter, nullptr);
     terrain.itemToSpawn = PickupTemplates::RainbowGlass(t.fieldDiameter, swordFlash);
-    terrain.enemy = LevelTemplates::EnemyActor(t.fieldDiameter);
+    terrain.enemy = EnemyTemplate::Enemy(values, sounds != nullptr ? *sounds : SceneSounds{});
     level.terrain = &terrain;
 
     engine::GameObject& hero = scene.Spawn(HeroTemplate::Hero(), {0.0f, 0.0f, 0.0f});

@@ -5,7 +5,6 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RayTarget.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/actors/Enemy.h"
 #include "game/grid/FieldInfo.h"
 
 #include <memory>
@@ -89,16 +88,6 @@ engine::Template LevelTemplates::RainbowGlass(float fieldDiameter) {
         engine::CircleCollider2D& zone = root.AddComponent<engine::CircleCollider2D>();
         zone.isTrigger = true;
         zone.radius = 0.35f;
-    };
-}
-
-engine::Template LevelTemplates::EnemyActor(float fieldDiameter) {
-    return [fieldDiameter](engine::GameObject& root) {
-        root.tag = "Enemy";
-        root.transform.localScale = {fieldDiameter, fieldDiameter, 1.0f};
-        root.AddComponent<Enemy>();
-        AddSprite(root, "Body", "enemy/body", {0.0f, 0.312f}, 2);
-        AddSprite(root, "Eyes", "enemy/eyes", {0.0f, 0.406f}, 4);
     };
 }
 

@@ -26,6 +26,9 @@ SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     sounds.dogYip = load("dog_yip");
     sounds.swordArmed = load("sword_armed");
     sounds.boneDrop = load("bone_drop");
+    sounds.enemyMove = load("enemy_move");
+    sounds.spit = load("spit");
+    sounds.spitHit = load("spit_hit");
     return sounds;
 }
 

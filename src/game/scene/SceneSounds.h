@@ -30,6 +30,11 @@ struct SceneSounds {
     /// The sword appearing in the hero's hand, and the bone landing.
     std::shared_ptr<const engine::AudioClip> swordArmed;
     std::shared_ptr<const engine::AudioClip> boneDrop;
+    /// An enemy's hurried steps in a chase or flight (looped by the enemy's audio source).
+    std::shared_ptr<const engine::AudioClip> enemyMove;
+    /// A spit leaving the mouth, and a spit hitting the hero.
+    std::shared_ptr<const engine::AudioClip> spit;
+    std::shared_ptr<const engine::AudioClip> spitHit;
 
     /// Reads "NAME.wav" for each clip from folder, reporting failures to log.
     static SceneSounds Load(const std::string& folder, engine::Log& log);

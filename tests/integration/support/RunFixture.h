@@ -19,8 +19,7 @@
 #include "game/scene/HeroTemplate.h"
 #include "game/ui/UserInterface.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -135,7 +134,12 @@ protected:
         while (waypoints_.size() > 1 && (waypoints_.front() - HeroAt()).Length() < 0.08f) {
             waypoints_.erase(waypoints_.begin());
         }
-        const engine::Vec2 aim = waypoints_.size() > 1 ? waypoints_.front() : goal;
+        // In open ground straight to the goal, as a player would chase a fleeing enemy.
+        const engine::Vec2 aim =
+            waypoints_.size() > 1 && !ClearLine(HeroAt(), goal) ? waypoints_.front() : goal;
+        if (aim.x == goal.x && aim.y == goal.y) {
+            waypoints_.clear();
+        }
         engine::Vec2 push = aim - HeroAt();
         const float length = push.Length();
         if (length < 0.02f) {
@@ -152,6 +156,32 @@ protected:
                 host.Script().MoveTo(finger);
             }
         });
+    }
+
+    /// True when a body as wide as the hero can walk from a to b without touching an occupied
+    /// field (or leaving the grid).
+    bool ClearLine(engine::Vec2 a, engine::Vec2 b) {
+        auto& grid = terrain->allFieldInfos;
+        const engine::Vec2 origin = grid(0, 0)->fieldWorldPos;
+        const engine::Vec2 along = b - a;
+        const float length = along.Length();
+        if (length < 1e-4f) {
+            return true;
+        }
+        const engine::Vec2 side = engine::Vec2{-along.y, along.x} * (0.4f / length);
+        const int samples = static_cast<int>(length / 0.1f) + 1;
+        for (int i = 0; i <= samples; ++i) {
+            const engine::Vec2 centre = a + along * (static_cast<float>(i) / samples);
+            for (const engine::Vec2 p : {centre, centre + side, centre - side}) {
+                const int column = static_cast<int>(std::lround(p.x - origin.x));
+                const int row = static_cast<int>(std::lround(origin.y - p.y));
+                if (row < 0 || column < 0 || row >= grid.Rows() || column >= grid.Columns() ||
+                    grid(row, column)->occupied) {
+                    return false;
+                }
+            }
+        }
+        return true;
     }
 
     /// Field centres from the hero's field to target by straight steps over free fields (breadth
@@ -228,10 +258,6 @@ protected:
                 continue;
             }
             StickTowards(*at);
-            if (frame % 60 == 0 && std::getenv("RUN_TRACE") != nullptr) {
-                std::fprintf(stderr, "frame %d hero %.2f %.2f goal %.2f %.2f moving %d\n", frame,
-                             HeroAt().x, HeroAt().y, at->x, at->y, hero->isMoving ? 1 : 0);
-            }
         }
         ReleaseStick();
         return done();
