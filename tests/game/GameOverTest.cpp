@@ -38,6 +38,9 @@ public:
         f.Start();
         f.host.Step();  // the video's load is answered
         Manager().gameStarted = true;
+        // Nothing is placed, so every task is done at once; let their switches finish, so that
+        // only the test moves the countdown.
+        f.host.Step(3 * kFps);
     }
 
     // A fresh scene life in the same test, as after a load from a fresh program start.

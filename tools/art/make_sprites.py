@@ -24,6 +24,7 @@ from svg import (OUT, Svg, back, circle, clip_convex, ellipse, group, line, num,
 from glyphs import glyph_strokes
 import end_art
 import enemy_art
+from goal_art import make_goal_art
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SPRITES = os.path.join(ROOT, "assets", "sprites")
@@ -1750,6 +1751,7 @@ def main():
     make_decorations()
     make_pickups()
     make_effects()
+    make_goal_art(save, sparkle)
     hero = make_hero()
     enemy = make_enemy()
     enemy_art.make(sys.modules[__name__])

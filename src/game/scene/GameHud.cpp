@@ -49,6 +49,10 @@ GameHud::Widgets GameHud::Build(engine::Scene& scene, engine::GameObject& canvas
     engine::GameObject& hud =
         WidgetKit::Group(scene, "InGameMenu", &canvas, {0.0f, 0.0f}, {1080.0f, 1920.0f}).Object();
     w.root = &hud;
+    // Under every panel, so it never covers a counter; placed and turned by GoalPointer.
+    w.goalPointer = &WidgetKit::Picture(scene, "GoalPointer", &hud, "ui/goal_pointer", {0.0f, 0.0f},
+                                        {120.0f, 120.0f})
+                         .Object();
 
     engine::GameObject& lifeBar =
         WidgetKit::Picture(scene, "LifeBar", &hud, "ui/panel_life",

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
+#include <utility>
+
 namespace game {
 
 SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
@@ -18,6 +20,15 @@ SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     sounds.gameOver = load("game_over");
     sounds.revive = load("revive");
     sounds.levelUp = load("level_up");
+    sounds.strike = load("strike");
+    for (const char* cry : {"enemy_dying_1", "enemy_dying_2", "enemy_dying_3"}) {
+        if (auto clip = load(cry)) {
+            sounds.enemyDying.push_back(std::move(clip));
+        }
+    }
+    sounds.dogYip = load("dog_yip");
+    sounds.swordArmed = load("sword_armed");
+    sounds.boneDrop = load("bone_drop");
     sounds.enemyMove = load("enemy_move");
     sounds.spit = load("spit");
     sounds.spitHit = load("spit_hit");

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class AudioClip;
@@ -25,6 +26,14 @@ struct SceneSounds {
     std::shared_ptr<const engine::AudioClip> levelUp;
     /// The hero's walking sound (looped by the hero's audio source).
     std::shared_ptr<const engine::AudioClip> walking;
+    /// The sword's blow and the enemies' dying cries, one drawn per kill.
+    std::shared_ptr<const engine::AudioClip> strike;
+    std::vector<std::shared_ptr<const engine::AudioClip>> enemyDying;
+    /// The dog's yip while the hero is near.
+    std::shared_ptr<const engine::AudioClip> dogYip;
+    /// The sword appearing in the hero's hand, and the bone landing.
+    std::shared_ptr<const engine::AudioClip> swordArmed;
+    std::shared_ptr<const engine::AudioClip> boneDrop;
     /// An enemy's hurried steps in a chase or flight (looped by the enemy's audio source).
     std::shared_ptr<const engine::AudioClip> enemyMove;
     /// A spit leaving the mouth, and a spit hitting the hero.

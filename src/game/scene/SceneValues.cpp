@@ -248,6 +248,15 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
     reader.Identifier("ads", "rewardedAdUnitId", a.rewardedAdUnitId);
     // Stores and players ask for room between adverts: no less than a minute.
     reader.Float("ads", "intAdInterval", 60.0, 86400.0, a.intAdInterval);
+
+    reader.Float("strikeArea", "cooldown", 0.05, 5.0, values.strikeArea.cooldown);
+
+    DogValues& d = values.dog;
+    reader.Float("dog", "movingSpeed", 0.1, 100.0, d.movingSpeed);
+    reader.Float("dog", "startTime", 0.1, 60.0, d.startTime);
+    reader.Float("dog", "fleeZoneRadius", 0.1, 20.0, d.fleeZoneRadius);
+
+    reader.Int("goalPointer", "shown", 0, 1, values.goalPointer.shown);
     EnemyValues& e = values.enemy;
     reader.Float("enemy", "patrollingSpeed", 0.1, 20.0, e.patrollingSpeed);
     reader.Float("enemy", "chasingSpeed", 0.1, 20.0, e.chasingSpeed);
