@@ -63,13 +63,17 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
                      {70.0f, 235.0f}, {620.0f, 150.0f}, 50.0f);
     w.reviveButton = &WidgetKit::SpriteButton(scene, "reviveButton", panel, "ui/btn_revive",
                                               {0.0f, 50.0f}, kWideButton);
-    engine::Image& track = WidgetKit::Panel(scene, "slider", panel, "ui/end_countdown_track",
-                                            {0.0f, -130.0f}, {760.0f, 84.0f}, 40.0f);
-    w.slider = &track.Object().AddComponent<engine::Slider>();
+    // The bar is the run of the fill, right of the track's hourglass well (view-box x 88 to 728
+    // of 760): the slider lays its fill out over its own rect, so the track is a child reaching
+    // out to the left behind it, and hiding the bar hides both.
+    engine::GameObject& bar =
+        WidgetKit::Group(scene, "slider", panel, {28.0f, -130.0f}, {640.0f, 84.0f}).Object();
+    WidgetKit::Picture(scene, "Track", &bar, "ui/end_countdown_track", {-28.0f, 0.0f},
+                       {760.0f, 84.0f});
+    w.slider = &bar.AddComponent<engine::Slider>();
     w.slider->interactable = false;
-    // The fill runs inside the track's rim, right of its hourglass well.
-    engine::Image& fill = WidgetKit::Panel(scene, "Fill", &track.Object(), "ui/end_countdown_fill",
-                                           {44.0f, 0.0f}, {640.0f, 52.0f}, 26.0f);
+    engine::Image& fill = WidgetKit::Panel(scene, "Fill", &bar, "ui/end_countdown_fill",
+                                           {0.0f, 0.0f}, {640.0f, 52.0f}, 26.0f);
     w.sliderImage = &fill;
     w.slider->fillRect = fill.Object().GetComponent<engine::RectTransform>();
     w.slider->SetValueWithoutNotify(1.0f);

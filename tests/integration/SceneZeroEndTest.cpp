@@ -1,0 +1,242 @@
+// The end of a run in the real scene 0 on the house advertising service: the game-over menu and
+// its revive button, the revive video, the continue menu and the level-up screen, and one seeded
+// run played from the start button that is lost to a spit, revived through the video and won.
+// Set GLIMMERFIELD_SCREENSHOT_DIR to keep the pictures of the screens for a look.
+#include "support/RunFixture.h"
+
+#include "engine/ads/LocalAdService.h"
+#include "engine/render/SoftwareTarget.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameOver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+using engine::AdKind;
+using engine::ShowOutcome;
+using engine::Vec2;
+
+// The service outlives the host's scene, whose adverts tell it when they go.
+struct HouseAds {
+    engine::LocalAdService ads{Settings()};
+    static engine::LocalAdSettings Settings() {
+        engine::LocalAdSettings settings;
+        settings.latencySeconds = 0.0;
+        return settings;
+    }
+};
+
+class SceneZeroEndTest : public HouseAds, public scene_test::RunFixture {
+protected:
+    void SetUp() override { game::GameOver::revivePosibility = false; }
+    void TearDown() override {
+        RunFixture::TearDown();
+        game::GameOver::revivePosibility = false;
+    }
+
+    void StartWithAds(std::uint64_t seed = 7) {
+        ads.Attach(Scene());
+        StartRun(seed);
+    }
+    // The last heart goes as a spit takes it.
+    void LoseHearts() {
+        hero->Life = 0;
+        hero->Object().SetActive(false);
+        manager->gameLost = true;
+    }
+    bool Shown(const std::string& name) { return Named(name).ActiveInHierarchy(); }
+
+    // Draws the scene; keeps the picture under name when asked to, and checks it shows something.
+    void Picture(const std::string& name) {
+        std::string path;
+        if (const char* keep = std::getenv("GLIMMERFIELD_SCREENSHOT_DIR")) {
+            std::filesystem::create_directories(keep);
+            path = (std::filesystem::path(keep) / name).string();
+        }
+        const auto picture = Render(path);
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < picture->Height(); y += 5) {
+            for (int x = 0; x < picture->Width(); x += 5) {
+                const engine::Pixel p = picture->PixelAt(x, y);
+                colours.insert((p.r << 16) | (p.g << 8) | p.b);
+            }
+        }
+        EXPECT_GT(colours.size(), 100u) << name;
+    }
+};
+
+TEST_F(SceneZeroEndTest, TheReviveButtonWaitsForTheVideoThenBringsTheHeroBack) {
+    ads.QueueLoad(AdKind::Rewarded, engine::LoadOutcome::Loaded, 3.0);
+    StartWithAds();
+    LoseHearts();
+    ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
+    host.Step(20);
+    Picture("game-over-waiting-for-video.png");
+
+    // Before the video has come a press does nothing: the run stays lost, the menu stays.
+    EXPECT_FALSE(Named("reviveButton").GetComponent<engine::Button>()->interactable);
+    Tap(Named("reviveButton"));
+    EXPECT_TRUE(manager->gameLost);
+    EXPECT_TRUE(Shown("GameOverMenu"));
+    EXPECT_FALSE(ads.FullScreenShowing());
+
+    ASSERT_TRUE(host.StepUntil(
+        [&] { return Named("reviveButton").GetComponent<engine::Button>()->interactable; }, 240));
+    Picture("game-over.png");
+    ads.QueueShow(AdKind::Rewarded, ShowOutcome::Completed);
+    Tap(Named("reviveButton"));
+    EXPECT_FALSE(manager->gameLost);
+    EXPECT_FALSE(Shown("GameOverMenu"));
+    ASSERT_TRUE(host.StepUntil([&] { return Shown("ContinuMenu"); }, 10));
+    host.Step(30);
+    Picture("continue-menu.png");
+
+    Tap(Named("ContinueButton"));
+    EXPECT_FALSE(Shown("ContinuMenu"));
+    ASSERT_TRUE(host.StepUntil([&] { return hero->Object().ActiveSelf(); }, 40));
+    EXPECT_EQ(hero->Life, 3);
+    EXPECT_TRUE(Shown("Herzen_3"));
+    EXPECT_EQ(audio.CountStarted("revive"), 1);
+    EXPECT_EQ(Scene().Logger().CountContaining("[error]"), 0);
+}
+
+TEST_F(SceneZeroEndTest, NoThanksAndTheVideosMessagesAndTheLevelUpScreen) {
+    StartWithAds();
+    LoseHearts();
+    ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
+    ads.QueueShow(AdKind::Rewarded, ShowOutcome::FailToShow);
+    host.Step(2);
+    Tap(Named("reviveButton"));
+    host.Step(3);
+    EXPECT_EQ(Named("RewardedAdInfoText").GetComponent<engine::Text>()->text,
+              "No Video available right now!");
+    Picture("no-video-message.png");
+    const int loads = Scene().LoadCount();
+    ASSERT_TRUE(host.StepUntil([&] { return Scene().LoadCount() != loads; }, 150));
+
+    // The next scene life: lost again, and declined with "No thanks" the run goes back at once.
+    host.Step(2);
+    Tap(Named("StartButton"));
+    manager = game::GameManager::instance;
+    hero = Scene().FindObjectOfType<game::Player>();
+    host.Step(30);
+    LoseHearts();
+    ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
+    host.Step(20);
+    const int before = Scene().LoadCount();
+    Tap(Named("NoThanksButton"));
+    host.Step();
+    EXPECT_EQ(Scene().LoadCount(), before + 1);
+
+    // A won run at level 1: the screen of level 2 with the first tier's box.
+    host.Step(2);
+    Tap(Named("StartButton"));
+    manager = game::GameManager::instance;
+    ui = Scene().FindObjectOfType<game::UserInterface>();
+    host.Step(30);
+    manager->gameWon = true;
+    ui->LevelUpMenu->SetActive(true);
+    host.Step(40);
+    EXPECT_EQ(Named("NewLevel").GetComponent<engine::Text>()->text, "Level 2");
+    EXPECT_TRUE(Shown("PrestigePreview1"));
+    EXPECT_EQ(prefs.GetInt("currLevel"), 2);
+    Picture("level-up.png");
+    EXPECT_EQ(audio.CountStarted("level_up"), 1);
+}
+
+TEST_F(SceneZeroEndTest, ASeededRunIsLostToASpitRevivedThroughTheVideoAndThenWon) {
+    StartWithAds(7);
+    ASSERT_GT(terrain->enemyCount, 0);
+
+    // Lose: walk up to the nearest enemy, sword not yet armed, and stay there until its spit
+    // has taken the last heart.
+    const bool lost = WalkUntil(
+        [&]() -> std::optional<Vec2> {
+            std::optional<Vec2> best;
+            for (game::Enemy* enemy : LiveEnemies()) {
+                const Vec2 at = enemy->Object().transform.Position().XY();
+                if (!best || (at - HeroAt()).Length() < (*best - HeroAt()).Length()) {
+                    best = at;
+                }
+            }
+            return best;
+        },
+        [&] { return manager->gameLost; }, 60 * 120);
+    ASSERT_TRUE(lost) << "hearts left: " << hero->Life;
+    EXPECT_LE(hero->Life, 0);
+    EXPECT_FALSE(game::GameManager::diedThroughTimer);
+    const int loads = Scene().LoadCount();
+
+    // Revive through the completed video, then continue.
+    ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
+    host.Step(5);
+    ads.QueueShow(AdKind::Rewarded, ShowOutcome::Completed);
+    Tap(Named("reviveButton"));
+    ASSERT_TRUE(host.StepUntil([&] { return Shown("ContinuMenu"); }, 10));
+    Tap(Named("ContinueButton"));
+    ASSERT_TRUE(host.StepUntil([&] { return hero->Object().ActiveSelf(); }, 40));
+    EXPECT_EQ(hero->Life, 3);
+    EXPECT_TRUE(game::GameManager::playerRevived);
+
+    // Win: every glass, every enemy, the bone to the dog.
+    const bool collected = WalkUntil(
+        [&]() -> std::optional<Vec2> {
+            std::optional<Vec2> best;
+            for (game::OnPlayerEntry* glass : Glasses()) {
+                const Vec2 at = glass->Object().transform.Position().XY();
+                if (!best || (at - HeroAt()).Length() < (*best - HeroAt()).Length()) {
+                    best = at;
+                }
+            }
+            return best;
+        },
+        [&] { return hero->allRainbowGlassesCollected; }, 60 * 120);
+    ASSERT_TRUE(collected) << "glasses left: " << Glasses().size();
+    const bool struck = WalkUntil(
+        [&]() -> std::optional<Vec2> {
+            std::optional<Vec2> best;
+            for (game::Enemy* enemy : LiveEnemies()) {
+                const Vec2 at = StrikeSpotFor(*enemy);
+                if (!best || (at - HeroAt()).Length() < (*best - HeroAt()).Length()) {
+                    best = at;
+                }
+            }
+            return best;
+        },
+        [&] { return hero->allEnemysKilled; }, 60 * 100);
+    ASSERT_TRUE(struck) << "enemies left: " << LiveEnemies().size();
+    host.Step(2);
+    const bool carried = WalkUntil(
+        [&]() -> std::optional<Vec2> {
+            if (game::OnPlayerCollectingBone* bone = Bone()) {
+                return bone->Object().transform.Position().XY();
+            }
+            return std::nullopt;
+        },
+        [&] { return hero->boneCollected; }, 60 * 60);
+    ASSERT_TRUE(carried);
+    const bool fed =
+        WalkUntil([&]() -> std::optional<Vec2> { return dog->Object().transform.Position().XY(); },
+                  [&] { return manager->gameWon; }, 60 * 60);
+    ASSERT_TRUE(fed);
+    EXPECT_EQ(Scene().LoadCount(), loads) << "the run went on in the same scene life";
+
+    // The level-up screen stores level 2 and 4 s later the start menu is back.
+    ASSERT_TRUE(host.StepUntil([&] { return Shown("LevelUpMenu"); }, 40));
+    host.Step(2);
+    EXPECT_EQ(prefs.GetInt("currLevel"), 2);
+    ASSERT_TRUE(host.StepUntil([&] { return Scene().LoadCount() != loads; }, 60 * 5));
+    host.Step(2);
+    EXPECT_TRUE(Shown("StartMenu"));
+}
+
+}  // namespace
