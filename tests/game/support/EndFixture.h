@@ -77,10 +77,10 @@ public:
     }
 
 private:
-    void BuildEnd(FlowScene& s) {
+    void BuildEnd(FlowScene& built) {
         e = EndScene{};
-        engine::Scene& scene = s.manager->GetScene();
-        game::UserInterface& ui = *s.ui;
+        engine::Scene& scene = built.manager->GetScene();
+        game::UserInterface& ui = *built.ui;
         for (int i = 0; i < 3; ++i) {
             e.hearts[static_cast<std::size_t>(i)] =
                 &scene.CreateObject("Herzen_" + std::to_string(i + 1), ui.InGameMenu);
@@ -89,9 +89,9 @@ private:
         ui.Herzen_2 = e.hearts[1];
         ui.Herzen_3 = e.hearts[2];
 
-        engine::GameObject& camera = s.level.camera->Object();
+        engine::GameObject& camera = built.level.camera->Object();
         e.fixed = &camera.AddComponent<game::FixedJoyStick>();
-        e.fixed->player = &s.level.player->Object();
+        e.fixed->player = &built.level.player->Object();
         e.fixed->speed = 3.0f;
         e.fixed->distanceCost = 9.0f;
         e.fixed->goBackSpeed = 0.0f;
@@ -99,8 +99,8 @@ private:
         e.fixed->innerCircle = &scene.CreateObject("fJSiC");
         e.fixed->outerCircle->SetActive(false);
         e.fixed->innerCircle->SetActive(false);
-        s.manager->fJSoC = e.fixed->outerCircle;
-        s.manager->fJSiC = e.fixed->innerCircle;
+        built.manager->fJSoC = e.fixed->outerCircle;
+        built.manager->fJSiC = e.fixed->innerCircle;
 
         engine::GameObject& gameOverMenu = scene.CreateObject("GameOverMenu");
         ui.GameOverMenu = &gameOverMenu;
@@ -128,14 +128,14 @@ private:
             preview.SetActive(false);
             e.levelUp->PrestigePreview.push_back(&preview);
         }
-        e.levelUp->player = &s.level.player->Object();
+        e.levelUp->player = &built.level.player->Object();
         e.levelUp->fJSiC = e.fixed->innerCircle;
         e.levelUp->fJSoC = e.fixed->outerCircle;
         e.levelUp->levelUpSound = TestClip("levelUp");
         levelUpMenu.SetActive(false);
 
         // The interstitial between runs, with a timer that raises timeForAd only when told to.
-        s.intAd->adUnitId = "house/interstitial";
+        built.intAd->adUnitId = "house/interstitial";
         scene.CreateObject("IntAdTimer").AddComponent<game::IntAdTimer>().startTime = 1.0e6f;
 
         e.rewarded = &scene.CreateObject("RewardedAd").AddComponent<game::RewardedAdObj>();
@@ -143,10 +143,10 @@ private:
         e.info = &scene.CreateObject("RewardedAdInfoText").AddComponent<engine::Text>("");
         e.rewarded->rewardedAdInfoText = e.info;
 
-        s.manager->gameOverSound = TestClip("gameOver");
-        s.manager->reviveSound = TestClip("revive");
+        built.manager->gameOverSound = TestClip("gameOver");
+        built.manager->reviveSound = TestClip("revive");
         if (adjustEnd) {
-            adjustEnd(s, e);
+            adjustEnd(built, e);
         }
     }
 };
