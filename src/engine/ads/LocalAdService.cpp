@@ -374,11 +374,8 @@ void LocalAdService::Open() {
     Hold(true);
     BuildCard(NextCard(), ad.rewarded != nullptr);
     Tick();
-    if (showing_->outcome) {
-        // A scripted ending comes at the next event point, as a player's tap would.
-        const bool completed = *showing_->outcome == ShowOutcome::Completed;
-        Post(ad.owner, 0.0, [this, completed] { Finish(completed); });
-    }
+    // A scripted ending comes at the next event point, as a player's tap would.
+    showing_->scriptedDue = showing_->outcome.has_value();
     if (auto handler = ad.ad.onOpening) {
         handler();
     }
@@ -389,6 +386,10 @@ void LocalAdService::Tick() {
         return;
     }
     Showing& show = *showing_;
+    if (show.scriptedDue) {
+        Finish(*show.outcome == ShowOutcome::Completed);
+        return;
+    }
     const double elapsed = clock_ - show.openedAt;
     const bool rewarded = show.ad->rewarded != nullptr;
     if (rewarded && !show.rewardGiven && elapsed + 1e-9 >= kRewardAfterSeconds) {

@@ -138,6 +138,7 @@ private:
         bool opened = false;
         bool closing = false;
         bool rewardGiven = false;
+        bool scriptedDue = false;
         std::optional<ShowOutcome> outcome;
         double openedAt = 0.0;
         ObjectId overlay;
