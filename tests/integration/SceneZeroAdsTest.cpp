@@ -178,6 +178,19 @@ TEST_F(SceneZeroAdsTest, NoFillTwiceKeepsTheFlagUpAndGoesStraightBack) {
     ExpectGameRestored();
 }
 
+TEST_F(SceneZeroAdsTest, OneTimerCountsOnAcrossSceneLoads) {
+    LoadWithAds();
+    Seconds(20);
+    for (int load = 0; load < 3; ++load) {
+        Scene().LoadScene(0);
+        host.Step(2);
+    }
+    const auto timers = Scene().FindObjectsOfType<game::IntAdTimer>(true);
+    ASSERT_EQ(timers.size(), 1u) << "later copies remove themselves";
+    EXPECT_EQ(timers.front(), game::IntAdTimer::intAdTimer);
+    EXPECT_NEAR(Timer().TimeLeft(), 60.0f - 20.6f, 0.2f);
+}
+
 TEST_F(SceneZeroAdsTest, APauseDialogStopsTheTimer) {
     LoadWithAds();
     Tap(Named("StartButton"));

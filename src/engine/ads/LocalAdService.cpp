@@ -146,14 +146,14 @@ private:
 // What an interstitial and a rewarded video share; the service drives the show.
 class LocalAdService::FullScreen {
 public:
-    FullScreen(LocalAdService& service, FullScreenAd& ad, RewardedAd* rewarded, AdKind kind,
-               std::string adUnitId)
-        : service(service),
-          ad(ad),
-          rewarded(rewarded),
-          kind(kind),
-          owner(service.NewOwner()),
-          adUnitId(std::move(adUnitId)) {}
+    FullScreen(LocalAdService& owningService, FullScreenAd& advert, RewardedAd* video,
+               AdKind advertKind, std::string unitId)
+        : service(owningService),
+          ad(advert),
+          rewarded(video),
+          kind(advertKind),
+          owner(owningService.NewOwner()),
+          adUnitId(std::move(unitId)) {}
     ~FullScreen() { service.Forget(*this); }
     FullScreen(const FullScreen&) = delete;
     FullScreen& operator=(const FullScreen&) = delete;
