@@ -147,6 +147,7 @@ TEST_F(SceneZeroAdsTest,
     EXPECT_NEAR(Timer().TimeLeft(), 50.0f, 0.2f);
     EXPECT_EQ(Scene().LoadCount(), loads);
     TapAdButton();
+    host.Step();  // the finger has lifted
     EXPECT_EQ(Scene().LoadCount(), loads + 1);
     EXPECT_FALSE(Timer().timeForAd);
     EXPECT_NEAR(Timer().TimeLeft(), 60.0f, 0.2f) << "a whole interval to the next advert";

@@ -316,6 +316,7 @@ void LocalAdService::DeliverEvents() {
         return;
     }
     clock_ += scene_->Clock().UnscaledDeltaTime();
+    ReleaseInputWhenLifted();
     Tick();
     // Only what was queued before this point goes out now: events a handler causes wait for the
     // next frame, so a handler never runs inside another and the loop always ends.
@@ -482,8 +483,24 @@ void LocalAdService::Hold(bool held) {
         audio->Pause(PauseReason::Advert, held);
     }
     if (auto* input = scene_->Service<Input>()) {
-        input->SetWithheld(held);
+        // The finger that closed the card is still down: the game gets input back once it has
+        // lifted, so the tap does not land on whatever lies under the button.
+        inputReleasePending_ = !held;
+        if (held) {
+            input->SetWithheld(true);
+        } else {
+            ReleaseInputWhenLifted();
+        }
     }
+}
+
+void LocalAdService::ReleaseInputWhenLifted() {
+    Input* input = scene_ != nullptr ? scene_->Service<Input>() : nullptr;
+    if (!inputReleasePending_ || input == nullptr || !input->AllTouches().empty()) {
+        return;
+    }
+    inputReleasePending_ = false;
+    input->SetWithheld(false);
 }
 
 std::optional<Rect> LocalAdService::CloseButtonRect() const {

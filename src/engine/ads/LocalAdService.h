@@ -63,7 +63,8 @@ enum class ShowOutcome { FailToShow, ClosedEarly, Completed };
 /// kRewardAfterSeconds it grants its reward and its button turns into "Collect"; closed earlier,
 /// it is closed early (onClosed without onEarnedReward). While it is up the game's time is held,
 /// the audio is paused under PauseReason::Advert, and the game gets no touches or keys (so Escape
-/// and Back do nothing and nothing under the backdrop is pressed).
+/// and Back do nothing and nothing under the backdrop is pressed). Time and sound come back before
+/// the final event; touches and keys once the finger that closed the card has lifted.
 ///
 /// The banner is a strip along the bottom, as wide as the screen and kBannerShare of its height
 /// (capped so the screen's controls can stay clear of it; Height reports it).
@@ -160,6 +161,7 @@ private:
     void Finish(bool completed);
     void Forget(FullScreen& ad);
     void Hold(bool held);
+    void ReleaseInputWhenLifted();
     void BuildCard(const HouseAdCard& card, bool rewarded);
     void RemoveObject(ObjectId id);
     GameObject* BuildStrip(const HouseAdCard& card);
@@ -175,6 +177,7 @@ private:
     std::map<AdKind, std::deque<std::pair<LoadOutcome, double>>> scriptedLoads_;
     std::map<AdKind, std::deque<ShowOutcome>> scriptedShows_;
     std::optional<Showing> showing_;
+    bool inputReleasePending_ = false;
 };
 
 }  // namespace engine
