@@ -329,19 +329,42 @@ TEST_F(SceneZeroAdsTest, PictureOfTheHouseInterstitial) {
     const auto picture = Render(PicturePath(folder.Path(), "house-interstitial.png"));
     const int w = picture->Width();
     const int h = picture->Height();
-    // The backdrop darkens the whole screen; the card stands in the middle with its rim.
-    EXPECT_TRUE(Near(picture->PixelAt(10, 10), 0x0d141c, 60));
-    EXPECT_TRUE(Near(picture->PixelAt(w - 10, h - 10), 0x0d141c, 60));
-    EXPECT_TRUE(Near(picture->PixelAt(w / 2 - 400, h / 2 - 100), 0x2f7d4a));
-    EXPECT_TRUE(Near(picture->PixelAt(w / 2 - 455, h / 2), 0xf4e9c8));
-    // The title and the text are drawn on the card: many colours of antialiased letters.
-    EXPECT_GT(Colours(*picture, w / 2 - 400, h / 2 - 450, w / 2 + 400, h / 2 - 150), 20u);
-    EXPECT_GT(Colours(*picture, w / 2 - 390, h / 2 - 180, w / 2 + 390, h / 2 + 180), 20u);
-    // The close button, drawn where it can be pressed.
+    // The backdrop darkens what the card's rounded corners leave; the card's sky is drawn.
+    EXPECT_TRUE(Near(picture->PixelAt(6, 6), 0x0d141c, 60));
+    EXPECT_TRUE(Near(picture->PixelAt(w - 6, h - 6), 0x0d141c, 60));
+    EXPECT_TRUE(Near(picture->PixelAt(w / 2, 250), 0x8fd3ff));
+    // The title in its band and the text under it: many colours of outlined letters.
+    EXPECT_GT(Colours(*picture, 140, 660, w - 140, 820), 20u);
+    EXPECT_GT(Colours(*picture, 120, 860, w - 120, 1080), 20u);
+    // The close button is drawn where it can be pressed, with its label.
     const engine::Rect button = *ads.CloseButtonRect();
-    const engine::Pixel onButton = picture->PixelAt(static_cast<int>(button.min.x) + 8,
-                                                    h - static_cast<int>(button.Centre().y));
-    EXPECT_TRUE(Near(onButton, 0xf2b233));
+    EXPECT_GT(Colours(*picture, static_cast<int>(button.min.x), h - static_cast<int>(button.max.y),
+                      static_cast<int>(button.max.x), h - static_cast<int>(button.min.y)),
+              20u);
+    EXPECT_GT(button.min.x, 0.0f);
+    EXPECT_LT(button.max.x, static_cast<float>(w));
+    EXPECT_GE(button.Width(), 120.0f);
+    EXPECT_GE(button.Height(), 120.0f);
+}
+
+TEST_F(SceneZeroAdsTest, PictureOfTheRewardedVideoCountingDownToItsReward) {
+    LoadWithAds();
+    auto video = ads.CreateRewardedAd(values.ads.rewardedAdUnitId);
+    video->Load({});
+    host.Step();
+    ASSERT_TRUE(video->IsLoaded());
+    video->Show();
+    host.Step();
+    Seconds(3);
+    EXPECT_EQ(ads.CountdownText(), "Reward in 12 s");
+    ASSERT_TRUE(ads.CloseButtonRect().has_value()) << "a video can be closed early";
+    const auto picture = Render(PicturePath(folder.Path(), "house-rewarded.png"));
+    const int h = picture->Height();
+    // The countdown in the foot band, left of the button.
+    const engine::Rect button = *ads.CloseButtonRect();
+    EXPECT_GT(Colours(*picture, 100, h - static_cast<int>(button.max.y),
+                      static_cast<int>(button.min.x) - 10, h - static_cast<int>(button.min.y)),
+              20u);
 }
 
 TEST_F(SceneZeroAdsTest, PictureOfTheStartMenuWithTheBannerClearOfEveryControl) {

@@ -45,6 +45,11 @@ struct LocalAdSettings {
     double latencySeconds = 0.5;
     /// The cards shown in turn; without any, a plain card with the program's name is shown.
     std::vector<HouseAdCard> cards;
+    /// Sprite of the full-screen card, drawn over the reference screen with a title band at
+    /// 640..840 and a foot band at 1660..1830 reference pixels from the top; empty: plain bands.
+    std::string cardSprite;
+    /// Sprite of the card's button; empty: a plain plate.
+    std::string buttonSprite;
 };
 
 /// Which kind of advert a scripted outcome is meant for.

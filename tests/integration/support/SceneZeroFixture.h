@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/HouseAdverts.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
 
@@ -40,9 +41,8 @@ protected:
     engine::Headless host;
 
     static engine::LocalAdSettings ImmediateAds() {
-        engine::LocalAdSettings settings;
+        engine::LocalAdSettings settings = game::HouseAdverts::Settings();
         settings.latencySeconds = 0.0;
-        settings.cards = {{"Level 80 awaits", "From level 80 on the clock runs from the start."}};
         return settings;
     }
     /// Makes the house adverts the scene's advertising service; call before Load.
