@@ -52,10 +52,9 @@ bool PrepareScene(engine::Scene& scene, const game::LaunchOptions& options,
 
 // The house adverts as the command line asks for them; no network is ever involved.
 engine::LocalAdSettings AdSettings(const game::LaunchOptions& options) {
-    engine::LocalAdSettings settings;
+    engine::LocalAdSettings settings = game::HouseAdverts::Settings();
     settings.fill = options.ads;
     settings.latencySeconds = options.adLatency;
-    settings.cards = game::HouseAdverts::Cards();
     return settings;
 }
 

@@ -276,6 +276,30 @@ TEST_F(LocalAdServiceTest, TheInterstitialCanBeClosedAfterFiveSecondsOfRealTime)
     EXPECT_EQ(events, (std::vector<std::string>{"i.loaded", "i.opening", "i.closed"}));
 }
 
+TEST_F(LocalAdServiceTest, TheTapThatClosesTheCardNeverReachesTheGame) {
+    auto ad = ads.CreateRewardedAd("house/rewarded");
+    ad->Load({});
+    host.Step();
+    ad->Show();
+    host.Step();
+    const engine::Vec2 at = ads.CloseButtonRect()->Centre();
+    bool gameSawTouch = false;
+    auto look = [&] { gameSawTouch = gameSawTouch || host.GetInput().TouchCount() > 0; };
+    host.Step(1, [&] { host.Script().Press(at); });
+    look();
+    EXPECT_FALSE(ads.FullScreenShowing());
+    EXPECT_FALSE(host.GetScene().Clock().Held());
+    host.Step(1, [&] { host.Script().Release(); });
+    look();
+    EXPECT_TRUE(host.GetInput().Withheld()) << "the finger is lifting";
+    host.Step();
+    look();
+    EXPECT_FALSE(host.GetInput().Withheld());
+    EXPECT_FALSE(gameSawTouch);
+    host.Step(1, [&] { host.Script().Press(at); });
+    EXPECT_EQ(host.GetInput().TouchCount(), 1) << "the next touch is the game's";
+}
+
 TEST_F(LocalAdServiceTest, TheRewardedVideoRewardsAtFifteenSecondsAndClosingEarlierIsClosedEarly) {
     for (const bool watched : {false, true}) {
         SCOPED_TRACE(watched);

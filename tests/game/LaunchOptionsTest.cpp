@@ -24,6 +24,25 @@ TEST(LaunchOptionsTest, ReadsEveryFlagInBothForms) {
     EXPECT_TRUE(window.options.fullscreen);
 }
 
+TEST(LaunchOptionsTest, ReadsTheAdvertModesAndTheirLatency) {
+    const struct {
+        const char* mode;
+        engine::AdFill fill;
+    } modes[] = {{"fill", engine::AdFill::Fill},
+                 {"nofill", engine::AdFill::NoFill},
+                 {"failshow", engine::AdFill::FailShow},
+                 {"off", engine::AdFill::Off}};
+    for (const auto& m : modes) {
+        const auto parsed = ParseLaunchOptions({"--ads", m.mode, "--ad-latency=2.5"});
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(parsed.options.ads, m.fill) << m.mode;
+        EXPECT_DOUBLE_EQ(parsed.options.adLatency, 2.5);
+    }
+    const auto defaults = ParseLaunchOptions({});
+    EXPECT_EQ(defaults.options.ads, engine::AdFill::Fill);
+    EXPECT_DOUBLE_EQ(defaults.options.adLatency, 0.5);
+}
+
 TEST(LaunchOptionsTest, BadFlagsAndValuesNameTheCause) {
     const struct {
         std::vector<std::string> arguments;
@@ -41,6 +60,11 @@ TEST(LaunchOptionsTest, BadFlagsAndValuesNameTheCause) {
         {{"--headless"}, "--frames"},
         {{"--screenshot", "a.png"}, "--frames"},
         {{"--mute=yes"}, "takes no value"},
+        {{"--ads", "always"}, "fill, nofill, failshow or off, not \"always\""},
+        {{"--ads"}, "--ads needs a value"},
+        {{"--ad-latency", "-1"}, "--ad-latency"},
+        {{"--ad-latency", "61"}, "from 0 to 60"},
+        {{"--ad-latency", "1s"}, "\"1s\""},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseLaunchOptions(c.arguments);

@@ -74,6 +74,14 @@ TEST(SceneValues, EveryProblemNamesItsKeyAndRange) {
          "\"userInterface.musicOn\" is 2, outside an integer from 0 to 1"},
         {"standing hero", [](json& j) { j["joystick"]["speed"] = 0; },
          "\"joystick.speed\" is 0, outside a number from 0.1 to 100"},
+        {"empty ad unit", [](json& j) { j["ads"]["bannerAdUnitId"] = ""; },
+         "\"ads.bannerAdUnitId\" is \"\", outside a text of 1 to 100 letters"},
+        {"ad unit with a space", [](json& j) { j["ads"]["rewardedAdUnitId"] = "a b"; },
+         "\"ads.rewardedAdUnitId\" is \"a b\", outside"},
+        {"ad unit as a number", [](json& j) { j["ads"]["interstitialAdUnitId"] = 7; },
+         "\"ads.interstitialAdUnitId\" must be a text"},
+        {"adverts too close", [](json& j) { j["ads"]["intAdInterval"] = 30; },
+         "\"ads.intAdInterval\" is 30, outside a number from 60 to 86400"},
     };
     for (const Case& c : cases) {
         json root = Shipped();

@@ -30,7 +30,7 @@ namespace engine {
 ///   paused under the advert's own reason (other pauses, such as the app going to the background,
 ///   are kept apart from it); a time scale the game sets meanwhile is the one that comes back.
 ///   Both are restored before the final event is delivered. Keys and touches go to the advert,
-///   not to the game.
+///   not to the game, until the fingers on the advert have lifted.
 /// - A load that cannot be served ends in onFailedToLoad (no fill, a network error, an empty
 ///   ad-unit identifier); failures change nothing else.
 class AdService {

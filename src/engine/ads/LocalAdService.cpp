@@ -22,10 +22,14 @@ namespace {
 const HouseAdCard kPlainCard{"Glimmerfield",
                              "Collect the glasses, beat the enemies, feed the dog."};
 
-// Card layout in reference pixels of the 1080 × 1920 canvas, from its centre.
-constexpr Vec2 kCardSize{900.0f, 1180.0f};
-constexpr Vec2 kButtonSize{420.0f, 150.0f};
-constexpr float kButtonY = -420.0f;
+// Card layout in reference pixels of the 1080 × 1920 canvas, from its centre: a title band high
+// on the card, the text under it, and a foot band with the countdown and the button.
+constexpr Vec2 kScreenSize{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+constexpr Vec2 kBandSize{900.0f, 200.0f};
+constexpr float kTitleY = 220.0f;
+constexpr float kBodyY = -10.0f;
+constexpr float kFootY = -785.0f;
+constexpr Vec2 kButtonSize{384.0f, 144.0f};
 constexpr float kBannerReferenceHeight = Canvas::kReferenceHeight * LocalAdService::kBannerShare;
 
 constexpr std::uint32_t kBackdropHex = 0x0d141c;
@@ -50,6 +54,12 @@ Image& AddPlate(Scene& scene, const std::string& name, GameObject* parent, Vec2 
     image.color = Color::Hex(colour);
     image.raycastTarget = false;
     return image;
+}
+
+void Outline(Text& text) {
+    text.effect = TextEffect::Outline;
+    text.effectColor = Color::Hex(kInkHex);
+    text.effectSize = text.fontSize >= 60.0f ? 6.0f : 4.0f;
 }
 
 std::string WholeSeconds(double seconds) {
@@ -146,14 +156,14 @@ private:
 // What an interstitial and a rewarded video share; the service drives the show.
 class LocalAdService::FullScreen {
 public:
-    FullScreen(LocalAdService& service, FullScreenAd& ad, RewardedAd* rewarded, AdKind kind,
-               std::string adUnitId)
-        : service(service),
-          ad(ad),
-          rewarded(rewarded),
-          kind(kind),
-          owner(service.NewOwner()),
-          adUnitId(std::move(adUnitId)) {}
+    FullScreen(LocalAdService& owningService, FullScreenAd& advert, RewardedAd* video,
+               AdKind advertKind, std::string unitId)
+        : service(owningService),
+          ad(advert),
+          rewarded(video),
+          kind(advertKind),
+          owner(owningService.NewOwner()),
+          adUnitId(std::move(unitId)) {}
     ~FullScreen() { service.Forget(*this); }
     FullScreen(const FullScreen&) = delete;
     FullScreen& operator=(const FullScreen&) = delete;
@@ -316,6 +326,7 @@ void LocalAdService::DeliverEvents() {
         return;
     }
     clock_ += scene_->Clock().UnscaledDeltaTime();
+    ReleaseInputWhenLifted();
     Tick();
     // Only what was queued before this point goes out now: events a handler causes wait for the
     // next frame, so a handler never runs inside another and the loop always ends.
@@ -374,11 +385,8 @@ void LocalAdService::Open() {
     Hold(true);
     BuildCard(NextCard(), ad.rewarded != nullptr);
     Tick();
-    if (showing_->outcome) {
-        // A scripted ending comes at the next event point, as a player's tap would.
-        const bool completed = *showing_->outcome == ShowOutcome::Completed;
-        Post(ad.owner, 0.0, [this, completed] { Finish(completed); });
-    }
+    // A scripted ending comes at the next event point, as a player's tap would.
+    showing_->scriptedDue = showing_->outcome.has_value();
     if (auto handler = ad.ad.onOpening) {
         handler();
     }
@@ -389,6 +397,10 @@ void LocalAdService::Tick() {
         return;
     }
     Showing& show = *showing_;
+    if (show.scriptedDue) {
+        Finish(*show.outcome == ShowOutcome::Completed);
+        return;
+    }
     const double elapsed = clock_ - show.openedAt;
     const bool rewarded = show.ad->rewarded != nullptr;
     if (rewarded && !show.rewardGiven && elapsed + 1e-9 >= kRewardAfterSeconds) {
@@ -481,8 +493,24 @@ void LocalAdService::Hold(bool held) {
         audio->Pause(PauseReason::Advert, held);
     }
     if (auto* input = scene_->Service<Input>()) {
-        input->SetWithheld(held);
+        // The finger that closed the card is still down: the game gets input back once it has
+        // lifted, so the tap does not land on whatever lies under the button.
+        inputReleasePending_ = !held;
+        if (held) {
+            input->SetWithheld(true);
+        } else {
+            ReleaseInputWhenLifted();
+        }
     }
+}
+
+void LocalAdService::ReleaseInputWhenLifted() {
+    Input* input = scene_ != nullptr ? scene_->Service<Input>() : nullptr;
+    if (!inputReleasePending_ || input == nullptr || !input->AllTouches().empty()) {
+        return;
+    }
+    inputReleasePending_ = false;
+    input->SetWithheld(false);
 }
 
 std::optional<Rect> LocalAdService::CloseButtonRect() const {
@@ -519,45 +547,69 @@ void LocalAdService::BuildCard(const HouseAdCard& card, bool rewarded) {
     GameObject& root = canvas.Object();
     showing_->overlay = root.Id();
 
-    // The backdrop covers the whole screen and takes every touch meant for what lies under it.
+    // The backdrop covers the whole screen, letterbox included, and takes every touch meant for
+    // what lies under it.
     Image& backdrop =
         AddPlate(scene, "Backdrop", &root, {0.0f, 0.0f},
                  {Canvas::kReferenceWidth * 4.0f, Canvas::kReferenceHeight * 4.0f}, kBackdropHex);
     backdrop.color.a = 0.94f;
     backdrop.raycastTarget = true;
 
-    GameObject& rim =
-        AddPlate(scene, "Card", &root, {0.0f, 0.0f}, kCardSize + Vec2{24.0f, 24.0f}, kCardRimHex)
-            .Object();
-    GameObject& face = AddPlate(scene, "Face", &rim, {0.0f, 0.0f}, kCardSize, kCardHex).Object();
+    // The card fills the reference screen: its picture, or plain bands without one.
+    GameObject* face = nullptr;
+    if (!settings_.cardSprite.empty()) {
+        face = &RectTransform::Create(scene, "Card", &root, {0.0f, 0.0f}, kScreenSize).Object();
+        face->AddComponent<Image>(settings_.cardSprite).raycastTarget = false;
+    } else {
+        GameObject& rim = AddPlate(scene, "Card", &root, {0.0f, 0.0f},
+                                   kScreenSize - Vec2{40.0f, 40.0f}, kCardRimHex)
+                              .Object();
+        face =
+            &AddPlate(scene, "Face", &rim, {0.0f, 0.0f}, kScreenSize - Vec2{64.0f, 64.0f}, kCardHex)
+                 .Object();
+        AddPlate(scene, "TitleBand", face, {0.0f, kTitleY}, kBandSize, kInkHex);
+        AddPlate(scene, "FootBand", face, {0.0f, kFootY}, kBandSize - Vec2{0.0f, 30.0f}, kInkHex);
+    }
 
-    GameObject& tag =
-        RectTransform::Create(scene, "Tag", &face, {240.0f, -60.0f}, {400.0f, 60.0f}, {0.0f, 1.0f})
-            .Object();
-    Text& tagText = AddText(tag, rewarded ? "Reward video" : "Advert", 40.0f, kCardRimHex, false);
-    tagText.horizontalAlign = HorizontalAlign::Left;
+    if (rewarded) {
+        GameObject& tag =
+            RectTransform::Create(scene, "Tag", &root, {-40.0f, 810.0f}, {400.0f, 80.0f}).Object();
+        Text& tagText = AddText(tag, "Reward video", 48.0f, 0xffffff, true);
+        tagText.horizontalAlign = HorizontalAlign::Left;
+        Outline(tagText);
+    }
 
-    GameObject& title =
-        RectTransform::Create(scene, "Title", &face, {0.0f, 300.0f}, {800.0f, 260.0f}).Object();
-    Text& titleText = AddText(title, card.title, 96.0f, 0xffffff, true);
-    titleText.effect = TextEffect::Outline;
-    titleText.effectColor = Color::Hex(kInkHex);
-    titleText.effectSize = 6.0f;
+    GameObject& title = RectTransform::Create(scene, "Title", &root, {0.0f, kTitleY},
+                                              kBandSize - Vec2{60.0f, 20.0f})
+                            .Object();
+    Text& titleText = AddText(title, card.title, 84.0f, 0xffffff, true);
+    Outline(titleText);
 
     GameObject& body =
-        RectTransform::Create(scene, "Text", &face, {0.0f, 0.0f}, {780.0f, 360.0f}).Object();
-    AddText(body, card.text, 60.0f, 0xffffff, false);
+        RectTransform::Create(scene, "Text", &root, {0.0f, kBodyY}, {860.0f, 240.0f}).Object();
+    Outline(AddText(body, card.text, 58.0f, 0xffffff, true));
 
     GameObject& countdown =
-        RectTransform::Create(scene, "Countdown", &face, {0.0f, -250.0f}, {800.0f, 90.0f}).Object();
-    showing_->countdown = &AddText(countdown, "", 56.0f, kCardRimHex, true);
+        RectTransform::Create(scene, "Countdown", &root, {-200.0f, kFootY}, {460.0f, 120.0f})
+            .Object();
+    showing_->countdown = &AddText(countdown, "", 52.0f, 0xffffff, true);
+    Outline(*showing_->countdown);
 
     GameObject& button =
-        AddPlate(scene, "CloseButton", &face, {0.0f, kButtonY}, kButtonSize, kButtonHex).Object();
+        RectTransform::Create(scene, "CloseButton", &root, {230.0f, kFootY}, kButtonSize).Object();
+    if (!settings_.buttonSprite.empty()) {
+        Image& picture = button.AddComponent<Image>(settings_.buttonSprite);
+        picture.raycastTarget = false;
+    } else {
+        Image& plate = button.AddComponent<Image>();
+        plate.color = Color::Hex(kButtonHex);
+        plate.raycastTarget = false;
+    }
     showing_->button = &button;
     GameObject& label =
-        RectTransform::Create(scene, "Label", &button, {0.0f, 0.0f}, kButtonSize).Object();
-    showing_->buttonLabel = &AddText(label, "Close", 64.0f, kInkHex, true);
+        RectTransform::Create(scene, "Label", &button, {0.0f, 6.0f}, kButtonSize).Object();
+    showing_->buttonLabel = &AddText(label, "Close", 60.0f, 0xffffff, true);
+    Outline(*showing_->buttonLabel);
     button.SetActive(false);
 }
 

@@ -45,6 +45,11 @@ struct LocalAdSettings {
     double latencySeconds = 0.5;
     /// The cards shown in turn; without any, a plain card with the program's name is shown.
     std::vector<HouseAdCard> cards;
+    /// Sprite of the full-screen card, drawn over the reference screen with a title band at
+    /// 640..840 and a foot band at 1660..1830 reference pixels from the top; empty: plain bands.
+    std::string cardSprite;
+    /// Sprite of the card's button; empty: a plain plate.
+    std::string buttonSprite;
 };
 
 /// Which kind of advert a scripted outcome is meant for.
@@ -63,7 +68,8 @@ enum class ShowOutcome { FailToShow, ClosedEarly, Completed };
 /// kRewardAfterSeconds it grants its reward and its button turns into "Collect"; closed earlier,
 /// it is closed early (onClosed without onEarnedReward). While it is up the game's time is held,
 /// the audio is paused under PauseReason::Advert, and the game gets no touches or keys (so Escape
-/// and Back do nothing and nothing under the backdrop is pressed).
+/// and Back do nothing and nothing under the backdrop is pressed). Time and sound come back before
+/// the final event; touches and keys once the finger that closed the card has lifted.
 ///
 /// The banner is a strip along the bottom, as wide as the screen and kBannerShare of its height
 /// (capped so the screen's controls can stay clear of it; Height reports it).
@@ -138,6 +144,7 @@ private:
         bool opened = false;
         bool closing = false;
         bool rewardGiven = false;
+        bool scriptedDue = false;
         std::optional<ShowOutcome> outcome;
         double openedAt = 0.0;
         ObjectId overlay;
@@ -159,6 +166,7 @@ private:
     void Finish(bool completed);
     void Forget(FullScreen& ad);
     void Hold(bool held);
+    void ReleaseInputWhenLifted();
     void BuildCard(const HouseAdCard& card, bool rewarded);
     void RemoveObject(ObjectId id);
     GameObject* BuildStrip(const HouseAdCard& card);
@@ -174,6 +182,7 @@ private:
     std::map<AdKind, std::deque<std::pair<LoadOutcome, double>>> scriptedLoads_;
     std::map<AdKind, std::deque<ShowOutcome>> scriptedShows_;
     std::optional<Showing> showing_;
+    bool inputReleasePending_ = false;
 };
 
 }  // namespace engine

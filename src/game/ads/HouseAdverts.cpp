@@ -12,4 +12,12 @@ std::vector<engine::HouseAdCard> HouseAdverts::Cards() {
     };
 }
 
+engine::LocalAdSettings HouseAdverts::Settings() {
+    engine::LocalAdSettings settings;
+    settings.cards = Cards();
+    settings.cardSprite = "ui/advert_card";
+    settings.buttonSprite = "ui/btn_wide_orange";
+    return settings;
+}
+
 }  // namespace game

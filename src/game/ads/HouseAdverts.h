@@ -10,6 +10,8 @@ namespace game {
 class HouseAdverts {
 public:
     static std::vector<engine::HouseAdCard> Cards();
+    /// The service's settings for the game: its cards and its pictures.
+    static engine::LocalAdSettings Settings();
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ads/LocalAdService.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/HouseAdverts.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
 
@@ -34,7 +36,17 @@ protected:
     engine::SilentAudioBackend audio;
     engine::Preferences prefs = engine::Preferences::Open(folder.Path("prefs.json"));
     game::SceneValues values = game::SceneValues::Load(game::SceneValues::DefaultPath());
+    /// The house adverts, with loads answered at the next frame; given to the scene by UseAds.
+    engine::LocalAdService ads{ImmediateAds()};
     engine::Headless host;
+
+    static engine::LocalAdSettings ImmediateAds() {
+        engine::LocalAdSettings settings = game::HouseAdverts::Settings();
+        settings.latencySeconds = 0.0;
+        return settings;
+    }
+    /// Makes the house adverts the scene's advertising service; call before Load.
+    void UseAds() { ads.Attach(Scene()); }
 
     engine::Scene& Scene() { return host.GetScene(); }
 
