@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RigidBody2D.h"
+#include "game/actors/Dog.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/Player.h"
 #include "game/flow/GameManager.h"
@@ -12,13 +13,15 @@
 #include "game/scene/SceneSounds.h"
 #include "FlowFixture.h"
 
+#include <cstdint>
 #include <string>
 
 namespace testsupport {
 
 /// A 10 × 10 empty meadow of the flow fixture with the hero on it and enemies made from the real
 /// template wherever a test puts them. The enemies' zones are shrunk to nothing unless a test
-/// asks otherwise, so that tests drive the controller's parameters themselves.
+/// asks otherwise, so that tests drive the controller's parameters themselves. The random draws
+/// are seeded and the dog is put away.
 class EnemyFixture {
 public:
     FlowFixture flow;
@@ -32,9 +35,12 @@ public:
     }
 
     /// Builds the scene, runs its first frame and starts the run.
-    void Start(bool gameStarted = true) {
+    void Start(bool gameStarted = true, std::uint64_t seed = 5) {
+        flow.GetScene().Rng().Seed(seed);
         flow.Start();
         Manager().gameStarted = gameStarted;
+        // The dog stands wherever the generation put it; out of the way of the hero and enemies.
+        flow.s.level.dog->Object().SetActive(false);
     }
 
     engine::Scene& GetScene() { return flow.GetScene(); }
