@@ -1,5 +1,6 @@
 // The enemy's states on its animator: idle and patrol, the chase and the flight, and spitting.
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Handle.h"
 #include "game/actors/ChaseBehaviour.h"
 #include "game/actors/EnemyZone.h"
@@ -143,6 +144,35 @@ TEST_F(EnemyStatesTest, APatrolWalksFieldCentreByFieldCentreAndEndsWhenTheTimeIs
     EXPECT_TRUE(patrol.patrolPath.empty());
     const float walked = EnemyFixture::At(enemy).x - f.Field(0, 0).fieldWorldPos.x;
     EXPECT_NEAR(walked, 2.0f * f.flow.values.enemy.patrollingSpeed, 0.1f);
+}
+
+TEST_F(EnemyStatesTest, PatrolStepsAreHeardOnlyNearTheHero) {
+    f.sounds.enemyPatrol = testsupport::TestClip("enemy_patrol");
+    f.Start();
+    f.PlaceHero(5, 5);
+    Enemy& near = f.SpawnEnemy(5, 3);
+    Enemy& far = f.SpawnEnemy(0, 9);
+    f.Step(2);
+    for (Enemy* enemy : {&near, &far}) {
+        Anim(*enemy).SetBool("isOnPatrol", true);
+    }
+    f.Step(2);
+    auto* nearSteps = State<game::PatrolBehaviour>(near, "Patrol").patrolSteps;
+    auto* farSteps = State<game::PatrolBehaviour>(far, "Patrol").patrolSteps;
+    ASSERT_NE(nearSteps, nullptr);
+    if (!State<game::PatrolBehaviour>(near, "Patrol").patrolPath.empty()) {
+        EXPECT_TRUE(nearSteps->IsPlaying());
+        EXPECT_GT(nearSteps->Volume(), 0.0f);
+    }
+    EXPECT_FALSE(farSteps->IsPlaying()) << "too far from the hero to be heard";
+    f.Manager().soundOn = false;
+    f.Step();
+    EXPECT_FALSE(nearSteps->IsPlaying());
+    f.Manager().soundOn = true;
+    f.Step();
+    Anim(near).Play("Idle");
+    f.Step();
+    EXPECT_FALSE(nearSteps->IsPlaying()) << "silent once the patrol is over";
 }
 
 // --- Chase ----------------------------------------------------------------------------------
