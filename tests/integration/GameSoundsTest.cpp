@@ -127,6 +127,7 @@ TEST_F(GameSoundsTest, EveryClipTheGamePlaysIsThereAndLoopsIfItMust) {
         {"enemy_move", true},      {"dog_yip", false},
         {"music", true},           {"game_over", false},
         {"revive", false},         {"level_up", false},
+        {"spit_hit", false},       {"enemy_patrol", true},
     };
     const std::vector<Sound>& sounds = Recipes();
     for (const auto& clip : clips) {

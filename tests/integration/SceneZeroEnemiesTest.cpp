@@ -92,3 +92,22 @@ TEST_F(SceneZeroEnemiesTest, AStillHeroAtLevelTenIsChasedAndSpatAtForAMinute) {
 }
 
 }  // namespace
+
+namespace {
+
+// Should every enemy die during a reviving break, nothing clears the revive flag; the next run
+// must not start with its enemies taking a break.
+TEST_F(SceneZeroEnemiesTest, ARevivedFlagLeftFromTheLastRunDoesNotPauseTheNextRunsEnemies) {
+    game::GameManager::playerRevived = true;
+    Load();
+    EXPECT_FALSE(game::GameManager::playerRevived);
+    host.Step(2);
+    Tap(Named("StartButton"));
+    host.Step(10);
+    for (game::Enemy* enemy : Enemies()) {
+        EXPECT_FALSE(enemy->revivingBreakDone);
+        EXPECT_FALSE(enemy->Object().GetComponent<engine::Animator>()->IsInState("Break"));
+    }
+}
+
+}  // namespace

@@ -262,7 +262,8 @@ engine::Template EnemyTemplate::Enemy(const SceneValues& values, const SceneSoun
     auto controller = Controller(values, spit);
     const SceneValues::EnemyValues e = values.enemy;
     auto moving = sounds.enemyMove;
-    return [fieldDiameter, controller, e, moving](engine::GameObject& root) {
+    auto patrolling = sounds.enemyPatrol;
+    return [fieldDiameter, controller, e, moving, patrolling](engine::GameObject& root) {
         engine::Scene& scene = root.GetScene();
         root.name = "Enemy";
         root.tag = "Enemy";
@@ -271,6 +272,8 @@ engine::Template EnemyTemplate::Enemy(const SceneValues& values, const SceneSoun
         body.bodyType = engine::BodyType::Dynamic;
         // Pushes from the hero or another enemy die out at once; the states move the body.
         body.linearDrag = 20.0f;
+        // Lighter than the hero, so that walking into it barely shoves it.
+        body.mass = 0.25f;
         engine::CircleCollider2D& feet = root.AddComponent<engine::CircleCollider2D>();
         feet.radius = kBodyRadius;
         engine::AudioSource& steps = root.AddComponent<engine::AudioSource>();
@@ -290,6 +293,11 @@ engine::Template EnemyTemplate::Enemy(const SceneValues& values, const SceneSoun
         engine::GameObject& shadow = scene.CreateObject("Shadow", &root);
         auto& shade = shadow.AddComponent<engine::SpriteRenderer>("world/shadow", 0);
         shade.size = {0.7f, 0.35f};
+        static_assert(kPatrolSteps == PatrolBehaviour::kStepsChild);
+        engine::GameObject& patrolSteps = scene.CreateObject("PatrolSteps", &root);
+        engine::AudioSource& pats = patrolSteps.AddComponent<engine::AudioSource>();
+        pats.clip = patrolling;
+        pats.loop = true;
 
         root.AddComponent<engine::Animator>(controller);
         root.AddComponent<game::Enemy>();
