@@ -74,6 +74,12 @@ TEST(SceneValues, EveryProblemNamesItsKeyAndRange) {
          "\"userInterface.musicOn\" is 2, outside an integer from 0 to 1"},
         {"standing hero", [](json& j) { j["joystick"]["speed"] = 0; },
          "\"joystick.speed\" is 0, outside a number from 0.1 to 100"},
+        {"endless strike pose", [](json& j) { j["strikeArea"]["cooldown"] = 9; },
+         "\"strikeArea.cooldown\" is 9, outside a number from 0.05 to 5"},
+        {"dog standing still", [](json& j) { j["dog"]["movingSpeed"] = 0; },
+         "\"dog.movingSpeed\" is 0, outside a number from 0.1 to 100"},
+        {"pointer switch", [](json& j) { j["goalPointer"]["shown"] = true; },
+         "\"goalPointer.shown\" must be an integer from 0 to 1"},
     };
     for (const Case& c : cases) {
         json root = Shipped();

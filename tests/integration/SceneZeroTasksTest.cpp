@@ -4,6 +4,7 @@
 #include "support/RunFixture.h"
 
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/actors/DogFleeingArea.h"
 #include "game/scene/DogTemplate.h"
@@ -294,6 +295,45 @@ TEST_F(SceneZeroTasksTest, ADogThatCannotReachItsNextFieldGivesUpWhenItsTimerRun
     host.Step();
     EXPECT_FALSE(dog->anim->GetBool("flee"));
     EXPECT_LT(dog->Object().transform.Position().x, at.x + 0.6f);
+}
+
+TEST_F(SceneZeroTasksTest, TheDogsBaseOrderFollowsItsDetectedFieldAndItsShiftItsCurrentField) {
+    StartRun();
+    // A free field with a free field above it, away from the hero.
+    const auto& grid = terrain->allFieldInfos;
+    game::FieldInfo* field = nullptr;
+    for (int row = 1; row < grid.Rows() && field == nullptr; ++row) {
+        for (int column = 0; column < grid.Columns(); ++column) {
+            if (!grid(row, column)->occupied && !grid(row - 1, column)->occupied &&
+                std::abs(column - hero->currFieldOfPlayer->widthIndex) > 3) {
+                field = grid(row, column);
+                break;
+            }
+        }
+    }
+    ASSERT_NE(field, nullptr);
+    game::FieldInfo* above = grid(field->heightIndex - 1, field->widthIndex);
+    const int startOrder = terrain->startOrderInLayer;
+    struct Case {
+        float dy;                     // the dog's height over the field's centre
+        const game::FieldInfo* base;  // the detected field, just above the feet
+        int shift;
+    };
+    for (const Case& c : {Case{-0.3f, field, 0}, Case{0.45f, above, startOrder}}) {
+        const Vec2 at = field->fieldWorldPos + Vec2{0.0f, c.dy};
+        for (int frame = 0; frame < 3; ++frame) {
+            Place(dog->Object(), at);
+            host.Step();
+        }
+        ASSERT_EQ(dog->currFieldOfDog, field) << c.dy;
+        ASSERT_EQ(dog->fromDetectorDetectedField, c.base) << c.dy;
+        ASSERT_EQ(dog->allPartsOfDog.size(), dog->defaultDepthIndexOfDog.size());
+        for (std::size_t i = 0; i < dog->allPartsOfDog.size(); ++i) {
+            EXPECT_EQ(dog->allPartsOfDog[i]->sortingOrder,
+                      c.base->orderInLayer + dog->defaultDepthIndexOfDog[i] - c.shift)
+                << c.dy << ", part " << i;
+        }
+    }
 }
 
 TEST_F(SceneZeroTasksTest, ThePointerShowsTheWayToTheNextGoalOffScreen) {
