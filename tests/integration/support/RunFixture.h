@@ -171,7 +171,8 @@ protected:
         const engine::Vec2 side = engine::Vec2{-along.y, along.x} * (0.4f / length);
         const int samples = static_cast<int>(length / 0.1f) + 1;
         for (int i = 0; i <= samples; ++i) {
-            const engine::Vec2 centre = a + along * (static_cast<float>(i) / samples);
+            const engine::Vec2 centre =
+                a + along * (static_cast<float>(i) / static_cast<float>(samples));
             for (const engine::Vec2 p : {centre, centre + side, centre - side}) {
                 const int column = static_cast<int>(std::lround(p.x - origin.x));
                 const int row = static_cast<int>(std::lround(origin.y - p.y));
