@@ -23,6 +23,7 @@ from svg import (OUT, Svg, back, circle, clip_convex, ellipse, group, line, num,
                  smooth_d, star_points, blob_points)
 from glyphs import glyph_strokes
 from goal_art import make_goal_art
+import enemy_art
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SPRITES = os.path.join(ROOT, "assets", "sprites")
@@ -1752,6 +1753,7 @@ def main():
     make_goal_art(save, sparkle)
     hero = make_hero()
     enemy = make_enemy()
+    enemy_art.make(sys.modules[__name__])
     dog = make_dog()
     make_buttons()
     make_hud_icons()

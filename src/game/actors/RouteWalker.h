@@ -17,7 +17,7 @@ class FieldInfo;
 /// (enemies on patrol, in a chase and in flight; the dog). Steps start from the move still waiting
 /// for the physics step, so a walker keeps its speed at any frame rate: frames without a physics
 /// step would otherwise start again from the body's old position and lose the distance of the
-/// frames between two steps.
+/// frames between two steps. The hero's joystick moves start from the same PresentPosition.
 ///
 /// Routes from the searches may step diagonally between two occupied fields. The gap there is
 /// (1 − kObstacleBox) × √2 of a field wide, so a walker's solid collider must stay within

@@ -271,6 +271,8 @@ engine::Template EnemyTemplate::Enemy(const SceneValues& values, const SceneSoun
         body.bodyType = engine::BodyType::Dynamic;
         // Pushes from the hero or another enemy die out at once; the states move the body.
         body.linearDrag = 20.0f;
+        // Lighter than the hero, so that walking into it barely shoves it.
+        body.mass = 0.25f;
         engine::CircleCollider2D& feet = root.AddComponent<engine::CircleCollider2D>();
         feet.radius = kBodyRadius;
         engine::AudioSource& steps = root.AddComponent<engine::AudioSource>();

@@ -65,6 +65,11 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
     terrain.enemy = EnemyTemplate::Enemy(values, sounds != nullptr ? *sounds : SceneSounds{});
     level.terrain = &terrain;
 
+    // The fence stands just outside the fields the terrain builds from originPosition.
+    engine::GameObject& fence = scene.CreateObject("Fence");
+    LevelTemplates::Fence(fence, static_cast<int>(rows), static_cast<int>(columns), t.fieldDiameter,
+                          t.originPosition.XY(), t.startOrderInLayer);
+
     engine::GameObject& hero = scene.Spawn(HeroTemplate::Hero(), {0.0f, 0.0f, 0.0f});
     level.player = hero.GetComponent<Player>();
     for (StrikeArea* strike : hero.GetComponentsInChildren<StrikeArea>(true)) {
