@@ -99,8 +99,8 @@ TEST_P(SceneZeroWinTest, ASeededRunAtLevelOneIsWonByCollectingStrikingCarryingAn
     EXPECT_EQ(audio.CountStarted("winning"), 1) << "the winning sound plays once";
 }
 
-// Seed 7 is the one the other scene tests use; the others put the dog near the hero, the bone in
-// reach of the strike and the last enemy in a corner.
+// Seed 7 is the one the other scene tests use; on 5 and 11 the hero takes the bone as it drops,
+// on 8 the dog stands close to the hero's start.
 INSTANTIATE_TEST_SUITE_P(Seeds, SceneZeroWinTest, ::testing::Values(7u, 5u, 8u, 11u));
 
 }  // namespace
