@@ -4,7 +4,6 @@
 // Set GLIMMERFIELD_SCREENSHOT_DIR to keep the pictures of the screens for a look.
 #include "support/RunFixture.h"
 
-#include "engine/ads/LocalAdService.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,17 +24,7 @@ using engine::AdKind;
 using engine::ShowOutcome;
 using engine::Vec2;
 
-// The service outlives the host's scene, whose adverts tell it when they go.
-struct HouseAds {
-    engine::LocalAdService ads{Settings()};
-    static engine::LocalAdSettings Settings() {
-        engine::LocalAdSettings settings;
-        settings.latencySeconds = 0.0;
-        return settings;
-    }
-};
-
-class SceneZeroEndTest : public HouseAds, public scene_test::RunFixture {
+class SceneZeroEndTest : public scene_test::RunFixture {
 protected:
     void SetUp() override { game::GameOver::revivePosibility = false; }
     void TearDown() override {
@@ -44,7 +33,7 @@ protected:
     }
 
     void StartWithAds(std::uint64_t seed = 7) {
-        ads.Attach(Scene());
+        UseAds();
         StartRun(seed);
     }
     // The last heart goes as a spit takes it.

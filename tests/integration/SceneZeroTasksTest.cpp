@@ -4,6 +4,7 @@
 #include "support/RunFixture.h"
 
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/actors/DogFleeingArea.h"
 #include "game/scene/DogTemplate.h"
@@ -142,6 +143,64 @@ TEST_F(SceneZeroTasksTest, AKillDuringTheFirstSwitchIsShownAndDropsTheBoneOnceAf
     EXPECT_EQ(audio.CountStarted("bone_drop"), 1);
 }
 
+TEST_F(SceneZeroTasksTest, ABoneThatWouldLandInAnObstacleLandsAtTheHero) {
+    StartRun();
+    Arm();
+    ASSERT_TRUE(host.StepUntil([&] { return ui->timerActivated; }, 200));
+    // The last enemy died in an obstacle's margin: its field holds the obstacle.
+    game::FieldInfo* blocked = nullptr;
+    for (int row = 0; row < terrain->allFieldInfos.Rows() && blocked == nullptr; ++row) {
+        for (int column = 0; column < terrain->allFieldInfos.Columns(); ++column) {
+            if (terrain->allFieldInfos(row, column)->occupied) {
+                blocked = terrain->allFieldInfos(row, column);
+                break;
+            }
+        }
+    }
+    ASSERT_NE(blocked, nullptr);
+    for (game::Enemy* enemy : LiveEnemies()) {
+        Scene().Destroy(enemy->Object());
+    }
+    manager->fieldOfLastEnemyKilled = blocked;
+    hero->allEnemysKilled = true;
+    host.Step();
+    ASSERT_NE(Bone(), nullptr);
+    EXPECT_LT((Bone()->Object().transform.Position().XY() - hero->currFieldOfPlayer->fieldWorldPos)
+                  .Length(),
+              1e-3f);
+    EXPECT_EQ(manager->fieldOfLastEnemyKilled, nullptr);
+}
+
+// A level whose rules could not be met may place no glass and no enemy: the run still goes on to
+// the dog and can be won.
+TEST_F(SceneZeroTasksTest, ALevelWithNothingPlacedArmsTheHeroAndDropsTheBoneAtItsFeet) {
+    Load(7);
+    host.Step(2);
+    terrain = Scene().FindObjectOfType<game::TheTerrain>();
+    for (game::OnPlayerEntry* glass : Scene().FindObjectsOfType<game::OnPlayerEntry>()) {
+        Scene().Destroy(glass->Object());
+    }
+    for (game::Enemy* enemy : Scene().FindObjectsOfType<game::Enemy>()) {
+        Scene().Destroy(enemy->Object());
+    }
+    terrain->rainbowglassesCount = 0;
+    terrain->enemyCount = 0;
+    host.Step();
+    Tap(Named("StartButton"));
+    ui = Scene().FindObjectOfType<game::UserInterface>();
+    manager = game::GameManager::instance;
+    hero = Scene().FindObjectOfType<game::Player>();
+    dog = Scene().FindObjectOfType<game::Dog>();
+    host.Step();
+    EXPECT_TRUE(hero->allRainbowGlassesCollected);
+    EXPECT_TRUE(HandItem(0, 0).ActiveSelf());
+    EXPECT_TRUE(hero->allEnemysKilled);
+    // The bone comes once the enemy task is under way, where the hero stands, and is taken at once.
+    ASSERT_TRUE(host.StepUntil([&] { return hero->boneCollected; }, 200));
+    BumpIntoDog(60 * 60);
+    EXPECT_TRUE(manager->gameWon);
+}
+
 TEST_F(SceneZeroTasksTest, TheLastGlassInTheFrameOfTheLastHeartStillStartsTheSwitch) {
     StartRun();
     hero->Life = 0;
@@ -212,8 +271,8 @@ TEST_F(SceneZeroTasksTest, TheDogFleesFromLiveEnemiesInItsZoneAndForgetsThemWhen
         host.Step();
     }
     EXPECT_GT((dog->Object().transform.Position().XY() - threat).Length(),
-              (dogStart - threat).Length() + 0.3f)
-        << "the dog runs away";
+              (dogStart - threat).Length() + 1.0f)
+        << "the dog runs away, field after field";
 
     // A second enemy on another field: both fields count, each once.
     game::FieldInfo* spare = nullptr;
@@ -294,6 +353,45 @@ TEST_F(SceneZeroTasksTest, ADogThatCannotReachItsNextFieldGivesUpWhenItsTimerRun
     host.Step();
     EXPECT_FALSE(dog->anim->GetBool("flee"));
     EXPECT_LT(dog->Object().transform.Position().x, at.x + 0.6f);
+}
+
+TEST_F(SceneZeroTasksTest, TheDogsBaseOrderFollowsItsDetectedFieldAndItsShiftItsCurrentField) {
+    StartRun();
+    // A free field with a free field above it, away from the hero.
+    const auto& grid = terrain->allFieldInfos;
+    game::FieldInfo* field = nullptr;
+    for (int row = 1; row < grid.Rows() && field == nullptr; ++row) {
+        for (int column = 0; column < grid.Columns(); ++column) {
+            if (!grid(row, column)->occupied && !grid(row - 1, column)->occupied &&
+                std::abs(column - hero->currFieldOfPlayer->widthIndex) > 3) {
+                field = grid(row, column);
+                break;
+            }
+        }
+    }
+    ASSERT_NE(field, nullptr);
+    game::FieldInfo* above = grid(field->heightIndex - 1, field->widthIndex);
+    const int startOrder = terrain->startOrderInLayer;
+    struct Case {
+        float dy;                     // the dog's height over the field's centre
+        const game::FieldInfo* base;  // the detected field, just above the feet
+        int shift;
+    };
+    for (const Case& c : {Case{-0.3f, field, 0}, Case{0.45f, above, startOrder}}) {
+        const Vec2 at = field->fieldWorldPos + Vec2{0.0f, c.dy};
+        for (int frame = 0; frame < 3; ++frame) {
+            Place(dog->Object(), at);
+            host.Step();
+        }
+        ASSERT_EQ(dog->currFieldOfDog, field) << c.dy;
+        ASSERT_EQ(dog->fromDetectorDetectedField, c.base) << c.dy;
+        ASSERT_EQ(dog->allPartsOfDog.size(), dog->defaultDepthIndexOfDog.size());
+        for (std::size_t i = 0; i < dog->allPartsOfDog.size(); ++i) {
+            EXPECT_EQ(dog->allPartsOfDog[i]->sortingOrder,
+                      c.base->orderInLayer + dog->defaultDepthIndexOfDog[i] - c.shift)
+                << c.dy << ", part " << i;
+        }
+    }
 }
 
 TEST_F(SceneZeroTasksTest, ThePointerShowsTheWayToTheNextGoalOffScreen) {

@@ -12,10 +12,11 @@ namespace {
 
 using engine::Vec2;
 
-class SceneZeroWinTest : public scene_test::RunFixture {};
+class SceneZeroWinTest : public scene_test::RunFixture,
+                         public ::testing::WithParamInterface<std::uint64_t> {};
 
-TEST_F(SceneZeroWinTest, ASeededRunAtLevelOneIsWonByCollectingStrikingCarryingAndFeeding) {
-    StartRun(7);
+TEST_P(SceneZeroWinTest, ASeededRunAtLevelOneIsWonByCollectingStrikingCarryingAndFeeding) {
+    StartRun(GetParam());
     const int glasses = terrain->rainbowglassesCount;
     const int enemies = terrain->enemyCount;
     ASSERT_GT(glasses, 0);
@@ -63,9 +64,11 @@ TEST_F(SceneZeroWinTest, ASeededRunAtLevelOneIsWonByCollectingStrikingCarryingAn
     EXPECT_EQ(hero->countOfEnemysKilled, enemies);
     EXPECT_GT(ui->timer, 0.0f) << "the countdown did not run out";
 
-    // Carry: the bone drops on the next frame, then the hero picks it up.
+    // Carry: the bone drops on the next frame (where the hero, standing at the enemy's side, may
+    // take it at once), then the hero picks it up.
     host.Step(2);
-    ASSERT_NE(Bone(), nullptr);
+    ASSERT_TRUE(manager->boneDropped);
+    ASSERT_TRUE(Bone() != nullptr || hero->boneCollected);
     EXPECT_FALSE(ui->timerActivated) << "the countdown stops with the bone's drop";
     const bool carried = WalkUntil(
         [&]() -> std::optional<Vec2> {
@@ -95,5 +98,9 @@ TEST_F(SceneZeroWinTest, ASeededRunAtLevelOneIsWonByCollectingStrikingCarryingAn
     host.Step(60);
     EXPECT_EQ(audio.CountStarted("winning"), 1) << "the winning sound plays once";
 }
+
+// Seed 7 is the one the other scene tests use; on 5 and 11 the hero takes the bone as it drops,
+// on 8 the dog stands close to the hero's start.
+INSTANTIATE_TEST_SUITE_P(Seeds, SceneZeroWinTest, ::testing::Values(7u, 5u, 8u, 11u));
 
 }  // namespace

@@ -255,11 +255,14 @@ void GameManager::CompleteTasksWithNothingPlaced() {
     if (!gameStarted || playerScript == nullptr || terrain == nullptr || !terrain->Generated()) {
         return;
     }
-    if (terrain->rainbowglassesCount == 0 && !playerScript->allRainbowGlassesCollected) {
+    // The level asked for glasses and the draws placed none: nothing to collect.
+    if (terrain->countOfRainbowGlassesToSpawn > 0 && terrain->rainbowglassesCount == 0 &&
+        !playerScript->allRainbowGlassesCollected) {
         OnPlayerEntry::ArmHero(*playerScript, SwordAchievedEffect);
     }
-    // No enemy means no last enemy: the bone drops on the hero's field.
-    if (terrain->enemyCount == 0 && !playerScript->allEnemysKilled) {
+    // The same for enemies: no last enemy, so the bone drops on the hero's field.
+    if (terrain->countOfEnemysToSpawn > 0 && terrain->enemyCount == 0 &&
+        !playerScript->allEnemysKilled) {
         playerScript->allEnemysKilled = true;
     }
 }

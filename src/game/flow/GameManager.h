@@ -220,8 +220,8 @@ private:
     /// Enemy task done, dog task begins: the countdown stops, the enemy panel and the countdown go
     /// and the dog panel comes, 1.2 s in all.
     engine::Sequence ExchangeTaskToDogFeedTask();
-    /// A level whose rules could not be met may have placed no glass or no enemy: that task is
-    /// then done from the start of the run, so the run can still be won.
+    /// A level whose rules could not be met may have placed no glass or no enemy of those it
+    /// asked for: that task is then done from the start of the run, so the run can still be won.
     void CompleteTasksWithNothingPlaced();
     /// Drops the bone on the field of the last enemy killed, or on the hero's field when that one
     /// is unknown or holds an obstacle (the enemy died in its margin), and starts the switch.

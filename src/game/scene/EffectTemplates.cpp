@@ -109,7 +109,7 @@ engine::Template EffectTemplates::Hit(float fieldDiameter) {
         root.name = "Hit";
         root.transform.localScale = {fieldDiameter, fieldDiameter, 1.0f};
         // Both at the enemy's body, a little above its feet.
-        AddEffectSprite(root, "Smoke", "world/fx_puff", {0.0f, 0.3f});
+        AddEffectSprite(root, "Smoke", "world/fx_enemy_puff", {0.0f, 0.3f});
         AddEffectSprite(root, "Flash", "world/fx_hit", {0.0f, 0.35f});
         root.AddComponent<engine::Animator>(controller);
     };

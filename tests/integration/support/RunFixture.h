@@ -121,24 +121,22 @@ protected:
         object.transform.SetPosition({p.x, p.y, object.transform.Position().z});
     }
 
-    /// One frame of the floating joystick pushed toward the world point goal: from field centre
-    /// to field centre along a route of straight steps around obstacles (so that the hero never
-    /// cuts an obstacle's corner), the last bit straight to goal. The finger stays down between
-    /// frames; ReleaseStick lifts it.
+    /// One frame of the floating joystick pushed toward the world point goal along a route of
+    /// straight steps between field centres around obstacles, cutting across open ground where
+    /// the way is clear (so that the hero never catches an obstacle's corner). The finger stays
+    /// down between frames; ReleaseStick lifts it.
     void StickTowards(engine::Vec2 goal) {
         game::FieldInfo* to = game::FieldProbe::FieldAt(Scene(), engine::Vec3(goal, 0.0f));
-        if (to != goalField_ || waypoints_.empty()) {
-            goalField_ = to;
-            waypoints_ = RouteTo(to);
-        }
-        while (waypoints_.size() > 1 && (waypoints_.front() - HeroAt()).Length() < 0.08f) {
-            waypoints_.erase(waypoints_.begin());
-        }
-        // In open ground straight to the goal, as a player would chase a fleeing enemy.
-        const engine::Vec2 aim =
-            waypoints_.size() > 1 && !ClearLine(HeroAt(), goal) ? waypoints_.front() : goal;
-        if (aim.x == goal.x && aim.y == goal.y) {
-            waypoints_.clear();
+        std::vector<engine::Vec2> route = RouteTo(to);
+        route.push_back(goal);
+        // The farthest point of the route in a straight, unobstructed line (pulling the string
+        // tight, as a player cuts across open ground); else the route's next point.
+        engine::Vec2 aim = route.size() > 1 ? route[1] : goal;
+        for (std::size_t i = route.size(); i-- > 0;) {
+            if (ClearLine(HeroAt(), route[i])) {
+                aim = route[i];
+                break;
+            }
         }
         engine::Vec2 push = aim - HeroAt();
         const float length = push.Length();
@@ -171,7 +169,8 @@ protected:
         const engine::Vec2 side = engine::Vec2{-along.y, along.x} * (0.4f / length);
         const int samples = static_cast<int>(length / 0.1f) + 1;
         for (int i = 0; i <= samples; ++i) {
-            const engine::Vec2 centre = a + along * (static_cast<float>(i) / samples);
+            const engine::Vec2 centre =
+                a + along * (static_cast<float>(i) / static_cast<float>(samples));
             for (const engine::Vec2 p : {centre, centre + side, centre - side}) {
                 const int column = static_cast<int>(std::lround(p.x - origin.x));
                 const int row = static_cast<int>(std::lround(origin.y - p.y));
@@ -272,10 +271,6 @@ protected:
     }
 
     static constexpr engine::Vec2 kStickDown{540.0f, 700.0f};
-
-private:
-    const game::FieldInfo* goalField_ = nullptr;
-    std::vector<engine::Vec2> waypoints_;
 };
 
 }  // namespace scene_test
