@@ -110,9 +110,11 @@ TEST_F(SceneZeroEndTest, NoThanksAndTheVideosMessagesAndTheLevelUpScreen) {
               "No Video available right now!");
     Picture("no-video-message.png");
     const int loads = Scene().LoadCount();
+    ads.QueueLoad(AdKind::Rewarded, engine::LoadOutcome::NoFill);
     ASSERT_TRUE(host.StepUntil([&] { return Scene().LoadCount() != loads; }, 150));
 
-    // The next scene life: lost again, and declined with "No thanks" the run goes back at once.
+    // The next scene life has no video: lost again, the menu offers no revive, and declined with
+    // "No thanks" the run goes back at once.
     host.Step(2);
     Tap(Named("StartButton"));
     manager = game::GameManager::instance;
@@ -121,6 +123,10 @@ TEST_F(SceneZeroEndTest, NoThanksAndTheVideosMessagesAndTheLevelUpScreen) {
     LoseHearts();
     ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
     host.Step(20);
+    EXPECT_FALSE(Shown("reviveButton"));
+    EXPECT_FALSE(Shown("Offer"));
+    EXPECT_FALSE(Named("Fill").GetComponent<engine::Image>()->Enabled());
+    Picture("game-over-without-video.png");
     const int before = Scene().LoadCount();
     Tap(Named("NoThanksButton"));
     host.Step();

@@ -59,10 +59,13 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
     w.gameOverMenu = &gameOver;
     WidgetKit::Picture(scene, "Emblem", panel, "ui/end_broken_heart", {-330.0f, 235.0f},
                        {150.0f, 150.0f});
-    WidgetKit::Label(scene, "Offer", panel, "Watch a video to go on with full hearts?",
-                     {70.0f, 235.0f}, {620.0f, 150.0f}, 50.0f);
     w.reviveButton = &WidgetKit::SpriteButton(scene, "reviveButton", panel, "ui/btn_revive",
                                               {0.0f, 50.0f}, kWideButton);
+    // The offer belongs to the button: when no video can be had both go, rather than a question
+    // left without its answer.
+    WidgetKit::Label(scene, "Offer", &w.reviveButton->Object(),
+                     "Watch a video to go on with full hearts?", {70.0f, 185.0f}, {620.0f, 150.0f},
+                     50.0f);
     // The bar is the run of the fill, right of the track's hourglass well (view-box x 88 to 728
     // of 760): the slider lays its fill out over its own rect, so the track is a child reaching
     // out to the left behind it, and hiding the bar hides both.
