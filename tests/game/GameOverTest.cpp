@@ -220,6 +220,21 @@ TEST_F(GameOverTest, WatchedVideoAfterACountdownLossRestoresTheRunWithHalfTheTim
     EXPECT_NEAR(Ui().timer, 39.0f, 0.05f);
 }
 
+TEST_F(GameOverTest, ACountdownLossOfAnEarlierRunMakesTheReviveAfterAHeartLossStartTheCountdown) {
+    // The last run ended by the countdown without a revive; this one loses its hearts.
+    GameManager::diedThroughTimer = true;
+    Ui().startTime = 60.0f;
+    Ui().timerActivated = false;
+    LoseByHearts();
+    ReviveThroughVideo();
+    EXPECT_FLOAT_EQ(Ui().timer, 30.0f);
+    Manager().OnContinueButtonClick();
+    f.host.Step(kFps);
+    EXPECT_TRUE(Ui().timerActivated);
+    EXPECT_FALSE(GameManager::diedThroughTimer);
+    EXPECT_LT(Ui().timer, 30.0f);
+}
+
 TEST_F(GameOverTest, ReviveShowsTheChosenJoystickWithTheFixedKnobCentred) {
     struct Case {
         const char* name;
