@@ -319,6 +319,26 @@ TEST_F(SceneZeroAdsTest, ABannerHiddenBeforeItsLoadCompletesStaysHidden) {
     EXPECT_EQ(Scene().Find("HouseBanner"), nullptr);
 }
 
+TEST_F(SceneZeroAdsTest, WithAdvertsOffTheGamePlaysOnWithoutAny) {
+    ads.SetFill(engine::AdFill::Off);
+    LoadWithAds();
+    host.Step();
+    const auto* banner = Scene().FindObjectOfType<game::BannerAd>();
+    EXPECT_FALSE(banner->banner->Showing());
+    EXPECT_EQ(banner->banner->Height(), 0.0f);
+    // Nothing was moved for a banner that never comes: the bottom row keeps its place.
+    const engine::Rect settings =
+        Named("SettingsButton").GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(settings.Centre().y, 1920.0f / 2.0f - 835.0f, 0.5f);
+    Timer().timeForAd = true;
+    const int loads = Scene().LoadCount();
+    FinishRun();
+    host.Step();
+    EXPECT_EQ(Scene().LoadCount(), loads + 1);
+    EXPECT_TRUE(Timer().timeForAd);
+    EXPECT_EQ(ads.OpenedCount(), 0);
+}
+
 TEST_F(SceneZeroAdsTest, PictureOfTheHouseInterstitial) {
     LoadWithAds();
     Seconds(61);
