@@ -319,6 +319,22 @@ TEST_F(SceneZeroAdsTest, ABannerHiddenBeforeItsLoadCompletesStaysHidden) {
     EXPECT_EQ(Scene().Find("HouseBanner"), nullptr);
 }
 
+// On other screens (a small window, a wide one that letterboxes) the rows still clear the banner.
+TEST_F(SceneZeroAdsTest, TheBannerClearsTheControlsOnOtherScreenSizes) {
+    host.GetScreen().width = 540;
+    host.GetScreen().height = 960;
+    LoadWithAds();
+    host.Step();
+    const float bannerTop = Scene().FindObjectOfType<game::BannerAd>()->banner->Height();
+    EXPECT_FLOAT_EQ(bannerTop, 48.0f);
+    for (const engine::Selectable* control :
+         Named("StartMenu").GetComponentsInChildren<engine::Selectable>()) {
+        const engine::Rect r =
+            control->Object().GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(r.min.y, bannerTop) << control->Object().name;
+    }
+}
+
 TEST_F(SceneZeroAdsTest, WithAdvertsOffTheGamePlaysOnWithoutAny) {
     ads.SetFill(engine::AdFill::Off);
     LoadWithAds();
