@@ -137,6 +137,7 @@ TEST_F(SceneZeroAdsTest,
     EXPECT_NEAR(Timer().TimeLeft(), 50.0f, 0.2f);
     const int loads = Scene().LoadCount();
     FinishRun();
+    FinishRun();  // a second ending of the same run waits for the advert
     host.Step();
     ASSERT_TRUE(ads.FullScreenShowing());
     EXPECT_EQ(LogCount("HandleAdOpened event received"), 1);
