@@ -4,6 +4,10 @@
 #include "engine/ads/LocalAdService.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/platform/Headless.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +302,33 @@ TEST_F(LocalAdServiceTest, TheTapThatClosesTheCardNeverReachesTheGame) {
     EXPECT_FALSE(gameSawTouch);
     host.Step(1, [&] { host.Script().Press(at); });
     EXPECT_EQ(host.GetInput().TouchCount(), 1) << "the next touch is the game's";
+}
+
+TEST_F(LocalAdServiceTest, AWidgetHeldWhenACardOpensLetsGoWithoutAClick) {
+    engine::Scene& scene = host.GetScene();
+    engine::Canvas& canvas = engine::Canvas::Create(scene);
+    engine::GameObject& object = engine::RectTransform::Create(scene, "Held", &canvas.Object(),
+                                                               {0.0f, 0.0f}, {400.0f, 400.0f})
+                                     .Object();
+    object.AddComponent<engine::Image>();
+    engine::Button& button = object.AddComponent<engine::Button>();
+    int pressed = 0;
+    int released = 0;
+    int clicked = 0;
+    button.onPress = [&] { ++pressed; };
+    button.onRelease = [&] { ++released; };
+    button.onClick = [&] { ++clicked; };
+    auto ad = ads.CreateInterstitial("house/interstitial");
+    ad->Load({});
+    host.Step(1, [&] { host.Script().Press({540.0f, 960.0f}); });
+    ASSERT_EQ(pressed, 1);
+    ad->Show();
+    host.Step(2);
+    EXPECT_EQ(released, 1);
+    host.Step(1, [&] { host.Script().Release(); });
+    host.Step(2);
+    EXPECT_EQ(clicked, 0);
+    EXPECT_EQ(released, 1);
 }
 
 TEST_F(LocalAdServiceTest, TheRewardedVideoRewardsAtFifteenSecondsAndClosingEarlierIsClosedEarly) {

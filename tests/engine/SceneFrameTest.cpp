@@ -113,3 +113,30 @@ TEST_F(SceneFrameTest, RemovalTakesEffectAtTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host service's delivery point, recorded into the journal of the scene test.
+class EventRecorder : public engine::SceneSystem {
+public:
+    explicit EventRecorder(engine::Scene&) {}
+    void EventPhase() override {
+        if (journal != nullptr) {
+            journal->push_back("event");
+        }
+    }
+    std::vector<std::string>* journal = nullptr;
+};
+
+TEST_F(SceneFrameTest, ServiceEventsArriveAtTheStartOfTheFrameBeforeAnyBehaviourRuns) {
+    scene.System<EventRecorder>().journal = &journal;
+    Add("a");
+    scene.Frame(kFrame);
+    scene.Frame(kFrame);
+    const std::vector<std::string> expected{"a.create", "event", "a.start",  "a.update",
+                                            "a.late",   "event", "a.update", "a.late"};
+    EXPECT_EQ(journal, expected);
+    scene.System<EventRecorder>().journal = nullptr;
+}
+
+}  // namespace

@@ -86,9 +86,9 @@ TEST_F(CommandLineTest, BadOptionsExitWithCodeTwoAndNameTheCause) {
         std::vector<std::string> arguments;
         const char* mentions;
     } cases[] = {
-        {{"--frobnicate"}, "--frobnicate"},
-        {{"--frames", "ten"}, "ten"},
-        {{"--seed"}, "--seed needs a value"},
+        {{"--frobnicate"}, "--frobnicate"},       {{"--frames", "ten"}, "ten"},
+        {{"--seed"}, "--seed needs a value"},     {{"--ads", "maybe"}, "\"maybe\""},
+        {{"--ad-latency", "-2"}, "--ad-latency"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Run(c.arguments);
@@ -97,6 +97,14 @@ TEST_F(CommandLineTest, BadOptionsExitWithCodeTwoAndNameTheCause) {
     }
     EXPECT_EQ(Run({"--help"}).exitCode, 0);
     EXPECT_EQ(Run({"--version"}).exitCode, 0);
+}
+
+TEST_F(CommandLineTest, EveryAdvertModePlaysHeadless) {
+    for (const char* mode : {"fill", "nofill", "failshow", "off"}) {
+        const Outcome outcome = Run({"--headless", "--frames", "40", "--prefs", PrefsFile(),
+                                     "--ads", mode, "--ad-latency", "0.1"});
+        EXPECT_EQ(outcome.exitCode, 0) << mode << ": " << outcome.errors;
+    }
 }
 
 TEST_F(CommandLineTest, ACleanExitSavesWritesMadeWithoutASaveRequest) {

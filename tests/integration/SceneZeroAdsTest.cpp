@@ -137,6 +137,7 @@ TEST_F(SceneZeroAdsTest,
     EXPECT_NEAR(Timer().TimeLeft(), 50.0f, 0.2f);
     const int loads = Scene().LoadCount();
     FinishRun();
+    FinishRun();  // a second ending of the same run waits for the advert
     host.Step();
     ASSERT_TRUE(ads.FullScreenShowing());
     EXPECT_EQ(LogCount("HandleAdOpened event received"), 1);
@@ -317,6 +318,42 @@ TEST_F(SceneZeroAdsTest, ABannerHiddenBeforeItsLoadCompletesStaysHidden) {
     Seconds(3);
     EXPECT_FALSE(Scene().FindObjectOfType<game::BannerAd>()->banner->Showing());
     EXPECT_EQ(Scene().Find("HouseBanner"), nullptr);
+}
+
+// On other screens (a small window, a wide one that letterboxes) the rows still clear the banner.
+TEST_F(SceneZeroAdsTest, TheBannerClearsTheControlsOnOtherScreenSizes) {
+    host.GetScreen().width = 540;
+    host.GetScreen().height = 960;
+    LoadWithAds();
+    host.Step();
+    const float bannerTop = Scene().FindObjectOfType<game::BannerAd>()->banner->Height();
+    EXPECT_FLOAT_EQ(bannerTop, 48.0f);
+    for (const engine::Selectable* control :
+         Named("StartMenu").GetComponentsInChildren<engine::Selectable>()) {
+        const engine::Rect r =
+            control->Object().GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(r.min.y, bannerTop) << control->Object().name;
+    }
+}
+
+TEST_F(SceneZeroAdsTest, WithAdvertsOffTheGamePlaysOnWithoutAny) {
+    ads.SetFill(engine::AdFill::Off);
+    LoadWithAds();
+    host.Step();
+    const auto* banner = Scene().FindObjectOfType<game::BannerAd>();
+    EXPECT_FALSE(banner->banner->Showing());
+    EXPECT_EQ(banner->banner->Height(), 0.0f);
+    // Nothing was moved for a banner that never comes: the bottom row keeps its place.
+    const engine::Rect settings =
+        Named("SettingsButton").GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(settings.Centre().y, 1920.0f / 2.0f - 835.0f, 0.5f);
+    Timer().timeForAd = true;
+    const int loads = Scene().LoadCount();
+    FinishRun();
+    host.Step();
+    EXPECT_EQ(Scene().LoadCount(), loads + 1);
+    EXPECT_TRUE(Timer().timeForAd);
+    EXPECT_EQ(ads.OpenedCount(), 0);
 }
 
 TEST_F(SceneZeroAdsTest, PictureOfTheHouseInterstitial) {

@@ -122,6 +122,8 @@ public:
     /// How many full-screen adverts have opened so far.
     int OpenedCount() const { return opened_; }
     const LocalAdSettings& Settings() const { return settings_; }
+    /// Changes whether adverts come, for loads and shows asked for from now on.
+    void SetFill(AdFill fill) { settings_.fill = fill; }
 
     /// Hands out the events that are due; called at the scene's event point.
     void DeliverEvents();

@@ -120,6 +120,18 @@ void WidgetEvents::Dispatch() {
     if (input == nullptr) {
         return;
     }
+    // Something over the game holds the input (a full-screen advert): a widget held until now
+    // lets go without a click, since it will not see its finger lift.
+    if (input->Withheld()) {
+        std::map<std::int64_t, Capture> released;
+        released.swap(captures_);
+        for (auto& [finger, capture] : released) {
+            if (Selectable* widget = capture.widget.Get()) {
+                widget->EndPress(capture.lastPosition, false);
+            }
+        }
+        return;
+    }
     for (const Touch& touch : input->Touches()) {
         auto captured = captures_.find(touch.fingerId);
         switch (touch.phase) {

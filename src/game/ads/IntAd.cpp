@@ -35,7 +35,11 @@ void IntAd::ShowIntAd() {
         LoadGameScene();
         return;
     }
+    if (shown_) {
+        return;
+    }
     if (interstitial != nullptr && interstitial->IsLoaded()) {
+        shown_ = true;
         interstitial->Show();
         return;
     }
@@ -61,6 +65,7 @@ void IntAd::HandleOnAdClosed() {
 }
 
 void IntAd::HandleOnAdFailedToShow(const engine::AdError& error) {
+    shown_ = false;
     GetScene().Logger().Warning("the interstitial could not be shown: " + error.message);
     LoadGameScene();
 }

@@ -34,7 +34,8 @@ public:
     void OnStartButtonClick();
 
     /// Shows the interstitial if one has loaded; otherwise loads the game scene at once. The very
-    /// first run of a player's first launch is never followed by an advert.
+    /// first run of a player's first launch is never followed by an advert. Once the advert is
+    /// on its way a second call does nothing: its close loads the scene.
     void ShowIntAd();
 
     void HandleOnAdLoaded();
@@ -53,6 +54,8 @@ protected:
 private:
     void RequestInterstitial();
     void LoadGameScene();
+
+    bool shown_ = false;
 };
 
 }  // namespace game
