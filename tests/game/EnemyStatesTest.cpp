@@ -1,6 +1,7 @@
 // The enemy's states on its animator: idle and patrol, the chase and the flight, and spitting.
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/core/Handle.h"
 #include "game/actors/ChaseBehaviour.h"
 #include "game/actors/EnemyZone.h"
@@ -437,6 +438,41 @@ TEST_F(SpitTest, ASpitOrAShootingStateStartingWhileTheHeroIsHiddenDoesNothing) {
     f.Step(60 * 3);
     EXPECT_EQ(f.Hero().Life, 3);
     EXPECT_EQ(Spits(), 0) << "nothing aimed at a hidden hero, the early spit is gone";
+}
+
+}  // namespace
+
+namespace {
+
+// Over a field with an obstacle the spit draws behind it when the obstacle stands lower (nearer
+// the viewer) and in front of it otherwise; over a free field at the field's own order.
+TEST_F(SpitTest, ASpitSortsByItsFieldAndThatFieldsObstacle) {
+    f.Hero().Object().SetActive(false);  // nothing to hit; the spit flies slowly on
+    auto spitTemplate = Anim(*enemy).GetBehaviour<game::ShootingBehaviour>("Shoot")->spit;
+    game::FieldInfo& field = f.Field(2, 6);
+    engine::GameObject& obstacle = f.GetScene().CreateObject("Stone");
+    obstacle.transform.localPosition = {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f};
+    field.occupied = true;
+    field.obstacleOnField = &obstacle;
+    struct Case {
+        float dy;
+        int order;
+    };
+    for (const Case c : {Case{0.3f, field.orderInLayer - 1}, Case{-0.3f, field.orderInLayer + 1}}) {
+        engine::GameObject& spit = f.GetScene().Spawn(
+            spitTemplate, {field.fieldWorldPos.x, field.fieldWorldPos.y + c.dy, 0.0f});
+        f.Step(2);
+        auto* behaviour = spit.GetComponent<game::Spit>();
+        EXPECT_EQ(behaviour->currField, &field);
+        EXPECT_EQ(spit.GetComponent<engine::SpriteRenderer>()->sortingOrder, c.order) << c.dy;
+        f.GetScene().Destroy(spit);
+        f.Step();
+    }
+    game::FieldInfo& free = f.Field(7, 7);
+    engine::GameObject& spit =
+        f.GetScene().Spawn(spitTemplate, {free.fieldWorldPos.x, free.fieldWorldPos.y, 0.0f});
+    f.Step(2);
+    EXPECT_EQ(spit.GetComponent<engine::SpriteRenderer>()->sortingOrder, free.orderInLayer);
 }
 
 }  // namespace
