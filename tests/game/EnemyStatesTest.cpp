@@ -179,6 +179,7 @@ TEST_F(EnemyStatesTest, PatrolStepsAreHeardOnlyNearTheHero) {
 // --- Chase ----------------------------------------------------------------------------------
 
 TEST_F(EnemyStatesTest, AChaseOfAStillHeroPlansOnceAndWalksToTheHerosField) {
+    f.sounds.enemyMove = testsupport::TestClip("enemy_move");
     f.Start();
     f.PlaceHero(5, 7);
     Enemy& enemy = f.SpawnEnemy(5, 1);
@@ -190,12 +191,17 @@ TEST_F(EnemyStatesTest, AChaseOfAStillHeroPlansOnceAndWalksToTheHerosField) {
     ASSERT_TRUE(Anim(enemy).IsInState("Chase"));
     EXPECT_EQ(f.Plans(), before + 1);
     EXPECT_EQ(chase.lastPlayerField, &f.Field(5, 7));
+    f.Step(2);
+    EXPECT_TRUE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "the movement sound";
     f.Step(60 * 4);
     EXPECT_EQ(f.Plans(), before + 1) << "a still hero is planned to once";
     // It walks up to the hero, whose body stops it just short of the last centre.
     const engine::Vec2 hero = f.Hero().Object().transform.Position().XY();
     EXPECT_LT((EnemyFixture::At(enemy) - hero).Length(), 0.5f);
     EXPECT_NEAR(EnemyFixture::At(enemy).y, hero.y, 0.1f);
+    Anim(enemy).SetBool("isChasing", false);
+    f.Step();
+    EXPECT_FALSE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "stopped on leaving";
 }
 
 TEST_F(EnemyStatesTest, AHeroSteppingToAFreeFieldIsReplannedThatFrameAnOccupiedOneIsNot) {
@@ -276,6 +282,7 @@ TEST_F(EnemyStatesTest, TheChasingZoneFollowsTheHeroOnlyAndOtherCollidersChangeN
 
 TEST_F(EnemyStatesTest, AFleeingEnemyTakesTheFleeSearchsRouteAndStopsWhenFarEnough) {
     f.flow.values.gameManager.fleeingPathSize = 40;
+    f.sounds.enemyMove = testsupport::TestClip("enemy_move");
     f.Start();
     f.Manager().fleeingPathSize = 40;
     f.PlaceHero(3, 2);
@@ -291,9 +298,11 @@ TEST_F(EnemyStatesTest, AFleeingEnemyTakesTheFleeSearchsRouteAndStopsWhenFarEnou
     const engine::Vec2 moved = EnemyFixture::At(enemy) - start;
     EXPECT_GT(moved.x, 0.0f);
     EXPECT_NEAR(moved.x, -moved.y, 1e-4f);
+    EXPECT_TRUE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "the movement sound";
 
     f.Step(60 * 4);
     EXPECT_TRUE(flee.fleeingPath.empty()) << "far enough from the hero";
+    EXPECT_FALSE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "standing still, silent";
     const engine::Vec2 rest = EnemyFixture::At(enemy);
     f.Step(30);
     EXPECT_EQ(EnemyFixture::At(enemy).x, rest.x);
