@@ -278,6 +278,31 @@ TEST_F(EnemyStatesTest, TheChasingZoneFollowsTheHeroOnlyAndOtherCollidersChangeN
     EXPECT_FALSE(Anim(enemy).GetBool("isChasing"));
 }
 
+// The shooting zone reacts to the hero's coming and going only; the chasing zone keeps its
+// parameter raised for as long as the hero stays.
+TEST_F(EnemyStatesTest, TheShootingZoneSetsOnEnteringAndClearsOnLeaving) {
+    f.flow.values.enemy.shootingRadius = 1.6f;
+    f.flow.values.enemy.chasingRadius = 1.6f;
+    f.Start();
+    f.PlaceHero(5, 8);
+    Enemy& enemy = f.SpawnEnemy(5, 1);
+    f.Step(3);
+    EXPECT_FALSE(Anim(enemy).GetBool("isShooting"));
+    f.PlaceHero(5, 2);
+    f.Step(2);
+    EXPECT_TRUE(Anim(enemy).GetBool("isShooting"));
+    Anim(enemy).SetBool("isShooting", false);
+    Anim(enemy).SetBool("isChasing", false);
+    f.Step(3);
+    EXPECT_FALSE(Anim(enemy).GetBool("isShooting")) << "staying does not set it again";
+    EXPECT_TRUE(Anim(enemy).GetBool("isChasing")) << "the chasing zone does, every step";
+    Anim(enemy).SetBool("isShooting", true);
+    f.PlaceHero(5, 8);
+    f.Step(3);
+    EXPECT_FALSE(Anim(enemy).GetBool("isShooting"));
+    EXPECT_FALSE(Anim(enemy).GetBool("isChasing"));
+}
+
 // --- Flight ---------------------------------------------------------------------------------
 
 TEST_F(EnemyStatesTest, AFleeingEnemyTakesTheFleeSearchsRouteAndStopsWhenFarEnough) {
