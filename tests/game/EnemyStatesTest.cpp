@@ -1,6 +1,7 @@
 // The enemy's states on its animator: idle and patrol, the chase and the flight, and spitting.
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/core/Handle.h"
 #include "game/actors/ChaseBehaviour.h"
 #include "game/actors/EnemyZone.h"
@@ -178,6 +179,7 @@ TEST_F(EnemyStatesTest, PatrolStepsAreHeardOnlyNearTheHero) {
 // --- Chase ----------------------------------------------------------------------------------
 
 TEST_F(EnemyStatesTest, AChaseOfAStillHeroPlansOnceAndWalksToTheHerosField) {
+    f.sounds.enemyMove = testsupport::TestClip("enemy_move");
     f.Start();
     f.PlaceHero(5, 7);
     Enemy& enemy = f.SpawnEnemy(5, 1);
@@ -189,12 +191,17 @@ TEST_F(EnemyStatesTest, AChaseOfAStillHeroPlansOnceAndWalksToTheHerosField) {
     ASSERT_TRUE(Anim(enemy).IsInState("Chase"));
     EXPECT_EQ(f.Plans(), before + 1);
     EXPECT_EQ(chase.lastPlayerField, &f.Field(5, 7));
+    f.Step(2);
+    EXPECT_TRUE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "the movement sound";
     f.Step(60 * 4);
     EXPECT_EQ(f.Plans(), before + 1) << "a still hero is planned to once";
     // It walks up to the hero, whose body stops it just short of the last centre.
     const engine::Vec2 hero = f.Hero().Object().transform.Position().XY();
     EXPECT_LT((EnemyFixture::At(enemy) - hero).Length(), 0.5f);
     EXPECT_NEAR(EnemyFixture::At(enemy).y, hero.y, 0.1f);
+    Anim(enemy).SetBool("isChasing", false);
+    f.Step();
+    EXPECT_FALSE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "stopped on leaving";
 }
 
 TEST_F(EnemyStatesTest, AHeroSteppingToAFreeFieldIsReplannedThatFrameAnOccupiedOneIsNot) {
@@ -271,10 +278,36 @@ TEST_F(EnemyStatesTest, TheChasingZoneFollowsTheHeroOnlyAndOtherCollidersChangeN
     EXPECT_FALSE(Anim(enemy).GetBool("isChasing"));
 }
 
+// The shooting zone reacts to the hero's coming and going only; the chasing zone keeps its
+// parameter raised for as long as the hero stays.
+TEST_F(EnemyStatesTest, TheShootingZoneSetsOnEnteringAndClearsOnLeaving) {
+    f.flow.values.enemy.shootingRadius = 1.6f;
+    f.flow.values.enemy.chasingRadius = 1.6f;
+    f.Start();
+    f.PlaceHero(5, 8);
+    Enemy& enemy = f.SpawnEnemy(5, 1);
+    f.Step(3);
+    EXPECT_FALSE(Anim(enemy).GetBool("isShooting"));
+    f.PlaceHero(5, 2);
+    f.Step(2);
+    EXPECT_TRUE(Anim(enemy).GetBool("isShooting"));
+    Anim(enemy).SetBool("isShooting", false);
+    Anim(enemy).SetBool("isChasing", false);
+    f.Step(3);
+    EXPECT_FALSE(Anim(enemy).GetBool("isShooting")) << "staying does not set it again";
+    EXPECT_TRUE(Anim(enemy).GetBool("isChasing")) << "the chasing zone does, every step";
+    Anim(enemy).SetBool("isShooting", true);
+    f.PlaceHero(5, 8);
+    f.Step(3);
+    EXPECT_FALSE(Anim(enemy).GetBool("isShooting"));
+    EXPECT_FALSE(Anim(enemy).GetBool("isChasing"));
+}
+
 // --- Flight ---------------------------------------------------------------------------------
 
 TEST_F(EnemyStatesTest, AFleeingEnemyTakesTheFleeSearchsRouteAndStopsWhenFarEnough) {
     f.flow.values.gameManager.fleeingPathSize = 40;
+    f.sounds.enemyMove = testsupport::TestClip("enemy_move");
     f.Start();
     f.Manager().fleeingPathSize = 40;
     f.PlaceHero(3, 2);
@@ -290,9 +323,11 @@ TEST_F(EnemyStatesTest, AFleeingEnemyTakesTheFleeSearchsRouteAndStopsWhenFarEnou
     const engine::Vec2 moved = EnemyFixture::At(enemy) - start;
     EXPECT_GT(moved.x, 0.0f);
     EXPECT_NEAR(moved.x, -moved.y, 1e-4f);
+    EXPECT_TRUE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "the movement sound";
 
     f.Step(60 * 4);
     EXPECT_TRUE(flee.fleeingPath.empty()) << "far enough from the hero";
+    EXPECT_FALSE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "standing still, silent";
     const engine::Vec2 rest = EnemyFixture::At(enemy);
     f.Step(30);
     EXPECT_EQ(EnemyFixture::At(enemy).x, rest.x);
@@ -437,6 +472,41 @@ TEST_F(SpitTest, ASpitOrAShootingStateStartingWhileTheHeroIsHiddenDoesNothing) {
     f.Step(60 * 3);
     EXPECT_EQ(f.Hero().Life, 3);
     EXPECT_EQ(Spits(), 0) << "nothing aimed at a hidden hero, the early spit is gone";
+}
+
+}  // namespace
+
+namespace {
+
+// Over a field with an obstacle the spit draws behind it when the obstacle stands lower (nearer
+// the viewer) and in front of it otherwise; over a free field at the field's own order.
+TEST_F(SpitTest, ASpitSortsByItsFieldAndThatFieldsObstacle) {
+    f.Hero().Object().SetActive(false);  // nothing to hit; the spit flies slowly on
+    auto spitTemplate = Anim(*enemy).GetBehaviour<game::ShootingBehaviour>("Shoot")->spit;
+    game::FieldInfo& field = f.Field(2, 6);
+    engine::GameObject& obstacle = f.GetScene().CreateObject("Stone");
+    obstacle.transform.localPosition = {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f};
+    field.occupied = true;
+    field.obstacleOnField = &obstacle;
+    struct Case {
+        float dy;
+        int order;
+    };
+    for (const Case c : {Case{0.3f, field.orderInLayer - 1}, Case{-0.3f, field.orderInLayer + 1}}) {
+        engine::GameObject& spit = f.GetScene().Spawn(
+            spitTemplate, {field.fieldWorldPos.x, field.fieldWorldPos.y + c.dy, 0.0f});
+        f.Step(2);
+        auto* behaviour = spit.GetComponent<game::Spit>();
+        EXPECT_EQ(behaviour->currField, &field);
+        EXPECT_EQ(spit.GetComponent<engine::SpriteRenderer>()->sortingOrder, c.order) << c.dy;
+        f.GetScene().Destroy(spit);
+        f.Step();
+    }
+    game::FieldInfo& free = f.Field(7, 7);
+    engine::GameObject& spit =
+        f.GetScene().Spawn(spitTemplate, {free.fieldWorldPos.x, free.fieldWorldPos.y, 0.0f});
+    f.Step(2);
+    EXPECT_EQ(spit.GetComponent<engine::SpriteRenderer>()->sortingOrder, free.orderInLayer);
 }
 
 }  // namespace
