@@ -116,9 +116,7 @@ TEST_F(SceneZeroStrikeTest, OnlyTheHeroPicksUpAndTheBoneGoesIntoBothHandsOnce) {
     engine::GameObject& spit =
         Scene().Spawn(game::EnemyTemplate::Spit(values, game::SceneSounds{}), {50.0f, 50.0f, 0.0f});
     for (engine::GameObject* other : {&dog->Object(), &AnEnemy().Object(), &spit}) {
-        if (other->GetComponent<engine::RigidBody2D>() == nullptr) {
-            continue;
-        }
+        ASSERT_NE(other->GetComponent<engine::RigidBody2D>(), nullptr) << other->name;
         for (const Vec2 at : {glassAt, boneAt}) {
             Place(*other, at);
             host.Step(2);
