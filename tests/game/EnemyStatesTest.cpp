@@ -1,5 +1,7 @@
 // The enemy's states on its animator: idle and patrol, the chase and the flight, and spitting.
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/core/Handle.h"
 #include "game/actors/ChaseBehaviour.h"
 #include "game/actors/EnemyZone.h"
@@ -143,6 +145,35 @@ TEST_F(EnemyStatesTest, APatrolWalksFieldCentreByFieldCentreAndEndsWhenTheTimeIs
     EXPECT_TRUE(patrol.patrolPath.empty());
     const float walked = EnemyFixture::At(enemy).x - f.Field(0, 0).fieldWorldPos.x;
     EXPECT_NEAR(walked, 2.0f * f.flow.values.enemy.patrollingSpeed, 0.1f);
+}
+
+TEST_F(EnemyStatesTest, PatrolStepsAreHeardOnlyNearTheHero) {
+    f.sounds.enemyPatrol = testsupport::TestClip("enemy_patrol");
+    f.Start();
+    f.PlaceHero(5, 5);
+    Enemy& near = f.SpawnEnemy(5, 3);
+    Enemy& far = f.SpawnEnemy(0, 9);
+    f.Step(2);
+    for (Enemy* enemy : {&near, &far}) {
+        Anim(*enemy).SetBool("isOnPatrol", true);
+    }
+    f.Step(2);
+    auto* nearSteps = State<game::PatrolBehaviour>(near, "Patrol").patrolSteps;
+    auto* farSteps = State<game::PatrolBehaviour>(far, "Patrol").patrolSteps;
+    ASSERT_NE(nearSteps, nullptr);
+    if (!State<game::PatrolBehaviour>(near, "Patrol").patrolPath.empty()) {
+        EXPECT_TRUE(nearSteps->IsPlaying());
+        EXPECT_GT(nearSteps->Volume(), 0.0f);
+    }
+    EXPECT_FALSE(farSteps->IsPlaying()) << "too far from the hero to be heard";
+    f.Manager().soundOn = false;
+    f.Step();
+    EXPECT_FALSE(nearSteps->IsPlaying());
+    f.Manager().soundOn = true;
+    f.Step();
+    Anim(near).Play("Idle");
+    f.Step();
+    EXPECT_FALSE(nearSteps->IsPlaying()) << "silent once the patrol is over";
 }
 
 // --- Chase ----------------------------------------------------------------------------------
@@ -407,6 +438,41 @@ TEST_F(SpitTest, ASpitOrAShootingStateStartingWhileTheHeroIsHiddenDoesNothing) {
     f.Step(60 * 3);
     EXPECT_EQ(f.Hero().Life, 3);
     EXPECT_EQ(Spits(), 0) << "nothing aimed at a hidden hero, the early spit is gone";
+}
+
+}  // namespace
+
+namespace {
+
+// Over a field with an obstacle the spit draws behind it when the obstacle stands lower (nearer
+// the viewer) and in front of it otherwise; over a free field at the field's own order.
+TEST_F(SpitTest, ASpitSortsByItsFieldAndThatFieldsObstacle) {
+    f.Hero().Object().SetActive(false);  // nothing to hit; the spit flies slowly on
+    auto spitTemplate = Anim(*enemy).GetBehaviour<game::ShootingBehaviour>("Shoot")->spit;
+    game::FieldInfo& field = f.Field(2, 6);
+    engine::GameObject& obstacle = f.GetScene().CreateObject("Stone");
+    obstacle.transform.localPosition = {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f};
+    field.occupied = true;
+    field.obstacleOnField = &obstacle;
+    struct Case {
+        float dy;
+        int order;
+    };
+    for (const Case c : {Case{0.3f, field.orderInLayer - 1}, Case{-0.3f, field.orderInLayer + 1}}) {
+        engine::GameObject& spit = f.GetScene().Spawn(
+            spitTemplate, {field.fieldWorldPos.x, field.fieldWorldPos.y + c.dy, 0.0f});
+        f.Step(2);
+        auto* behaviour = spit.GetComponent<game::Spit>();
+        EXPECT_EQ(behaviour->currField, &field);
+        EXPECT_EQ(spit.GetComponent<engine::SpriteRenderer>()->sortingOrder, c.order) << c.dy;
+        f.GetScene().Destroy(spit);
+        f.Step();
+    }
+    game::FieldInfo& free = f.Field(7, 7);
+    engine::GameObject& spit =
+        f.GetScene().Spawn(spitTemplate, {free.fieldWorldPos.x, free.fieldWorldPos.y, 0.0f});
+    f.Step(2);
+    EXPECT_EQ(spit.GetComponent<engine::SpriteRenderer>()->sortingOrder, free.orderInLayer);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/audio/AudioSource.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/EnemySound.h"
+#include "game/actors/Player.h"
 #include "game/actors/RouteWalker.h"
 #include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
@@ -21,6 +24,12 @@ void PatrolBehaviour::OnStateEnter(engine::Animator& animator) {
     }
     rb = enemyInstance != nullptr ? enemyInstance->Object().GetComponent<engine::RigidBody2D>()
                                   : nullptr;
+    if (patrolSteps == nullptr && enemyInstance != nullptr) {
+        if (engine::GameObject* steps = enemyInstance->Object().Child(kStepsChild)) {
+            patrolSteps = steps->GetComponent<engine::AudioSource>();
+        }
+        playerScript = animator.GetScene().FindObjectOfType<Player>(true);
+    }
     target = ChooseTarget(animator);
     // A failed search leaves the path as it was, which is empty: every exit clears it.
     if (gameManagerInstance != nullptr && enemyInstance != nullptr && target != nullptr) {
@@ -34,6 +43,7 @@ void PatrolBehaviour::OnStateUpdate(engine::Animator& animator) {
     if (enemyInstance != nullptr) {
         RouteWalker::StepAlong(patrolPath, enemyInstance->Object(), rb, patrollingSpeed * seconds);
     }
+    UpdateSteps();
     if (timer <= 0.0f) {
         patrolPath.clear();
     }
@@ -46,6 +56,33 @@ void PatrolBehaviour::OnStateUpdate(engine::Animator& animator) {
 void PatrolBehaviour::OnStateExit(engine::Animator& animator) {
     (void)animator;
     patrolPath.clear();
+    StopSteps();
+}
+
+void PatrolBehaviour::UpdateSteps() {
+    if (patrolSteps == nullptr || enemyInstance == nullptr) {
+        return;
+    }
+    const engine::GameObject* hero = playerScript != nullptr ? &playerScript->Object() : nullptr;
+    const float distance =
+        hero != nullptr && hero->ActiveInHierarchy()
+            ? (hero->transform.Position().XY() - enemyInstance->Object().transform.Position().XY())
+                  .Length()
+            : kHearingDistance;
+    if (patrolPath.empty() || distance >= kHearingDistance || !EnemySound::SoundOn()) {
+        StopSteps();
+        return;
+    }
+    patrolSteps->SetVolume(1.0f - distance / kHearingDistance);
+    if (!patrolSteps->IsPlaying() && patrolSteps->IsActiveAndEnabled()) {
+        patrolSteps->Play();
+    }
+}
+
+void PatrolBehaviour::StopSteps() {
+    if (patrolSteps != nullptr && patrolSteps->IsPlaying()) {
+        patrolSteps->Stop();
+    }
 }
 
 FieldInfo* PatrolBehaviour::ChooseTarget(engine::Animator& animator) const {

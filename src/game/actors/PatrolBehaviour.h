@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace engine {
+class AudioSource;
 class RigidBody2D;
 }  // namespace engine
 
@@ -13,6 +14,7 @@ namespace game {
 class Enemy;
 class FieldInfo;
 class GameManager;
+class Player;
 
 /// The enemy's patrol state: on entering it picks a random free field of the level other than its
 /// own, plans a route there and walks it field centre by field centre at `patrollingSpeed`, until
@@ -26,6 +28,11 @@ public:
     /// Most destination draws before the fields are tried in turn from a random start, so that a
     /// level without a free field cannot hold the frame.
     static constexpr int kMaxDraws = 256;
+    /// The enemy's child whose audio source loops the patrol's steps.
+    static constexpr int kStepsChild = 12;
+    /// The steps are heard within this many world units of the hero, louder when nearer, so a
+    /// meadow full of patrols does not clatter.
+    static constexpr float kHearingDistance = 4.0f;
 
     /// Walking speed in world units per second (set on the state).
     float patrollingSpeed = 0.0f;
@@ -40,6 +47,10 @@ public:
     FieldInfo* target = nullptr;
     /// The enemy's rigid body, taken on every entry.
     engine::RigidBody2D* rb = nullptr;
+    /// The patrol's steps (the enemy's child kStepsChild) and the hero they are heard by, cached
+    /// on first entry; none for a silent patrol.
+    engine::AudioSource* patrolSteps = nullptr;
+    Player* playerScript = nullptr;
 
     void OnStateEnter(engine::Animator& animator) override;
     void OnStateUpdate(engine::Animator& animator) override;
@@ -48,6 +59,9 @@ public:
 private:
     /// A random field that is neither occupied nor the enemy's own, or null when there is none.
     FieldInfo* ChooseTarget(engine::Animator& animator) const;
+    /// Plays the steps while the enemy walks near the hero and the game's sound is on.
+    void UpdateSteps();
+    void StopSteps();
 };
 
 }  // namespace game

@@ -88,8 +88,8 @@ void Spit::HitHero() {
     PlayOnce(hitSound);
     PlayState(UI != nullptr ? UI->LifeBar : nullptr, "LifeBarBreathe");
     PlayState(&playerScript->Object(), "PellikHit");
-    const int life = playerScript->Life;
-    if (life <= 0) {
+    const int hearts = playerScript->Life;
+    if (hearts <= 0) {
         engine::Scene& scene = GetScene();
         if (puff) {
             engine::GameObject& smoke =
@@ -107,9 +107,9 @@ void Spit::HitHero() {
             manager->gameLost = true;
         }
         Hide(UI != nullptr ? UI->Herzen_1 : nullptr);
-    } else if (life == 1) {
+    } else if (hearts == 1) {
         Hide(UI != nullptr ? UI->Herzen_2 : nullptr);
-    } else if (life == 2) {
+    } else if (hearts == 2) {
         Hide(UI != nullptr ? UI->Herzen_3 : nullptr);
     }
 }

@@ -262,7 +262,8 @@ engine::Template EnemyTemplate::Enemy(const SceneValues& values, const SceneSoun
     auto controller = Controller(values, spit);
     const SceneValues::EnemyValues e = values.enemy;
     auto moving = sounds.enemyMove;
-    return [fieldDiameter, controller, e, moving](engine::GameObject& root) {
+    auto patrolling = sounds.enemyPatrol;
+    return [fieldDiameter, controller, e, moving, patrolling](engine::GameObject& root) {
         engine::Scene& scene = root.GetScene();
         root.name = "Enemy";
         root.tag = "Enemy";
@@ -292,6 +293,11 @@ engine::Template EnemyTemplate::Enemy(const SceneValues& values, const SceneSoun
         engine::GameObject& shadow = scene.CreateObject("Shadow", &root);
         auto& shade = shadow.AddComponent<engine::SpriteRenderer>("world/shadow", 0);
         shade.size = {0.7f, 0.35f};
+        static_assert(kPatrolSteps == PatrolBehaviour::kStepsChild);
+        engine::GameObject& patrolSteps = scene.CreateObject("PatrolSteps", &root);
+        engine::AudioSource& pats = patrolSteps.AddComponent<engine::AudioSource>();
+        pats.clip = patrolling;
+        pats.loop = true;
 
         root.AddComponent<engine::Animator>(controller);
         root.AddComponent<game::Enemy>();

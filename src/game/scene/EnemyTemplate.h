@@ -14,9 +14,10 @@ struct SceneValues;
 /// shadow, an audio source looping the movement sound and an animator with the enemy controller.
 /// Children by index: 0 the mouth (the spit's spawn point), 1 body, 2 eyes, 3 and 4 the feet, 5
 /// and 6 the arms, 7 the chasing zone, 8 the shooting zone, 9 the fleeing zone (inactive until
-/// flee mode), 10 the field detector at the foot, 11 the ground shadow. The zones are triggers on
-/// objects tagged "ChasingArea", "ShootingArea" and "FleeingArea", so nothing that looks for
-/// "Enemy" mistakes a zone for the enemy.
+/// flee mode), 10 the field detector at the foot, 11 the ground shadow, 12 the patrol's steps (an
+/// audio source of its own, so the movement sound of the chase and the flight keeps its clip). The
+/// zones are triggers on objects tagged "ChasingArea", "ShootingArea" and "FleeingArea", so nothing
+/// that looks for "Enemy" mistakes a zone for the enemy.
 ///
 /// The controller: "Waiting" until "gameHasStarted", then "Idle" and "Patrol" (on "isOnPatrol"),
 /// "Chase" (on "isChasing"), "Shoot" (on "isShooting") and "Flee" (on "isFleeing"), flight first,
@@ -31,6 +32,7 @@ public:
     static constexpr int kShootingArea = 8;
     static constexpr int kFleeingArea = 9;
     static constexpr int kFieldDetector = 10;
+    static constexpr int kPatrolSteps = 12;
     /// Radius of the enemy's solid collider, in fields.
     static constexpr float kBodyRadius = 0.12f;
 

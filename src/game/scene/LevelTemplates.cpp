@@ -114,10 +114,16 @@ void LevelTemplates::Fence(engine::GameObject& fence, int rows, int columns, flo
     };
     int clumps = 0;
     auto clump = [&](int row, int column) {
-        engine::GameObject& object = scene.CreateObject("Hedge", &fence);
         const engine::Vec2 at = centre(row, column);
+        // Grass under the hedge, so no gap shows between the clumps.
+        engine::GameObject& ground = scene.CreateObject("HedgeGround", &fence);
+        ground.transform.localPosition = {at.x, at.y, 0.0f};
+        ground.AddComponent<engine::SpriteRenderer>("world/grass_b", kFieldSpriteOrder).size = {d,
+                                                                                                d};
+        // A clump a little wider and taller than its field, so neighbours grow into one hedge.
+        engine::GameObject& object = scene.CreateObject("Hedge", &fence);
         object.transform.localPosition = {at.x, at.y, 0.0f};
-        object.transform.localScale = {d, d, 1.0f};
+        object.transform.localScale = {1.3f * d, 1.2f * d, 1.0f};
         // Two clumps in turn, with a different one now and then, so the hedge does not look
         // stamped.
         const bool flowers = (row * 5 + column * 3) % 7 == 0;

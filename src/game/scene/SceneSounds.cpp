@@ -27,6 +27,7 @@ SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     sounds.swordArmed = load("sword_armed");
     sounds.boneDrop = load("bone_drop");
     sounds.enemyMove = load("enemy_move");
+    sounds.enemyPatrol = load("enemy_patrol");
     sounds.spit = load("spit");
     sounds.spitHit = load("spit_hit");
     return sounds;

@@ -32,6 +32,8 @@ struct SceneSounds {
     std::shared_ptr<const engine::AudioClip> boneDrop;
     /// An enemy's hurried steps in a chase or flight (looped by the enemy's audio source).
     std::shared_ptr<const engine::AudioClip> enemyMove;
+    /// An enemy's unhurried steps on patrol (looped, heard only near the hero).
+    std::shared_ptr<const engine::AudioClip> enemyPatrol;
     /// A spit leaving the mouth, and a spit hitting the hero.
     std::shared_ptr<const engine::AudioClip> spit;
     std::shared_ptr<const engine::AudioClip> spitHit;

@@ -25,6 +25,8 @@ namespace testsupport {
 class EnemyFixture {
 public:
     FlowFixture flow;
+    /// The clips the enemies get; silent unless a test hands some in.
+    game::SceneSounds sounds;
 
     EnemyFixture() {
         flow.values.terrain.width = 2;
@@ -53,7 +55,7 @@ public:
     game::Enemy& SpawnEnemy(int row, int column) {
         game::FieldInfo& field = Field(row, column);
         engine::GameObject& object = GetScene().Spawn(
-            game::EnemyTemplate::Enemy(flow.values, game::SceneSounds{}),
+            game::EnemyTemplate::Enemy(flow.values, sounds),
             {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f}, Terrain().enemys);
         game::Enemy& enemy = *object.GetComponent<game::Enemy>();
         enemy.currFieldOfEnemy = &field;
