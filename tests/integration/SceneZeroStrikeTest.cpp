@@ -186,6 +186,25 @@ TEST_F(SceneZeroStrikeTest, AStrikeKillsWithThePuffAndTwoSoundsAndThePoseEndsAft
     EXPECT_NE(Body(shown).GetComponent<engine::Animator>()->CurrentStateName(), "Strike");
 }
 
+TEST_F(SceneZeroStrikeTest, WithSoundOffAStrikeStillPosesPuffsAndKillsInSilence) {
+    StartRun();
+    manager->soundOn = false;
+    StepOnto(*LayGlasses(1)[0]);
+    ASSERT_TRUE(hero->allRainbowGlassesCollected);
+    EXPECT_EQ(CountNamed("SwordFlash"), 1);
+    game::Enemy& enemy = AnEnemy();
+    const int shown = Body(0).ActiveSelf() ? 0 : 1;
+    Place(enemy.Object(), InReach());
+    host.Step();
+    EXPECT_TRUE(enemy.dead);
+    EXPECT_TRUE(StrikeParameter(shown));
+    EXPECT_EQ(CountNamed("Hit"), 1);
+    EXPECT_EQ(audio.CountStarted("strike"), 0);
+    EXPECT_EQ(DyingCries(), 0);
+    EXPECT_EQ(audio.CountStarted("sword_armed"), 0);
+    EXPECT_EQ(audio.CountStarted("item_collected"), 0);
+}
+
 TEST_F(SceneZeroStrikeTest, TwoEnemiesInsideOneCooldownBothDieAndTheFirstResetEndsThePose) {
     StartRun();
     Arm();
