@@ -116,9 +116,7 @@ TEST_F(SceneZeroStrikeTest, OnlyTheHeroPicksUpAndTheBoneGoesIntoBothHandsOnce) {
     engine::GameObject& spit =
         Scene().Spawn(game::EnemyTemplate::Spit(values, game::SceneSounds{}), {50.0f, 50.0f, 0.0f});
     for (engine::GameObject* other : {&dog->Object(), &AnEnemy().Object(), &spit}) {
-        if (other->GetComponent<engine::RigidBody2D>() == nullptr) {
-            continue;
-        }
+        ASSERT_NE(other->GetComponent<engine::RigidBody2D>(), nullptr) << other->name;
         for (const Vec2 at : {glassAt, boneAt}) {
             Place(*other, at);
             host.Step(2);
@@ -186,6 +184,25 @@ TEST_F(SceneZeroStrikeTest, AStrikeKillsWithThePuffAndTwoSoundsAndThePoseEndsAft
     EXPECT_FALSE(StrikeParameter(shown));
     host.Step();
     EXPECT_NE(Body(shown).GetComponent<engine::Animator>()->CurrentStateName(), "Strike");
+}
+
+TEST_F(SceneZeroStrikeTest, WithSoundOffAStrikeStillPosesPuffsAndKillsInSilence) {
+    StartRun();
+    manager->soundOn = false;
+    StepOnto(*LayGlasses(1)[0]);
+    ASSERT_TRUE(hero->allRainbowGlassesCollected);
+    EXPECT_EQ(CountNamed("SwordFlash"), 1);
+    game::Enemy& enemy = AnEnemy();
+    const int shown = Body(0).ActiveSelf() ? 0 : 1;
+    Place(enemy.Object(), InReach());
+    host.Step();
+    EXPECT_TRUE(enemy.dead);
+    EXPECT_TRUE(StrikeParameter(shown));
+    EXPECT_EQ(CountNamed("Hit"), 1);
+    EXPECT_EQ(audio.CountStarted("strike"), 0);
+    EXPECT_EQ(DyingCries(), 0);
+    EXPECT_EQ(audio.CountStarted("sword_armed"), 0);
+    EXPECT_EQ(audio.CountStarted("item_collected"), 0);
 }
 
 TEST_F(SceneZeroStrikeTest, TwoEnemiesInsideOneCooldownBothDieAndTheFirstResetEndsThePose) {

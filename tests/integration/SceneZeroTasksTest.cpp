@@ -214,6 +214,7 @@ TEST_F(SceneZeroTasksTest, TheLastGlassInTheFrameOfTheLastHeartStillStartsTheSwi
 TEST_F(SceneZeroTasksTest, FeedingTheDogNeedsTheBoneAndWinsOnce) {
     StartRun();
     const std::string dogText = ui->DogFeedTaskText->text;
+    EXPECT_EQ(dogText, "0 / 1");
     BumpIntoDog(600);
     ASSERT_LT((hero->Object().transform.Position().XY() - dog->Object().transform.Position().XY())
                   .Length(),

@@ -96,6 +96,8 @@ GameHud::Widgets GameHud::Build(engine::Scene& scene, engine::GameObject& canvas
                                    "EnemyKillTask", "EnemyKillTaskAppear", w.enemyKillTask);
     w.dogFeedTaskText = &AddTask(scene, hud, "DogFeedTask", "ui/panel_task_dog", "DogFeedTask",
                                  "DogFeedTaskAppear", w.dogFeedTask);
+    // One dog to feed; the dog writes "1 / 1" when it gets the bone.
+    w.dogFeedTaskText->text = "0 / 1";
 
     // The countdown's label shares its object with the panel picture; its text keeps right of
     // the clock (view-box x 124..380 of 400).
