@@ -202,7 +202,8 @@ protected:
     void OnCreate() override;
     void OnDestroy() override;
     /// The every-frame rules, in order: task sound, item sound, die sound, bone drop, switch to the
-    /// enemy task, game over, winning sound. A task with nothing placed for it counts as done first.
+    /// enemy task, game over, winning sound. A task with nothing placed for it counts as done
+    /// first.
     void Update() override;
 
 private:
