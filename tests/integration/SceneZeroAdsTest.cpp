@@ -336,6 +336,20 @@ TEST_F(SceneZeroAdsTest, TheBannerClearsTheControlsOnOtherScreenSizes) {
     }
 }
 
+TEST_F(SceneZeroAdsTest, WithoutAnAdvertisingServiceTheRunsGoStraightBack) {
+    values.ads.intAdInterval = 60.0f;
+    Load();
+    host.Step(2);
+    EXPECT_EQ(Scene().FindObjectOfType<game::BannerAd>()->banner, nullptr);
+    EXPECT_EQ(Scene().FindObjectOfType<game::IntAd>()->interstitial, nullptr);
+    Timer().timeForAd = true;
+    const int loads = Scene().LoadCount();
+    Scene().FindObjectOfType<game::IntAd>()->ShowIntAd();
+    host.Step();
+    EXPECT_EQ(Scene().LoadCount(), loads + 1);
+    EXPECT_TRUE(Timer().timeForAd);
+}
+
 TEST_F(SceneZeroAdsTest, WithAdvertsOffTheGamePlaysOnWithoutAny) {
     ads.SetFill(engine::AdFill::Off);
     LoadWithAds();
