@@ -259,6 +259,28 @@ TEST_F(EnemyStatesTest, AChaseEnteredAgainDoesNotWalkTheLeftoverOfTheLastOne) {
     EXPECT_NEAR((EnemyFixture::At(enemy) - at).Length(), 0.0f, 1e-4f) << "no old path walked";
 }
 
+TEST_F(EnemyStatesTest, AChaseEnteredAgainPlansToItsOldFieldFirstThenToTheHero) {
+    f.Start();
+    f.PlaceHero(5, 8);
+    Enemy& enemy = f.SpawnEnemy(5, 1);
+    f.Step(2);
+    Anim(enemy).SetBool("isChasing", true);
+    f.Step(3);
+    Anim(enemy).SetBool("isChasing", false);
+    f.Step(2);
+    f.PlaceHero(8, 8);  // moves while nobody chases it
+    f.Step(2);
+    auto& chase = State<game::ChaseBehaviour>(enemy, "Chase");
+    ASSERT_EQ(chase.lastPlayerField, &f.Field(5, 8));
+    Anim(enemy).SetBool("isChasing", true);
+    f.Step();
+    ASSERT_TRUE(Anim(enemy).IsInState("Chase"));
+    EXPECT_EQ(chase.chasingPath.back(), &f.Field(5, 8)) << "the entry plans to the stored field";
+    f.Step();
+    EXPECT_EQ(chase.lastPlayerField, &f.Field(8, 8));
+    EXPECT_EQ(chase.chasingPath.back(), &f.Field(8, 8));
+}
+
 TEST_F(EnemyStatesTest, TheChasingZoneFollowsTheHeroOnlyAndOtherCollidersChangeNothing) {
     f.flow.values.enemy.chasingRadius = 2.5f;
     f.Start();
