@@ -179,6 +179,7 @@ TEST_F(EnemyStatesTest, PatrolStepsAreHeardOnlyNearTheHero) {
 // --- Chase ----------------------------------------------------------------------------------
 
 TEST_F(EnemyStatesTest, AChaseOfAStillHeroPlansOnceAndWalksToTheHerosField) {
+    f.sounds.enemyMove = testsupport::TestClip("enemy_move");
     f.Start();
     f.PlaceHero(5, 7);
     Enemy& enemy = f.SpawnEnemy(5, 1);
@@ -190,12 +191,17 @@ TEST_F(EnemyStatesTest, AChaseOfAStillHeroPlansOnceAndWalksToTheHerosField) {
     ASSERT_TRUE(Anim(enemy).IsInState("Chase"));
     EXPECT_EQ(f.Plans(), before + 1);
     EXPECT_EQ(chase.lastPlayerField, &f.Field(5, 7));
+    f.Step(2);
+    EXPECT_TRUE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "the movement sound";
     f.Step(60 * 4);
     EXPECT_EQ(f.Plans(), before + 1) << "a still hero is planned to once";
     // It walks up to the hero, whose body stops it just short of the last centre.
     const engine::Vec2 hero = f.Hero().Object().transform.Position().XY();
     EXPECT_LT((EnemyFixture::At(enemy) - hero).Length(), 0.5f);
     EXPECT_NEAR(EnemyFixture::At(enemy).y, hero.y, 0.1f);
+    Anim(enemy).SetBool("isChasing", false);
+    f.Step();
+    EXPECT_FALSE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "stopped on leaving";
 }
 
 TEST_F(EnemyStatesTest, AHeroSteppingToAFreeFieldIsReplannedThatFrameAnOccupiedOneIsNot) {
@@ -253,6 +259,28 @@ TEST_F(EnemyStatesTest, AChaseEnteredAgainDoesNotWalkTheLeftoverOfTheLastOne) {
     EXPECT_NEAR((EnemyFixture::At(enemy) - at).Length(), 0.0f, 1e-4f) << "no old path walked";
 }
 
+TEST_F(EnemyStatesTest, AChaseEnteredAgainPlansToItsOldFieldFirstThenToTheHero) {
+    f.Start();
+    f.PlaceHero(5, 8);
+    Enemy& enemy = f.SpawnEnemy(5, 1);
+    f.Step(2);
+    Anim(enemy).SetBool("isChasing", true);
+    f.Step(3);
+    Anim(enemy).SetBool("isChasing", false);
+    f.Step(2);
+    f.PlaceHero(8, 8);  // moves while nobody chases it
+    f.Step(2);
+    auto& chase = State<game::ChaseBehaviour>(enemy, "Chase");
+    ASSERT_EQ(chase.lastPlayerField, &f.Field(5, 8));
+    Anim(enemy).SetBool("isChasing", true);
+    f.Step();
+    ASSERT_TRUE(Anim(enemy).IsInState("Chase"));
+    EXPECT_EQ(chase.chasingPath.back(), &f.Field(5, 8)) << "the entry plans to the stored field";
+    f.Step();
+    EXPECT_EQ(chase.lastPlayerField, &f.Field(8, 8));
+    EXPECT_EQ(chase.chasingPath.back(), &f.Field(8, 8));
+}
+
 TEST_F(EnemyStatesTest, TheChasingZoneFollowsTheHeroOnlyAndOtherCollidersChangeNothing) {
     f.flow.values.enemy.chasingRadius = 2.5f;
     f.Start();
@@ -272,10 +300,36 @@ TEST_F(EnemyStatesTest, TheChasingZoneFollowsTheHeroOnlyAndOtherCollidersChangeN
     EXPECT_FALSE(Anim(enemy).GetBool("isChasing"));
 }
 
+// The shooting zone reacts to the hero's coming and going only; the chasing zone keeps its
+// parameter raised for as long as the hero stays.
+TEST_F(EnemyStatesTest, TheShootingZoneSetsOnEnteringAndClearsOnLeaving) {
+    f.flow.values.enemy.shootingRadius = 1.6f;
+    f.flow.values.enemy.chasingRadius = 1.6f;
+    f.Start();
+    f.PlaceHero(5, 8);
+    Enemy& enemy = f.SpawnEnemy(5, 1);
+    f.Step(3);
+    EXPECT_FALSE(Anim(enemy).GetBool("isShooting"));
+    f.PlaceHero(5, 2);
+    f.Step(2);
+    EXPECT_TRUE(Anim(enemy).GetBool("isShooting"));
+    Anim(enemy).SetBool("isShooting", false);
+    Anim(enemy).SetBool("isChasing", false);
+    f.Step(3);
+    EXPECT_FALSE(Anim(enemy).GetBool("isShooting")) << "staying does not set it again";
+    EXPECT_TRUE(Anim(enemy).GetBool("isChasing")) << "the chasing zone does, every step";
+    Anim(enemy).SetBool("isShooting", true);
+    f.PlaceHero(5, 8);
+    f.Step(3);
+    EXPECT_FALSE(Anim(enemy).GetBool("isShooting"));
+    EXPECT_FALSE(Anim(enemy).GetBool("isChasing"));
+}
+
 // --- Flight ---------------------------------------------------------------------------------
 
 TEST_F(EnemyStatesTest, AFleeingEnemyTakesTheFleeSearchsRouteAndStopsWhenFarEnough) {
     f.flow.values.gameManager.fleeingPathSize = 40;
+    f.sounds.enemyMove = testsupport::TestClip("enemy_move");
     f.Start();
     f.Manager().fleeingPathSize = 40;
     f.PlaceHero(3, 2);
@@ -291,9 +345,11 @@ TEST_F(EnemyStatesTest, AFleeingEnemyTakesTheFleeSearchsRouteAndStopsWhenFarEnou
     const engine::Vec2 moved = EnemyFixture::At(enemy) - start;
     EXPECT_GT(moved.x, 0.0f);
     EXPECT_NEAR(moved.x, -moved.y, 1e-4f);
+    EXPECT_TRUE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "the movement sound";
 
     f.Step(60 * 4);
     EXPECT_TRUE(flee.fleeingPath.empty()) << "far enough from the hero";
+    EXPECT_FALSE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "standing still, silent";
     const engine::Vec2 rest = EnemyFixture::At(enemy);
     f.Step(30);
     EXPECT_EQ(EnemyFixture::At(enemy).x, rest.x);

@@ -64,6 +64,7 @@ TEST_F(SceneZeroEnemiesTest, AStillHeroAtLevelTenIsChasedAndSpatAtForAMinute) {
     int spits = 0;
     bool spitSeenLastFrame = false;
     int lowestLife = hero->Life;
+    bool heardAHit = false;
     float nearest = 1e9f;
     for (int frame = 0; frame < 60 * 60; ++frame) {
         host.Step();
@@ -78,6 +79,10 @@ TEST_F(SceneZeroEnemiesTest, AStillHeroAtLevelTenIsChasedAndSpatAtForAMinute) {
         const bool spitSeen = Scene().Find("Spit") != nullptr;
         spits += spitSeen && !spitSeenLastFrame ? 1 : 0;
         spitSeenLastFrame = spitSeen;
+        if (hero->Life < lowestLife) {
+            // The spit is gone at once; its sounds play on in the shared pool.
+            heardAHit = heardAHit || audio.IsClipPlaying("spit_hit");
+        }
         lowestLife = std::min(lowestLife, hero->Life);
     }
     EXPECT_GT(seenStates["Chase"], 0);
@@ -85,6 +90,7 @@ TEST_F(SceneZeroEnemiesTest, AStillHeroAtLevelTenIsChasedAndSpatAtForAMinute) {
     EXPECT_GT(seenStates["Patrol"], 0);
     EXPECT_GT(spits, 0);
     EXPECT_LT(lowestLife, 3) << "hearts go down";
+    EXPECT_TRUE(heardAHit);
     EXPECT_LT(nearest, 3.0f);
     EXPECT_EQ(Scene().Logger().CountContaining("[error]"), 0);
 }
