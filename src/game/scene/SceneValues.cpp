@@ -215,6 +215,7 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
     reader.Int("userInterface", "musicOff", 0, 1, u.musicOff);
 
     reader.Float("strikeArea", "cooldown", 0.05, 5.0, values.strikeArea.cooldown);
+    reader.Float("strikeArea", "hitStop", 0.0, 0.3, values.strikeArea.hitStop);
 
     DogValues& d = values.dog;
     reader.Float("dog", "movingSpeed", 0.1, 100.0, d.movingSpeed);
