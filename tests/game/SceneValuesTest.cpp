@@ -84,6 +84,8 @@ TEST(SceneValues, EveryProblemNamesItsKeyAndRange) {
          "\"ads.intAdInterval\" is 30, outside a number from 60 to 86400"},
         {"endless strike pose", [](json& j) { j["strikeArea"]["cooldown"] = 9; },
          "\"strikeArea.cooldown\" is 9, outside a number from 0.05 to 5"},
+        {"frozen blow", [](json& j) { j["strikeArea"]["hitStop"] = -0.1; },
+         "\"strikeArea.hitStop\" is -0.1, outside a number from 0 to 0.3"},
         {"dog standing still", [](json& j) { j["dog"]["movingSpeed"] = 0; },
          "\"dog.movingSpeed\" is 0, outside a number from 0.1 to 100"},
         {"pointer switch", [](json& j) { j["goalPointer"]["shown"] = true; },

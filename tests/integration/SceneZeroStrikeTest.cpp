@@ -162,6 +162,7 @@ TEST_F(SceneZeroStrikeTest, AStrikeKillsWithThePuffAndTwoSoundsAndThePoseEndsAft
     const int shown = Body(0).ActiveSelf() ? 0 : 1;
     Place(enemy.Object(), InReach());
     host.Step();
+    const double struckAt = Scene().Clock().Now();
     EXPECT_TRUE(enemy.dead);
     EXPECT_TRUE(StrikeParameter(shown));
     EXPECT_EQ(CountNamed("Hit"), 1);
@@ -177,11 +178,9 @@ TEST_F(SceneZeroStrikeTest, AStrikeKillsWithThePuffAndTwoSoundsAndThePoseEndsAft
     EXPECT_EQ(hero->countOfEnemysKilled, 1);
     EXPECT_FALSE(enemy.Object().ActiveSelf());
 
-    const float cooldown = values.strikeArea.cooldown;
-    host.Step(static_cast<int>(cooldown * 60.0f) - 6);
-    EXPECT_TRUE(StrikeParameter(shown)) << "still striking inside the cooldown";
-    host.Step(6);
-    EXPECT_FALSE(StrikeParameter(shown));
+    // The cooldown counts game time.
+    ASSERT_TRUE(host.StepUntil([&] { return !StrikeParameter(shown); }, 120));
+    EXPECT_NEAR(Scene().Clock().Now() - struckAt, values.strikeArea.cooldown, 1.5 / 60.0);
     host.Step();
     EXPECT_NE(Body(shown).GetComponent<engine::Animator>()->CurrentStateName(), "Strike");
 }
@@ -203,6 +202,32 @@ TEST_F(SceneZeroStrikeTest, WithSoundOffAStrikeStillPosesPuffsAndKillsInSilence)
     EXPECT_EQ(DyingCries(), 0);
     EXPECT_EQ(audio.CountStarted("sword_armed"), 0);
     EXPECT_EQ(audio.CountStarted("item_collected"), 0);
+}
+
+TEST_F(SceneZeroStrikeTest, ABlowAllButStopsTheGameForAMomentButNeverUndoesAPause) {
+    StartRun();
+    Arm();
+    engine::Time& clock = Scene().Clock();
+    Place(AnEnemy().Object(), InReach());
+    host.Step();
+    const double struckAt = clock.UnscaledNow();
+    EXPECT_FLOAT_EQ(clock.TimeScale(), game::GameManager::kHitStopScale);
+    ASSERT_TRUE(host.StepUntil([&] { return clock.TimeScale() == 1.0f; }, 60));
+    EXPECT_NEAR(clock.UnscaledNow() - struckAt, values.strikeArea.hitStop, 1.5 / 60.0);
+
+    // The home dialog opened during a hit-stop keeps the game stopped until it is answered.
+    Place(AnEnemy(1).Object(), InReach());
+    host.Step();
+    ASSERT_FLOAT_EQ(clock.TimeScale(), game::GameManager::kHitStopScale);
+    Tap(*ui->HomeButton);
+    host.Step(30);
+    EXPECT_FLOAT_EQ(clock.TimeScale(), 0.0f);
+    Tap(Named("NoButton"));
+    EXPECT_FLOAT_EQ(clock.TimeScale(), 1.0f);
+    // A blow while paused (an enemy inside the zone as the dialog opens) starts none.
+    Tap(*ui->HomeButton);
+    manager->HitStop(values.strikeArea.hitStop);
+    EXPECT_FLOAT_EQ(clock.TimeScale(), 0.0f);
 }
 
 TEST_F(SceneZeroStrikeTest, TwoEnemiesInsideOneCooldownBothDieAndTheFirstResetEndsThePose) {

@@ -53,6 +53,9 @@ void StrikeArea::OnTriggerEnter(engine::Collider2D& other) {
     if (puff) {
         scene.Destroy(scene.Spawn(puff, enemy.transform.Position()), kPuffSeconds);
     }
+    if (GameManager* manager = GameManager::instance) {
+        manager->HitStop(hitStop);
+    }
     if (Enemy* struck = enemy.GetComponent<Enemy>()) {
         struck->dead = true;
     } else {

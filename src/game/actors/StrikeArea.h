@@ -21,8 +21,9 @@ class Player;
 /// zones are switched on with the sword by the last rainbow glass; a zone in a hidden body is
 /// inactive, so only the shown body strikes. Every object tagged "Enemy" that enters the zone is
 /// struck: the shown body plays its strike, a dying cry and the blow sound start together, a puff
-/// marks the spot and the enemy is marked `dead` (it counts and removes itself). `cooldown`
-/// seconds after each strike both strike parameters are reset.
+/// marks the spot, the game stops for a blink (the hit-stop) and the enemy is marked `dead` (it
+/// counts and removes itself). `cooldown` seconds after each strike both strike parameters are
+/// reset.
 ///
 /// References are taken on creation, not on start: the zones are switched on in the middle of a
 /// frame's physics steps, and an enemy already inside is reported in the next step, before the
@@ -42,6 +43,9 @@ public:
     engine::Template puff;
     /// Seconds from a strike until its CancelAttacking resets the strike parameters (scene value).
     float cooldown = 0.0f;
+    /// Real seconds for which a blow all but stops the game (GameManager::HitStop); 0 for none
+    /// (scene value).
+    float hitStop = 0.0f;
     /// The blow (scene clip).
     std::shared_ptr<const engine::AudioClip> strikeClip;
     /// One of these, drawn at random, is played with each blow; none when empty (scene clips).

@@ -88,6 +88,13 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Update() {
+    engine::Time& clock = GetScene().Clock();
+    if (hitStopEnd_ >= 0.0 && clock.UnscaledNow() >= hitStopEnd_) {
+        hitStopEnd_ = -1.0;
+        if (clock.TimeScale() == kHitStopScale) {
+            clock.SetTimeScale(1.0f);
+        }
+    }
     // Rule 1: task sound. A request is cleared also when sound is off, so that switching sound on
     // later does not play old requests.
     if (taskCompleted) {
@@ -249,6 +256,15 @@ bool GameManager::FixedStickChosen() const {
     const Joystick* floating =
         camera != nullptr ? camera->Object().GetComponent<Joystick>() : nullptr;
     return floating != nullptr && !floating->Enabled();
+}
+
+void GameManager::HitStop(float realSeconds) {
+    engine::Time& clock = GetScene().Clock();
+    if (realSeconds <= 0.0f || clock.TimeScale() != 1.0f) {
+        return;
+    }
+    clock.SetTimeScale(kHitStopScale);
+    hitStopEnd_ = clock.UnscaledNow() + realSeconds;
 }
 
 void GameManager::CompleteTasksWithNothingPlaced() {

@@ -197,13 +197,20 @@ public:
     std::vector<FieldInfo*>& CreateFleeingPath(std::vector<FieldInfo*>& finalPath,
                                                FieldInfo* startField, FieldInfo* lastField) const;
 
+    /// The weight of a blow: the game all but stops for realSeconds of real time, then runs on.
+    /// Only from full speed, so it never starts inside a pause; a pause opened meanwhile keeps
+    /// its own time scale when the hit-stop ends.
+    void HitStop(float realSeconds);
+    /// Time scale during a hit-stop.
+    static constexpr float kHitStopScale = 0.05f;
+
 protected:
     /// Time scale 1, `instance`, then the terrain, the hero, the interface and the audio source.
     void OnCreate() override;
     void OnDestroy() override;
-    /// The every-frame rules, in order: task sound, item sound, die sound, bone drop, switch to the
-    /// enemy task, game over, winning sound. A task with nothing placed for it counts as done
-    /// first.
+    /// The end of a hit-stop, then the every-frame rules, in order: task sound, item sound, die
+    /// sound, bone drop, switch to the enemy task, game over, winning sound. A task with nothing
+    /// placed for it counts as done before the bone drop.
     void Update() override;
 
 private:
@@ -250,6 +257,8 @@ private:
     bool switchToDogFeedingTask = false;
     /// A missing preference store has been reported.
     bool warnedNoPreferences_ = false;
+    /// Real time (the clock's unscaled seconds) at which the hit-stop ends; negative for none.
+    double hitStopEnd_ = -1.0;
 
     FieldSearch search_;
 };

@@ -75,6 +75,7 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
     for (StrikeArea* strike : hero.GetComponentsInChildren<StrikeArea>(true)) {
         strike->puff = EffectTemplates::Hit(t.fieldDiameter);
         strike->cooldown = values.strikeArea.cooldown;
+        strike->hitStop = values.strikeArea.hitStop;
     }
 
     engine::GameObject& dogObject = scene.Spawn(

@@ -250,6 +250,7 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
     reader.Float("ads", "intAdInterval", 60.0, 86400.0, a.intAdInterval);
 
     reader.Float("strikeArea", "cooldown", 0.05, 5.0, values.strikeArea.cooldown);
+    reader.Float("strikeArea", "hitStop", 0.0, 0.3, values.strikeArea.hitStop);
 
     DogValues& d = values.dog;
     reader.Float("dog", "movingSpeed", 0.1, 100.0, d.movingSpeed);

@@ -109,6 +109,8 @@ struct SceneValues {
     struct StrikeAreaValues {
         /// Seconds from a strike until the strike pose is reset.
         float cooldown = 0.0f;
+        /// Real seconds for which a blow all but stops the game; 0 for none.
+        float hitStop = 0.0f;
     };
     /// The dog's values (JSON object "dog").
     struct DogValues {
