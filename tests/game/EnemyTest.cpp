@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/actors/ChaseBehaviour.h"
 #include "game/actors/DrawOrder.h"
+#include "game/actors/Spit.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/ui/UserInterface.h"
 #include "support/EnemyFixture.h"
@@ -51,19 +52,25 @@ TEST_F(EnemyTest, TemplateHasItsChildrenWhereTheGameLooksForThem) {
 }
 
 TEST_F(EnemyTest, EnemiesWaitUntilTheRunStarts) {
+    f.flow.values.enemy.chasingRadius = 3.0f;
+    f.flow.values.enemy.shootingRadius = 2.0f;
     f.Start(false);
+    f.PlaceHero(1, 2);  // inside both zones
     Enemy& enemy = f.SpawnEnemy(1, 1);
     const engine::Vec2 start = EnemyFixture::At(enemy);
     f.Step(60 * 6);
     EXPECT_TRUE(EnemyFixture::AnimatorOf(enemy).IsInState("Waiting"));
+    EXPECT_TRUE(EnemyFixture::AnimatorOf(enemy).GetBool("isShooting"));
     EXPECT_FALSE(enemy.gameHasStarted);
     EXPECT_EQ(EnemyFixture::At(enemy).x, start.x);
+    EXPECT_TRUE(f.GetScene().FindObjectsOfType<game::Spit>().empty()) << "no spit on the menu";
+    EXPECT_EQ(f.Hero().Life, 3);
 
     f.Manager().gameStarted = true;
     f.Step(2);
     EXPECT_TRUE(enemy.gameHasStarted);
     EXPECT_TRUE(EnemyFixture::AnimatorOf(enemy).GetBool("gameHasStarted"));
-    EXPECT_TRUE(EnemyFixture::AnimatorOf(enemy).IsInState("Idle"));
+    EXPECT_TRUE(EnemyFixture::AnimatorOf(enemy).IsInState("Shoot")) << "at once once it starts";
 }
 
 TEST_F(EnemyTest, KillsAreCountedOnceAndOnlyTheLastRecordsItsField) {
