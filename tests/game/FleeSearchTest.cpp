@@ -133,4 +133,33 @@ TEST(FleeSearch, OccupiedStartIsStillExpanded) {
     EXPECT_EQ(CellsOf(route), (Cells{{0, 1}, {0, 2}}));
 }
 
+// Many threats on one field of a long corridor, the start 1,000 fields away: the summed distance
+// of a step away from them lies just below, at or beyond the int range. A narrow sum wraps there
+// and sends the flight back towards the threats.
+struct WideSumCase {
+    const char* name;
+    int threatCount;
+    Cells route;
+};
+
+TEST(FleeSearch, SummedDistanceOfManyThreatsDoesNotOverflow) {
+    const WideSumCase cases[] = {
+        // 214,748 × 10,010 passes 2^31 − 1 only on the step away.
+        {"StepAwayPassesTheIntRange", 214'748, {{0, 1001}, {0, 1002}, {0, 1003}}},
+        {"EveryStepPassesTheIntRange", 400'000, {{0, 1001}, {0, 1002}, {0, 1003}}},
+        {"WellInsideTheIntRange", 1'000, {{0, 1001}, {0, 1002}, {0, 1003}}},
+    };
+    for (const WideSumCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldMap map(1, 1100);
+        const std::vector<FieldInfo*> threats(static_cast<std::size_t>(c.threatCount),
+                                              &map.At(0, 0));
+        FieldSearch search;
+        EXPECT_EQ(CellsOf(search.FindFleeingPath(map.Grid(), map.At(0, 1000), threats, 30)),
+                  c.route);
+        plain::PlainFieldSearch plainSearch(map.Grid());
+        EXPECT_EQ(CellsOf(plainSearch.FindFleeingPath(&map.At(0, 1000), threats, 30)), c.route);
+    }
+}
+
 }  // namespace

@@ -200,7 +200,8 @@ TEST_F(LevelTool, SearchAnswersEveryQueryOnTheSameGrid) {
                              "path 0,0 0,1\n"
                              "flee 2,3 20 2,2\n"
                              "flee-several 2,3 0 2,2 2,4\n"
-                             "flee-several 4,4 20 3,3 3,3\n");
+                             "flee-several 4,4 20 3,3 3,3\n"
+                             "flee-several 4,2 20\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.out,
               "1,0 2,0 3,0 4,1 3,2 2,2 1,2 0,2\n"
@@ -208,7 +209,8 @@ TEST_F(LevelTool, SearchAnswersEveryQueryOnTheSameGrid) {
               "none\n"
               "3,4\n"
               "-\n"
-              "4,3 4,2\n");
+              "4,3 4,2\n"
+              "4,3 4,4\n");
 }
 
 TEST_F(LevelTool, BadMapOrQueryNamesTheLine) {
@@ -229,7 +231,7 @@ TEST_F(LevelTool, BadMapOrQueryNamesTheLine) {
         {"...\n...\n", "\npath 0 1,1\n", "query line 2:", ""},
         {"...\n...\n", "flee 0,0 ten 1,1\n", "query line 1: the limit", ""},
         {"...\n...\n", "flee 0,0 10 1,1 1,2\n", "query line 1:", ""},
-        {"...\n...\n", "flee-several 0,0 10\n", "query line 1:", ""},
+        {"...\n...\n", "flee-several 0,0\n", "query line 1:", ""},
         {"...\n...\n", "path 0,-1 1,1\n", "query line 1:", ""},
     };
     for (const Case& c : cases) {
