@@ -8,6 +8,8 @@
 #include "game/launch/LaunchOptions.h"
 #include "game/scene/SceneValues.h"
 
+#include <signal.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -100,6 +102,17 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a stop request from now on ends the run through the normal path, which saves
+    // --level. A launcher may have started us with both signals blocked; one that is already
+    // pending is delivered here and stops the run before its first frame.
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
+
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const game::LaunchParse parsed = game::ParseLaunchOptions(arguments);
     if (!parsed.ok()) {
@@ -144,8 +157,6 @@ int main(int argc, char** argv) {
         prefs.SetInt("currLevel", *options.level);
     }
 
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGINT, OnStopSignal);
     return options.headless ? RunHeadless(options, values, prefs)
                             : RunWindowed(options, values, prefs);
 }

@@ -697,7 +697,13 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptFile{"FloatHoldingObject", R"({"version":1,"floats":{"a":{}}})"},
         CorruptFile{"FloatAboveRange", R"({"version":1,"floats":{"a":3.4028236e38}})"},
         CorruptFile{"FloatBeyondDouble", R"({"version":1,"floats":{"a":-1e400}})"},
-        CorruptFile{"KeyOfBothTypes", R"({"version":1,"ints":{"a":3},"floats":{"a":3.5}})"}),
+        CorruptFile{"KeyOfBothTypes", R"({"version":1,"ints":{"a":3},"floats":{"a":3.5}})"},
+        // Nested far past the format's two levels: refused before anything walks it.
+        CorruptFile{"NestedDeep", std::string(100'000, '[') + std::string(100'000, ']')},
+        CorruptFile{"NestedDeepInAValue", R"({"version":1,"floats":{"a":)" +
+                                              std::string(100'000, '[') +
+                                              std::string(100'000, ']') + "}}"},
+        CorruptFile{"NestedDeepUnclosed", R"({"version":1,"ints":)" + std::string(100'000, '{')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, WarningSaysWhatIsWrong) {
@@ -743,24 +749,186 @@ INSTANTIATE_TEST_SUITE_P(
         // As root the permission bits do not stop a read, so the denial is injected.
         ReadFault{"PermissionDenied", [](FaultyFileOps& f) { f.FailAt(Call::kOpen, 1, EACCES); },
                   "cannot open it: Permission denied"},
-        ReadFault{"ReadError", [](FaultyFileOps& f) { f.FailAt(Call::kRead, 1, EIO); },
+        // Passing glitches are retried (see PassingGlitchTest); these last past every retry.
+        ReadFault{"ReadError", [](FaultyFileOps& f) { f.FailAlways(Call::kRead, EIO); },
                   "cannot read it: Input/output error"},
-        ReadFault{"ReadErrorAfterData", [](FaultyFileOps& f) { f.FailAt(Call::kRead, 2, EIO); },
-                  "cannot read it: Input/output error"}),
+        ReadFault{"ReadErrorAfterData",
+                  [](FaultyFileOps& f) { f.FailCalls(Call::kRead, 2, INT_MAX, EIO); },
+                  "cannot read it: Input/output error"},
+        ReadFault{"OpenKeepsFailing", [](FaultyFileOps& f) { f.FailAlways(Call::kOpen, EMFILE); },
+                  "cannot open it: Too many open files"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PreferencesTest, FolderInPlaceOfTheFileIsMovedAside) {
+// A glitch that passes within the retries loses nothing: the intact file loads as it is.
+struct Glitch {
+    const char* name;
+    Call call;
+    int first;  // the failing calls, counted from the load's first call of that kind
+    int count;
+    int error;
+};
+
+void PrintTo(const Glitch& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class PassingGlitchTest : public PreferencesTest, public ::testing::WithParamInterface<Glitch> {};
+
+TEST_P(PassingGlitchTest, IsRetriedAndTheFileLoads) {
+    {
+        Preferences prefs = Open();
+        SetStore(prefs, 2);
+        ASSERT_TRUE(prefs.Save().ok);
+    }
+    const std::string bytes = TempFolder::Read(path_);
+    fake_->FailCalls(GetParam().call, GetParam().first, GetParam().count, GetParam().error);
+
+    Preferences prefs = OpenFaulty();
+
+    ExpectStore(prefs, 2);
+    EXPECT_THAT(warnings_, IsEmpty());
+    EXPECT_THAT(AsideNames(), IsEmpty());
+    EXPECT_EQ(TempFolder::Read(path_), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PassingGlitchTest,
+    ::testing::Values(Glitch{"OpenEio", Call::kOpen, 1, 1, EIO},
+                      Glitch{"OpenEintr", Call::kOpen, 1, 3, EINTR},
+                      Glitch{"OpenEmfile", Call::kOpen, 1, 2, EMFILE},
+                      Glitch{"OpenEnomem", Call::kOpen, 1, 1, ENOMEM},
+                      Glitch{"ReadEio", Call::kRead, 1, 1, EIO},
+                      Glitch{"ReadEagain", Call::kRead, 1, 4, EAGAIN},
+                      Glitch{"ReadEnomem", Call::kRead, 1, 1, ENOMEM},
+                      Glitch{"ReadEioAfterData", Call::kRead, 2, 1, EIO},
+                      // Interrupted reads are resumed in place, many times over.
+                      Glitch{"ReadEintrRepeated", Call::kRead, 1, 50, EINTR}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Something other than a file at the path: a named pipe would block a plain open for ever, and
+// moving or replacing a folder or a device is not the store's to do.
+struct NotAFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* called;
+};
+
+void PrintTo(const NotAFile& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class NotAFileTest : public PreferencesTest, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(NotAFileTest, IsRefusedAndNeverMovedOrReplaced) {
+    GetParam().make(path_);
+    struct stat before {};
+    ASSERT_EQ(::lstat(path_.c_str(), &before), 0);
+    const std::vector<std::string> names = folder_.Names();
+
+    Preferences prefs = Open();
+
+    EXPECT_EQ(prefs.KeyCount(), 0u);
+    ASSERT_THAT(warnings_, SizeIs(1));
+    EXPECT_THAT(warnings_[0], HasSubstr("'" + path_ + "' is " + GetParam().called));
+    prefs.SetInt("a", 1);
+    const SaveResult saved = prefs.Save();
+    EXPECT_FALSE(saved.ok);
+    EXPECT_THAT(saved.error, HasSubstr("'" + path_ + "' is " + GetParam().called));
+    EXPECT_EQ(folder_.Names(), names);
+    struct stat after {};
+    ASSERT_EQ(::lstat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotAFileTest,
+    ::testing::Values(NotAFile{"Folder",
+                               [](const std::string& path) {
+                                   ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+                                   TempFolder::Write(path + "/inside", "kept");
+                               },
+                               "a folder"},
+                      NotAFile{"NamedPipe",
+                               [](const std::string& path) {
+                                   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                               },
+                               "a named pipe"},
+                      NotAFile{"LinkToADevice",
+                               [](const std::string& path) {
+                                   ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0);
+                               },
+                               "a device"},
+                      NotAFile{"LinkToAPipe",
+                               [](const std::string& path) {
+                                   ASSERT_EQ(::mkfifo((path + ".pipe").c_str(), 0600), 0);
+                                   ASSERT_EQ(::symlink((path + ".pipe").c_str(), path.c_str()), 0);
+                               },
+                               "a named pipe"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, FolderInPlaceOfTheFileKeepsWhatIsInIt) {
     ASSERT_EQ(::mkdir(path_.c_str(), 0700), 0);
     TempFolder::Write(path_ + "/inside", "kept");
     Preferences prefs = Open();
-    EXPECT_EQ(prefs.KeyCount(), 0u);
-    const std::vector<std::string> aside = AsideNames();
-    ASSERT_THAT(aside, SizeIs(1));
-    EXPECT_EQ(TempFolder::Read(folder_.Path(aside[0]) + "/inside"), "kept");
-    ASSERT_THAT(warnings_, SizeIs(1));
     SetStore(prefs, 1);
+    EXPECT_EQ(prefs.Save().errorCode, EISDIR);
+    EXPECT_EQ(TempFolder::Read(path_ + "/inside"), "kept");
+    // Once the folder is gone the same store saves.
+    std::filesystem::remove_all(path_);
     EXPECT_TRUE(prefs.Save().ok);
     ExpectStore(Open(), 1);
+}
+
+// A symlinked store (a dotfiles folder, a synced folder) is read and saved through the link: the
+// link stays, its target holds the values, and the temporary file is written beside the target.
+TEST_F(PreferencesTest, SymlinkedFileIsSavedThroughToItsTarget) {
+    ASSERT_EQ(::mkdir(folder_.Path("real").c_str(), 0700), 0);
+    const std::string target = folder_.Path("real/stored.json");
+    {
+        Preferences prefs = Preferences::Open(target, Sink());
+        SetStore(prefs, 1);
+        ASSERT_TRUE(prefs.Save().ok);
+    }
+    // Relative, as links usually are: resolved against the link's own folder.
+    ASSERT_EQ(::symlink("real/stored.json", path_.c_str()), 0);
+
+    Preferences prefs = Open();
+    ExpectStore(prefs, 1);
+    SetStore(prefs, 2);
+    ASSERT_TRUE(prefs.Save().ok);
+
+    char linked[256] = {};
+    ASSERT_GT(::readlink(path_.c_str(), linked, sizeof linked - 1), 0);
+    EXPECT_STREQ(linked, "real/stored.json");
+    ExpectStore(Preferences::Open(target, Sink()), 2);
+    ExpectStore(Open(), 2);
+    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName, "real"));
+    EXPECT_THAT(TempFolder::NamesIn(folder_.Path("real")), ElementsAre("stored.json"));
+    EXPECT_THAT(warnings_, IsEmpty());
+}
+
+TEST_F(PreferencesTest, SymlinkedCorruptFileIsMovedAsideBesideItsTarget) {
+    ASSERT_EQ(::mkdir(folder_.Path("real").c_str(), 0700), 0);
+    const std::string target = folder_.Path("real/stored.json");
+    TempFolder::Write(target, "{corrupt");
+    ASSERT_EQ(::symlink(target.c_str(), path_.c_str()), 0);
+
+    Preferences prefs = Open();
+    EXPECT_EQ(prefs.KeyCount(), 0u);
+    ASSERT_THAT(warnings_, SizeIs(1));
+    const std::vector<std::string> real = TempFolder::NamesIn(folder_.Path("real"));
+    ASSERT_THAT(real, SizeIs(1));
+    EXPECT_EQ(real[0].rfind("stored.json.corrupt-", 0), 0u) << real[0];
+    EXPECT_EQ(TempFolder::Read(folder_.Path("real/" + real[0])), "{corrupt");
+
+    // The dangling link comes back to life with the next save.
+    SetStore(prefs, 3);
+    ASSERT_TRUE(prefs.Save().ok);
+    ExpectStore(Preferences::Open(target, Sink()), 3);
+    struct stat info {};
+    ASSERT_EQ(::lstat(path_.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 TEST_F(PreferencesTest, OversizedFileIsMovedAsideUnparsed) {

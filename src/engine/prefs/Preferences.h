@@ -40,6 +40,10 @@ public:
     /// first launch: no keys, no warning. An unreadable or corrupt file is renamed to
     /// "<path>.corrupt-<UTC time>[-N]" (never replacing an earlier one), a warning names both
     /// paths, and the store starts empty; if it cannot be moved, Save refuses to replace it.
+    /// A passing glitch while opening or reading (EIO, EINTR, EAGAIN, EMFILE, ENFILE, ENOMEM) is
+    /// retried for about 60 ms first. A folder, named pipe, device or socket at path is never
+    /// opened, moved or replaced: a warning names it, the store starts empty and Save fails. A
+    /// symlink is followed: its target is read, moved aside and saved to, and the link stays.
     /// Leftover temporary files of an interrupted save are deleted unread. log receives warnings
     /// (default: stderr); fileOps performs all file access (default: the real file system).
     static Preferences Open(const std::string& path, LogSink log = {},
@@ -105,6 +109,7 @@ private:
     void Warn(const std::string& message) const;
 
     std::string path_;
+    std::string filePath_;  // path_ with its symlinks followed: the file read, moved and replaced
     LogSink log_;
     std::shared_ptr<FileOps> fileOps_;
     ValueMap values_;
