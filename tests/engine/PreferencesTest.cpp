@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         MismatchCase{"SetFloatOnInt", true, [](Preferences& p) { p.SetFloat("key", 2.5f); },
                      "SetFloat"},
         MismatchCase{"SetIntOnFloat", false, [](Preferences& p) { p.SetInt("key", 2); }, "SetInt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PreferencesTest, MismatchesAreReportedPerKey) {
     Preferences prefs = Open();
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedFile{"FloatWrittenAsInteger", R"({"version":1,"floats":{"x":2,"y":-3}})", 2},
         AcceptedFile{"Exponents", R"({"version":1,"floats":{"x":1E-45,"y":3.4028235e+38}})", 2},
         AcceptedFile{"Spacing", "\n {\n\t\"ints\" : { \"a\" : -5 } ,\"version\" :1 }\n\n", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PreferencesTest, FloatWrittenAsIntegerReadsAsThatFloat) {
     TempFolder::Write(path_, R"({"version":1,"floats":{"x":2}})");
@@ -518,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
                   EACCES, "cannot rename"},
         SaveFault{"RenameIoError", [](FaultyFileOps& f) { f.FailAt(Call::kRename, 1, EIO); }, EIO,
                   "cannot rename"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PreferencesTest, InterruptedWritesAreRetried) {
     Preferences prefs = OpenFaulty();
@@ -704,7 +704,7 @@ INSTANTIATE_TEST_SUITE_P(
                                               std::string(100'000, '[') +
                                               std::string(100'000, ']') + "}}"},
         CorruptFile{"NestedDeepUnclosed", R"({"version":1,"ints":)" + std::string(100'000, '{')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PreferencesTest, WarningSaysWhatIsWrong) {
     TempFolder::Write(path_, R"({"version":1,"ints":{"lives":"three"}})");
@@ -757,7 +757,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "cannot read it: Input/output error"},
         ReadFault{"OpenKeepsFailing", [](FaultyFileOps& f) { f.FailAlways(Call::kOpen, EMFILE); },
                   "cannot open it: Too many open files"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A glitch that passes within the retries loses nothing: the intact file loads as it is.
 struct Glitch {
@@ -803,7 +803,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Glitch{"ReadEioAfterData", Call::kRead, 2, 1, EIO},
                       // Interrupted reads are resumed in place, many times over.
                       Glitch{"ReadEintrRepeated", Call::kRead, 1, 50, EINTR}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Something other than a file at the path: a named pipe would block a plain open for ever, and
 // moving or replacing a folder or a device is not the store's to do.
@@ -865,7 +865,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    ASSERT_EQ(::symlink((path + ".pipe").c_str(), path.c_str()), 0);
                                },
                                "a named pipe"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PreferencesTest, FolderInPlaceOfTheFileKeepsWhatIsInIt) {
     ASSERT_EQ(::mkdir(path_.c_str(), 0700), 0);
@@ -1165,7 +1165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DataHomeCase{"DotRelative", std::string("./data/"), true},
                       DataHomeCase{"Absolute", std::string("@/xdg"), false},
                       DataHomeCase{"AbsoluteWithSlash", std::string("@/xdg/"), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DefaultPathFixture, HomeWithATrailingSlashGivesACleanPath) {
     ::setenv("HOME", (home_ + "/").c_str(), 1);
