@@ -195,8 +195,13 @@ private:
     void MergeNewBehaviours();
     void StartPhase();
     void UpdatePhase(bool late);
+    // Runs action; whatever it throws is logged, naming what ran and, when given, the component
+    // whose hook it was or the system, and goes no further.
     template <class F>
-    void Guard(const char* what, F&& action);
+    void Guard(const char* what, F&& action, const Component* owner = nullptr,
+               const SceneSystem* system = nullptr);
+    void ReportFailure(const char* what, const Component* owner, const SceneSystem* system,
+                       const std::string& reason);
 
     Time time_;
     Random random_;
