@@ -1,6 +1,7 @@
 // The command line of the game: parses the options, opens the preferences, then runs the game
 // headless or in a window.
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
@@ -143,16 +144,16 @@ int main(int argc, char** argv) {
     if (options.prefsPath) {
         prefsPath = *options.prefsPath;
     } else {
-        std::string error;
-        prefsPath = engine::Preferences::DefaultPath(&error);
-        if (prefsPath.empty()) {
-            std::fprintf(stderr, "glimmerfield: no place for preferences: %s\n", error.c_str());
+        const engine::DefaultPathResult found = engine::Preferences::DefaultPath();
+        if (found.path.empty()) {
+            std::fprintf(stderr, "glimmerfield: no place for preferences: %s\n",
+                         found.error.c_str());
             return kExitFailure;
         }
+        prefsPath = found.path;
     }
-    engine::Preferences prefs = engine::Preferences::Open(prefsPath, [](const std::string& line) {
-        std::fprintf(stderr, "glimmerfield: %s\n", line.c_str());
-    });
+    engine::Log prefsLog;  // outlives the store, which warns through it
+    engine::Preferences prefs = engine::Preferences::Open(prefsPath, &prefsLog);
     if (options.level) {
         prefs.SetInt("currLevel", *options.level);
     }

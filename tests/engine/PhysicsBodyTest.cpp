@@ -361,10 +361,10 @@ TEST_F(PhysicsBodyTest, GameSpeedDoesNotDependOnTheRefreshRate) {
 
 TEST_F(PhysicsBodyTest, SlowFrameTakesAtMostTheCapAndDropsTheRest) {
     scene.Frame(1.0f);  // fifty steps' worth
-    EXPECT_EQ(physics.StepsLastFrame(), PhysicsWorld::kMaxStepsPerFrame);
+    EXPECT_EQ(physics.StepsLastFrame(), 5);
     scene.Frame(kStep);
     EXPECT_EQ(physics.StepsLastFrame(), 1) << "the backlog must not spill into later frames";
-    EXPECT_EQ(physics.StepCount(), static_cast<std::uint64_t>(PhysicsWorld::kMaxStepsPerFrame + 1));
+    EXPECT_EQ(physics.StepCount(), 6u);
 }
 
 TEST_F(PhysicsBodyTest, PausedTimeKeepsPendingMovesForLater) {

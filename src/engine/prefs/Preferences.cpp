@@ -79,10 +79,6 @@ std::string QuotedKey(const std::string& key) {
     return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void LogToStderr(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-}
-
 enum class ReadOutcome { Missing, Read, Unreadable, Transient, NotAFile };
 
 // Errors that say nothing about the file itself: worth another try.
@@ -434,37 +430,34 @@ bool UserDataFolder(std::string* folder, std::string* error) {
 
 }  // namespace
 
-Preferences::Preferences(std::string path, LogSink log, std::shared_ptr<FileOps> fileOps)
-    : path_(std::move(path)), filePath_(path_), log_(std::move(log)), fileOps_(std::move(fileOps)) {
-    if (!log_) {
-        log_ = LogToStderr;
+Preferences::Preferences(std::string path, Log* log, std::shared_ptr<FileOps> fileOps)
+    : path_(std::move(path)), filePath_(path_), log_(log), fileOps_(std::move(fileOps)) {
+    if (log_ == nullptr) {
+        ownLog_ = std::make_unique<Log>();
+        log_ = ownLog_.get();
     }
     if (!fileOps_) {
         fileOps_ = PosixFileOps::Shared();
     }
 }
 
-Preferences Preferences::Open(const std::string& path, LogSink log,
-                              std::shared_ptr<FileOps> fileOps) {
-    Preferences preferences(path, std::move(log), std::move(fileOps));
+Preferences Preferences::Open(const std::string& path, Log* log, std::shared_ptr<FileOps> fileOps) {
+    Preferences preferences(path, log, std::move(fileOps));
     preferences.Load();
     return preferences;
 }
 
-std::string Preferences::DefaultPath(std::string* error) {
+DefaultPathResult Preferences::DefaultPath() {
     std::string folder;
     std::string reason;
     if (!UserDataFolder(&folder, &reason)) {
-        if (error != nullptr) {
-            *error = "cannot find the preferences folder: " + reason;
-        }
-        return {};
+        return {{}, "cannot find the preferences folder: " + reason};
     }
-    return folder + kFileName;
+    return {folder + kFileName, {}};
 }
 
 void Preferences::Warn(const std::string& message) const {
-    log_("preferences: " + message);
+    log_->Warning("preferences: " + message);
 }
 
 void Preferences::Load() {
@@ -569,9 +562,9 @@ bool Preferences::HasKey(const std::string& key) const {
 Preferences::ValueType Preferences::TypeOf(const std::string& key) const {
     const auto found = values_.find(key);
     if (found == values_.end()) {
-        return ValueType::kAbsent;
+        return ValueType::Absent;
     }
-    return std::holds_alternative<int>(found->second) ? ValueType::kInt : ValueType::kFloat;
+    return std::holds_alternative<int>(found->second) ? ValueType::Int : ValueType::Float;
 }
 
 int Preferences::GetInt(const std::string& key) const {
