@@ -73,8 +73,7 @@ protected:
         game::GameOver::revivePosibility = false;
         EndFixture::ResetClassWideMembers();
         std::remove(path.c_str());
-        f.prefs.emplace(engine::Preferences::Open(
-            path, [](const std::string&) {}, files));
+        f.prefs.emplace(engine::Preferences::Open(path, nullptr, files));
         f.prefs->SetInt("currLevel", level);
         f.GetScene().SetService<engine::Preferences>(&*f.prefs);
         f.Start();
@@ -96,7 +95,7 @@ protected:
         return shown;
     }
     int OnDisk() {
-        engine::Preferences stored = engine::Preferences::Open(path, [](const std::string&) {});
+        engine::Preferences stored = engine::Preferences::Open(path);
         return stored.HasKey("currLevel") ? stored.GetInt("currLevel") : -1;
     }
 };
