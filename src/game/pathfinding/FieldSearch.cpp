@@ -1,6 +1,7 @@
 #include "game/pathfinding/FieldSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -8,35 +9,38 @@
 namespace game {
 namespace {
 
-// One numbering for every instance and grid, so two instances searching the same fields can never
-// mistake each other's values for their own. 64 bits never wrap. The searches run on one thread.
-std::uint64_t nextGeneration = 1;
+// The octile distance between two cells by row and column.
+inline int Distance(int rowA, int columnA, int rowB, int columnB) {
+    const int dx = std::abs(columnA - columnB);
+    const int dy = std::abs(rowA - rowB);
+    return std::abs(dx - dy) * FieldSearch::kMoveStraightCost +
+           std::min(dx, dy) * FieldSearch::kMoveDiagonalCost;
+}
 
 // The route search: estimate towards the target, lowest f first.
 struct TowardsTarget {
     static constexpr bool kBuckets = true;
-    const FieldInfo& target;
-    std::int64_t StartKey(const FieldInfo& start) const {
-        return FieldSearch::CalculateDistanceCost(start, target);
-    }
-    std::int64_t Estimate(const FieldInfo& field, int /*tentative*/) const {
-        return FieldSearch::CalculateDistanceCost(field, target);
+    int targetRow;
+    int targetColumn;
+    std::int64_t Estimate(int row, int column, int /*tentative*/) const {
+        return Distance(row, column, targetRow, targetColumn);
     }
     static std::int64_t Key(int g, std::int64_t h) { return g + h; }
-    bool Stop(const FieldInfo& expanded) const { return &expanded == &target; }
+    bool Stop(int row, int column) const { return row == targetRow && column == targetColumn; }
 };
 
 // Flight from one threat: estimate is the distance from it, highest first.
 struct AwayFromOne {
     static constexpr bool kBuckets = false;
-    const FieldInfo& threat;
+    int threatRow;
+    int threatColumn;
     int limit;
-    std::int64_t Estimate(const FieldInfo& field, int /*tentative*/) const {
-        return FieldSearch::CalculateDistanceCost(field, threat);
+    std::int64_t Estimate(int row, int column, int /*tentative*/) const {
+        return Distance(row, column, threatRow, threatColumn);
     }
     static std::int64_t Key(int /*g*/, std::int64_t h) { return -h; }
-    bool Stop(const FieldInfo& expanded) const {
-        return FieldSearch::CalculateDistanceCost(expanded, threat) >= limit;
+    bool Stop(int row, int column) const {
+        return Distance(row, column, threatRow, threatColumn) >= limit;
     }
 };
 
@@ -46,66 +50,97 @@ struct AwayFromOne {
 struct AwayFromSeveral {
     static constexpr bool kBuckets = false;
     const std::vector<FieldInfo*>& threats;
-    const FieldInfo& start;
+    int startRow;
+    int startColumn;
     int limit;
-    std::int64_t Estimate(const FieldInfo& field, int tentative) const {
+    std::int64_t Estimate(int row, int column, int tentative) const {
         std::int64_t sum = 0;
         for (const FieldInfo* threat : threats) {
-            sum += FieldSearch::CalculateDistanceCost(field, *threat);
+            sum += Distance(row, column, threat->heightIndex, threat->widthIndex);
         }
         return sum - tentative;
     }
     static std::int64_t Key(int /*g*/, std::int64_t h) { return -h; }
-    bool Stop(const FieldInfo& expanded) const {
-        return FieldSearch::CalculateDistanceCost(expanded, start) >= limit;
+    bool Stop(int row, int column) const {
+        return Distance(row, column, startRow, startColumn) >= limit;
     }
 };
 
 }  // namespace
 
 int FieldSearch::CalculateDistanceCost(const FieldInfo& a, const FieldInfo& b) {
-    const int dx = std::abs(a.widthIndex - b.widthIndex);
-    const int dy = std::abs(a.heightIndex - b.heightIndex);
-    return std::abs(dx - dy) * kMoveStraightCost + std::min(dx, dy) * kMoveDiagonalCost;
+    return Distance(a.heightIndex, a.widthIndex, b.heightIndex, b.widthIndex);
 }
 
 bool FieldSearch::FindPath(const Grid& grid, FieldInfo& start, FieldInfo& target, Path& finalPath) {
-    const Outcome outcome = Run(grid, start, TowardsTarget{target});
+    const Outcome outcome = Run(grid, start, TowardsTarget{target.heightIndex, target.widthIndex});
     if (!outcome.stopped) {
         return false;
     }
-    finalPath = BuildPath(start, target);
+    BuildPath(start.heightIndex * columns_ + start.widthIndex, outcome.last, finalPath);
     return true;
 }
 
 FieldSearch::Path FieldSearch::FindFleeingPath(const Grid& grid, FieldInfo& start,
                                                const FieldInfo& threat, int fleeingPathSize) {
-    const Outcome outcome = Run(grid, start, AwayFromOne{threat, fleeingPathSize});
-    return BuildPath(start, *outcome.last);
+    const Outcome outcome =
+        Run(grid, start, AwayFromOne{threat.heightIndex, threat.widthIndex, fleeingPathSize});
+    Path path;
+    BuildPath(start.heightIndex * columns_ + start.widthIndex, outcome.last, path);
+    return path;
 }
 
 FieldSearch::Path FieldSearch::FindFleeingPath(const Grid& grid, FieldInfo& start,
                                                const std::vector<FieldInfo*>& threats,
                                                int fleeingPathFromMoreThanOneEnemySize) {
     assert(std::find(threats.begin(), threats.end(), nullptr) == threats.end());
-    const Outcome outcome =
-        Run(grid, start, AwayFromSeveral{threats, start, fleeingPathFromMoreThanOneEnemySize});
-    return BuildPath(start, *outcome.last);
+    const Outcome outcome = Run(grid, start,
+                                AwayFromSeveral{threats, start.heightIndex, start.widthIndex,
+                                                fleeingPathFromMoreThanOneEnemySize});
+    Path path;
+    BuildPath(start.heightIndex * columns_ + start.widthIndex, outcome.last, path);
+    return path;
+}
+
+const FieldSearch::CellRecord* FieldSearch::RecordOf(const FieldInfo& field) const {
+    if (field.heightIndex < 0 || field.heightIndex >= rows_ || field.widthIndex < 0 ||
+        field.widthIndex >= columns_) {
+        return nullptr;
+    }
+    const CellRecord& record =
+        records_[static_cast<std::size_t>(field.heightIndex * columns_ + field.widthIndex)];
+    return record.generation == generation_ && record.entry != kBlocked ? &record : nullptr;
 }
 
 int FieldSearch::GCostOf(const FieldInfo& field) const {
-    return field.searchGeneration == generation_ ? field.gCost : INT_MAX;
+    const CellRecord* record = RecordOf(field);
+    return record != nullptr ? record->g : INT_MAX;
 }
 
 FieldInfo* FieldSearch::ParentOf(const FieldInfo& field) const {
-    return field.searchGeneration == generation_ ? field.parent : nullptr;
+    const CellRecord* record = RecordOf(field);
+    return record != nullptr ? field.parent : nullptr;
 }
 
 template <class Policy>
 FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const Policy& policy) {
-    generation_ = nextGeneration++;
+    rows_ = grid.Rows();
+    columns_ = grid.Columns();
+    cells_ = grid.Cells().data();
+    const std::size_t cellCount =
+        static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
+    if (records_.size() < cellCount) {
+        records_.resize(cellCount);
+    }
+    if (++generation_ == 0) {
+        // Once in four billion searches the numbers start again: no record may look current.
+        for (CellRecord& record : records_) {
+            record.generation = 0;
+        }
+        generation_ = 1;
+    }
     if constexpr (Policy::kBuckets) {
-        buckets_.Clear(policy.StartKey(start));
+        buckets_.Clear(policy.Estimate(start.heightIndex, start.widthIndex, 0));
     } else {
         heap_.Clear();
     }
@@ -114,71 +149,91 @@ FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const 
 
     // The start is expanded first without being chosen, so it never needs an open entry; its
     // hCost keeps whatever an earlier search left, exactly as in the plain formulation.
-    start.searchGeneration = generation_;
+    int row = start.heightIndex;
+    int column = start.widthIndex;
+    assert(grid.Contains(row, column) && grid(row, column) == &start);
+    int current = row * columns_ + column;
+    records_[static_cast<std::size_t>(current)] = {generation_, kExpanded, 0, -1};
     start.gCost = 0;
     start.parent = nullptr;
-    FieldInfo* current = &start;
     for (;;) {
         // A field is never its own neighbour, so closing it before its expansion changes nothing.
-        current->searchEntry = FieldInfo::kExpanded;
+        CellRecord& here = records_[static_cast<std::size_t>(current)];
+        here.entry = kExpanded;
         ++expanded_;
-        Expand(grid, *current, policy);
-        if (policy.Stop(*current)) {
+        const bool up = row > 0;
+        const bool down = row + 1 < rows_;
+        const bool left = column > 0;
+        const bool right = column + 1 < columns_;
+        for (const NeighbourStep& step : kNeighbourOrder) {
+            if ((step.rowStep < 0 && !up) || (step.rowStep > 0 && !down) ||
+                (step.columnStep < 0 && !left) || (step.columnStep > 0 && !right)) {
+                continue;
+            }
+            Consider(current, row + step.rowStep, column + step.columnStep,
+                     current + step.rowStep * columns_ + step.columnStep, step.cost, policy);
+        }
+        if (policy.Stop(row, column)) {
             return {current, true};
         }
-        FieldInfo* next = PopFirst<Policy>();
-        if (next == nullptr) {
+        const int next = PopFirst<Policy>();
+        if (next < 0) {
             return {current, false};
         }
         current = next;
+        row = next / columns_;
+        column = next % columns_;
     }
 }
 
 template <class Policy>
-FieldInfo* FieldSearch::PopFirst() {
+int FieldSearch::PopFirst() {
     OpenEntry first;
     for (;;) {
         const bool any = Policy::kBuckets ? buckets_.Pop(first) : heap_.Pop(first);
         if (!any) {
-            return nullptr;
+            return -1;
         }
-        // An entry is stale once its field was expanded through a newer, better entry.
-        if (first.field->searchEntry != FieldInfo::kExpanded) {
-            return first.field;
+        // An entry is stale once its cell was expanded through a newer, better entry.
+        if (records_[static_cast<std::size_t>(first.cell)].entry != kExpanded) {
+            return first.cell;
         }
     }
 }
 
+// Inlined into the expansion loop: out of line, the call is most of a small search.
 template <class Policy>
-void FieldSearch::Expand(const Grid& grid, FieldInfo& field, const Policy& policy) {
-    ForEachNeighbour(grid, field, [&](FieldInfo& neighbour, int stepCost) {
-        Consider(field, neighbour, stepCost, policy);
-    });
-}
-
-template <class Policy>
-void FieldSearch::Consider(FieldInfo& from, FieldInfo& neighbour, int stepCost,
-                           const Policy& policy) {
-    if (neighbour.occupied) {
+[[gnu::always_inline]] inline void FieldSearch::Consider(int from, int row, int column,
+                                                         int neighbour, int stepCost,
+                                                         const Policy& policy) {
+    CellRecord& record = records_[static_cast<std::size_t>(neighbour)];
+    const bool touched = record.generation == generation_;
+    if (touched && record.entry < 0) {
+        return;  // expanded, or found occupied earlier in this search
+    }
+    const int tentative = records_[static_cast<std::size_t>(from)].g + stepCost;
+    if (touched && tentative >= record.g) {
         return;
     }
-    const bool touched = neighbour.searchGeneration == generation_;
-    if (touched && neighbour.searchEntry == FieldInfo::kExpanded) {
+    FieldInfo& field = *cells_[neighbour];
+    if (!touched && field.occupied) {
+        // Nothing changes the grid during a search: the next look at this cell needs only its
+        // record.
+        record = {generation_, kBlocked, 0, -1};
         return;
     }
-    const int tentative = from.gCost + stepCost;
-    if (touched && tentative >= neighbour.gCost) {
-        return;
-    }
-    const std::int64_t oldKey = touched ? Policy::Key(neighbour.gCost, neighbour.hCost) : 0;
-    neighbour.hCost = policy.Estimate(neighbour, tentative);
-    neighbour.gCost = tentative;
-    neighbour.parent = &from;
-    const std::int64_t key = Policy::Key(tentative, neighbour.hCost);
+    const std::int64_t oldKey = touched ? Policy::Key(record.g, field.hCost) : 0;
+    const std::int64_t h = policy.Estimate(row, column, tentative);
+    field.hCost = h;
+    field.gCost = tentative;
+    field.parent = cells_[from];
+    record.g = tentative;
+    record.parent = from;
+    const std::int64_t key = Policy::Key(tentative, h);
     if (!touched) {
-        neighbour.searchGeneration = generation_;
-        neighbour.searchEntry = sequence_++;
-        const OpenEntry entry{key, neighbour.searchEntry, &neighbour};
+        record.generation = generation_;
+        record.entry = sequence_++;
+        const OpenEntry entry{key, record.entry, neighbour};
         if constexpr (Policy::kBuckets) {
             buckets_.PushNew(entry);
         } else {
@@ -188,7 +243,7 @@ void FieldSearch::Consider(FieldInfo& from, FieldInfo& neighbour, int stepCost,
         // Keys only ever fall: a lower g lowers f, and raises the several-threat h. The new entry
         // keeps the field's place among equal keys; the old one is skipped when it comes up.
         assert(key < oldKey);
-        const OpenEntry entry{key, neighbour.searchEntry, &neighbour};
+        const OpenEntry entry{key, record.entry, neighbour};
         if constexpr (Policy::kBuckets) {
             buckets_.PushImproved(entry);
         } else {
@@ -197,14 +252,13 @@ void FieldSearch::Consider(FieldInfo& from, FieldInfo& neighbour, int stepCost,
     }
 }
 
-FieldSearch::Path FieldSearch::BuildPath(const FieldInfo& start, FieldInfo& last) {
-    Path path;
-    for (FieldInfo* field = &last; field != &start; field = field->parent) {
-        assert(field != nullptr);
-        path.push_back(field);
+void FieldSearch::BuildPath(int start, int last, Path& path) const {
+    path.clear();
+    for (int cell = last; cell != start; cell = records_[static_cast<std::size_t>(cell)].parent) {
+        assert(cell >= 0);
+        path.push_back(cells_[cell]);
     }
     std::reverse(path.begin(), path.end());
-    return path;
 }
 
 void FieldSearch::OpenHeap::Push(const OpenEntry& entry) {
@@ -232,27 +286,33 @@ bool LaterSequence(const auto& a, const auto& b) {
 }  // namespace
 
 void FieldSearch::OpenBuckets::Clear(std::int64_t lowestKey) {
-    for (Bucket& bucket : ring_) {
+    for (std::uint32_t used = used_; used != 0; used &= used - 1) {
+        Bucket& bucket = ring_[std::countr_zero(used)];
         bucket.entered.clear();
         bucket.head = 0;
         bucket.improved.clear();
     }
+    used_ = 0;
     lowestKey_ = lowestKey;
     count_ = 0;
 }
 
 void FieldSearch::OpenBuckets::PushNew(const OpenEntry& entry) {
     assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
-    Bucket& bucket = At(entry.key);
+    const std::size_t slot = Slot(entry.key);
+    Bucket& bucket = ring_[slot];
     assert(bucket.entered.empty() || bucket.entered.back().sequence < entry.sequence);
     bucket.entered.push_back(entry);
+    used_ |= std::uint32_t{1} << slot;
     ++count_;
 }
 
 void FieldSearch::OpenBuckets::PushImproved(const OpenEntry& entry) {
     assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
-    Bucket& bucket = At(entry.key);
+    const std::size_t slot = Slot(entry.key);
+    Bucket& bucket = ring_[slot];
     bucket.improved.push_back(entry);
+    used_ |= std::uint32_t{1} << slot;
     std::push_heap(bucket.improved.begin(), bucket.improved.end(),
                    LaterSequence<OpenEntry, OpenEntry>);
     ++count_;
@@ -263,7 +323,7 @@ bool FieldSearch::OpenBuckets::Pop(OpenEntry& first) {
         return false;
     }
     for (;; ++lowestKey_) {
-        Bucket& bucket = At(lowestKey_);
+        Bucket& bucket = ring_[Slot(lowestKey_)];
         if (bucket.Empty()) {
             continue;
         }
