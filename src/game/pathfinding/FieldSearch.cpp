@@ -5,6 +5,7 @@
 #include <cassert>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace game {
 namespace {
@@ -122,6 +123,95 @@ FieldInfo* FieldSearch::ParentOf(const FieldInfo& field) const {
     return record != nullptr ? field.parent : nullptr;
 }
 
+inline void FieldSearch::OpenHeap::Push(const OpenEntry& entry) {
+    entries_.push_back(entry);
+    std::push_heap(entries_.begin(), entries_.end(), After);
+}
+
+inline bool FieldSearch::OpenHeap::Pop(OpenEntry& first) {
+    if (entries_.empty()) {
+        return false;
+    }
+    std::pop_heap(entries_.begin(), entries_.end(), After);
+    first = entries_.back();
+    entries_.pop_back();
+    return true;
+}
+
+namespace {
+
+// Improved entries of one bucket share its key: the lowest sequence comes first.
+bool LaterSequence(const auto& a, const auto& b) {
+    return a.sequence > b.sequence;
+}
+
+}  // namespace
+
+void FieldSearch::OpenBuckets::Clear(std::int64_t lowestKey) {
+    for (std::uint32_t used = used_; used != 0; used &= used - 1) {
+        Bucket& bucket = ring_[std::countr_zero(used)];
+        bucket.entered.clear();
+        bucket.head = 0;
+        bucket.improved.clear();
+    }
+    used_ = 0;
+    lowestKey_ = lowestKey;
+    count_ = 0;
+}
+
+// Inlined: the entry stays in registers rather than going through memory.
+[[gnu::always_inline]] inline void FieldSearch::OpenBuckets::PushNew(const OpenEntry& entry) {
+    assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
+    const std::size_t slot = Slot(entry.key);
+    Bucket& bucket = ring_[slot];
+    assert(bucket.entered.empty() || bucket.entered.back().sequence < entry.sequence);
+    bucket.entered.push_back(entry);
+    used_ |= std::uint32_t{1} << slot;
+    ++count_;
+}
+
+inline void FieldSearch::OpenBuckets::PushImproved(const OpenEntry& entry) {
+    assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
+    const std::size_t slot = Slot(entry.key);
+    Bucket& bucket = ring_[slot];
+    bucket.improved.push_back(entry);
+    used_ |= std::uint32_t{1} << slot;
+    std::push_heap(bucket.improved.begin(), bucket.improved.end(),
+                   LaterSequence<OpenEntry, OpenEntry>);
+    ++count_;
+}
+
+inline bool FieldSearch::OpenBuckets::Pop(OpenEntry& first) {
+    if (count_ == 0) {
+        return false;
+    }
+    for (;; ++lowestKey_) {
+        Bucket& bucket = ring_[Slot(lowestKey_)];
+        if (bucket.Empty()) {
+            continue;
+        }
+        const bool fromImproved =
+            !bucket.improved.empty() &&
+            (bucket.head == bucket.entered.size() ||
+             bucket.improved.front().sequence < bucket.entered[bucket.head].sequence);
+        if (fromImproved) {
+            std::pop_heap(bucket.improved.begin(), bucket.improved.end(),
+                          LaterSequence<OpenEntry, OpenEntry>);
+            first = bucket.improved.back();
+            bucket.improved.pop_back();
+        } else {
+            first = bucket.entered[bucket.head++];
+        }
+        if (bucket.Empty()) {
+            bucket.entered.clear();
+            bucket.head = 0;
+        }
+        --count_;
+        assert(first.key == lowestKey_);
+        return true;
+    }
+}
+
 template <class Policy>
 FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const Policy& policy) {
     rows_ = grid.Rows();
@@ -165,14 +255,22 @@ FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const 
         const bool down = row + 1 < rows_;
         const bool left = column > 0;
         const bool right = column + 1 < columns_;
-        for (const NeighbourStep& step : kNeighbourOrder) {
-            if ((step.rowStep < 0 && !up) || (step.rowStep > 0 && !down) ||
-                (step.columnStep < 0 && !left) || (step.columnStep > 0 && !right)) {
-                continue;
-            }
-            Consider(current, row + step.rowStep, column + step.columnStep,
-                     current + step.rowStep * columns_ + step.columnStep, step.cost, policy);
+        // Unrolled over the fixed order, so that each step's bound test and offset are constants.
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (
+                [&] {
+                    constexpr NeighbourStep step = kNeighbourOrder[I];
+                    if ((step.rowStep < 0 && !up) || (step.rowStep > 0 && !down) ||
+                        (step.columnStep < 0 && !left) || (step.columnStep > 0 && !right)) {
+                        return;
+                    }
+                    Consider(current, row + step.rowStep, column + step.columnStep,
+                             current + step.rowStep * columns_ + step.columnStep, step.cost,
+                             policy);
+                }(),
+                ...);
         }
+        (std::make_index_sequence<kNeighbourOrder.size()>{});
         if (policy.Stop(row, column)) {
             return {current, true};
         }
@@ -259,94 +357,6 @@ void FieldSearch::BuildPath(int start, int last, Path& path) const {
         path.push_back(cells_[cell]);
     }
     std::reverse(path.begin(), path.end());
-}
-
-void FieldSearch::OpenHeap::Push(const OpenEntry& entry) {
-    entries_.push_back(entry);
-    std::push_heap(entries_.begin(), entries_.end(), After);
-}
-
-bool FieldSearch::OpenHeap::Pop(OpenEntry& first) {
-    if (entries_.empty()) {
-        return false;
-    }
-    std::pop_heap(entries_.begin(), entries_.end(), After);
-    first = entries_.back();
-    entries_.pop_back();
-    return true;
-}
-
-namespace {
-
-// Improved entries of one bucket share its key: the lowest sequence comes first.
-bool LaterSequence(const auto& a, const auto& b) {
-    return a.sequence > b.sequence;
-}
-
-}  // namespace
-
-void FieldSearch::OpenBuckets::Clear(std::int64_t lowestKey) {
-    for (std::uint32_t used = used_; used != 0; used &= used - 1) {
-        Bucket& bucket = ring_[std::countr_zero(used)];
-        bucket.entered.clear();
-        bucket.head = 0;
-        bucket.improved.clear();
-    }
-    used_ = 0;
-    lowestKey_ = lowestKey;
-    count_ = 0;
-}
-
-void FieldSearch::OpenBuckets::PushNew(const OpenEntry& entry) {
-    assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
-    const std::size_t slot = Slot(entry.key);
-    Bucket& bucket = ring_[slot];
-    assert(bucket.entered.empty() || bucket.entered.back().sequence < entry.sequence);
-    bucket.entered.push_back(entry);
-    used_ |= std::uint32_t{1} << slot;
-    ++count_;
-}
-
-void FieldSearch::OpenBuckets::PushImproved(const OpenEntry& entry) {
-    assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
-    const std::size_t slot = Slot(entry.key);
-    Bucket& bucket = ring_[slot];
-    bucket.improved.push_back(entry);
-    used_ |= std::uint32_t{1} << slot;
-    std::push_heap(bucket.improved.begin(), bucket.improved.end(),
-                   LaterSequence<OpenEntry, OpenEntry>);
-    ++count_;
-}
-
-bool FieldSearch::OpenBuckets::Pop(OpenEntry& first) {
-    if (count_ == 0) {
-        return false;
-    }
-    for (;; ++lowestKey_) {
-        Bucket& bucket = ring_[Slot(lowestKey_)];
-        if (bucket.Empty()) {
-            continue;
-        }
-        const bool fromImproved =
-            !bucket.improved.empty() &&
-            (bucket.head == bucket.entered.size() ||
-             bucket.improved.front().sequence < bucket.entered[bucket.head].sequence);
-        if (fromImproved) {
-            std::pop_heap(bucket.improved.begin(), bucket.improved.end(),
-                          LaterSequence<OpenEntry, OpenEntry>);
-            first = bucket.improved.back();
-            bucket.improved.pop_back();
-        } else {
-            first = bucket.entered[bucket.head++];
-        }
-        if (bucket.Empty()) {
-            bucket.entered.clear();
-            bucket.head = 0;
-        }
-        --count_;
-        assert(first.key == lowestKey_);
-        return true;
-    }
 }
 
 }  // namespace game
