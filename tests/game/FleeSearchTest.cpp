@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         FleeCase{"SeveralNegativeLimit", {3, 3}, {{3, 2}}, true, -10, {}},
         FleeCase{"StartAlreadyFarEnough", {0, 0}, {{6, 6}}, false, 40, {}},
         FleeCase{"SeveralEmptyList", {3, 3}, {}, true, 20, {{3, 4}, {3, 5}}}),
-    [](const ::testing::TestParamInfo<FleeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FleeCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST(FleeSearch, EnclosedStartGivesAnEmptyRoute) {
     FieldMap map(5, 5);

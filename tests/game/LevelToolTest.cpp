@@ -175,6 +175,32 @@ TEST_F(LevelTool, GenerateUsesTheGivenValuesAndRefusesBadOnes) {
     EXPECT_NE(refused.errors.find("terrain.width"), std::string::npos) << refused.errors;
 }
 
+// Values the JSON library itself rejects, or that would exhaust the stack: a refusal naming the
+// file, never an abort.
+TEST_F(LevelTool, GenerateRefusesHostileValueFiles) {
+    const std::string shipped = Read(std::string(GLIMMERFIELD_ASSET_DIR) + "/scene-values.json");
+    std::string huge = shipped;
+    huge.replace(huge.find("\"height\": 3"), 11, "\"height\": 1e400");
+    const struct {
+        const char* name;
+        std::string text;
+        const char* mentions;
+    } cases[] = {
+        {"huge.json", huge, "not valid JSON"},
+        {"deep.json", std::string(100'000, '[') + std::string(100'000, ']'), "deeper than"},
+        {"trailing.json", shipped + "}", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = Write(c.name, c.text);
+        const ToolRun run =
+            Tool({"generate", "--seed", "1", "--level", "1", "--values", path.string()});
+        EXPECT_EQ(run.exitCode, 2) << c.name << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.mentions), std::string::npos) << c.name << ": " << run.errors;
+        EXPECT_NE(run.errors.find(path.string()), std::string::npos)
+            << c.name << ": " << run.errors;
+    }
+}
+
 TEST_F(LevelTool, BadArgumentsExitWithTwo) {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {},

@@ -20,7 +20,7 @@ std::string Describe(const std::exception_ptr& error) {
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
-        return "unknown exception";
+        return "it threw something that is not a std::exception";
     }
 }
 
@@ -173,6 +173,8 @@ void SequenceRunner::Tick() {
             action();
         } catch (const std::exception& e) {
             log_.Error(std::string("a delayed call failed: ") + e.what());
+        } catch (...) {
+            log_.Error("a delayed call failed: it threw something that is not a std::exception");
         }
     }
     --ticking_;

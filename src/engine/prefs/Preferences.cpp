@@ -11,17 +11,20 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
 
+#include "engine/core/JsonNesting.h"
 #include "engine/prefs/AtomicFileWriter.h"
 #include "engine/prefs/PathParts.h"
 #include "engine/prefs/PosixFileOps.h"
@@ -44,6 +47,16 @@ constexpr const char* kNanText = "nan";
 constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 constexpr int kMaxInterruptedReads = 64;
+// A passing glitch (EIO, EAGAIN, EMFILE, ENOMEM ...) is retried this many times, waiting twice as
+// long each time (2 ms up to 32 ms, about 60 ms in all), before the file counts as unreadable.
+constexpr int kReadAttempts = 6;
+constexpr int kFirstRetryMilliseconds = 2;
+// The store is two levels deep; deeper files are refused before anything walks them.
+constexpr int kMaxNesting = 8;
+// Bounds the symlinks followed to the real file, as the kernel does (ELOOP).
+constexpr int kMaxSymlinkHops = 40;
+// A value quoted in a warning is cut to this many characters.
+constexpr std::size_t kMaxQuotedValue = 40;
 // Bounds the search for a free aside name; each failed try means such a file already exists.
 constexpr int kMaxAsideAttempts = 100;
 // Doubles from here up round to float infinity, so they are out of a float's range.
@@ -66,34 +79,46 @@ std::string QuotedKey(const std::string& key) {
     return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void LogToStderr(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
+enum class ReadOutcome { Missing, Read, Unreadable, Transient, NotAFile };
+
+// Errors that say nothing about the file itself: worth another try.
+bool IsTransient(int errorCode) {
+    return errorCode == EIO || errorCode == EINTR || errorCode == EAGAIN ||
+           errorCode == EWOULDBLOCK || errorCode == EMFILE || errorCode == ENFILE ||
+           errorCode == ENOMEM;
 }
 
-enum class ReadOutcome { kMissing, kRead, kUnreadable };
-
-ReadOutcome ReadWholeFile(FileOps& fileOps, const std::string& path, std::string* bytes,
-                          std::string* reason) {
-    const int fd = fileOps.Open(path, O_RDONLY | O_CLOEXEC, 0);
+ReadOutcome ReadOnce(FileOps& fileOps, const std::string& path, std::string* bytes,
+                     std::string* reason) {
+    // O_NONBLOCK: a named pipe swapped in after the type check must not hang the game in open.
+    const int fd = fileOps.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd == -ENOENT) {
-        return ReadOutcome::kMissing;
+        return ReadOutcome::Missing;
     }
     if (fd < 0) {
         *reason = "cannot open it: " + Describe(-fd);
-        return ReadOutcome::kUnreadable;
+        return IsTransient(-fd) ? ReadOutcome::Transient : ReadOutcome::Unreadable;
+    }
+    // Checked again on the open descriptor: what stands at the path may have been swapped since.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+        fileOps.Close(fd);
+        *reason = "it is not a regular file";
+        return ReadOutcome::NotAFile;
     }
     bytes->clear();
     std::vector<char> chunk(kReadChunkBytes);
     int interrupted = 0;
-    ReadOutcome outcome = ReadOutcome::kRead;
+    ReadOutcome outcome = ReadOutcome::Read;
     while (true) {
         const ssize_t rc = fileOps.Read(fd, chunk.data(), chunk.size());
         if (rc == -EINTR && ++interrupted < kMaxInterruptedReads) {
             continue;
         }
         if (rc < 0) {
-            *reason = "cannot read it: " + Describe(static_cast<int>(-rc));
-            outcome = ReadOutcome::kUnreadable;
+            const int errorCode = static_cast<int>(-rc);
+            *reason = "cannot read it: " + Describe(errorCode);
+            outcome = IsTransient(errorCode) ? ReadOutcome::Transient : ReadOutcome::Unreadable;
             break;
         }
         if (rc == 0) {
@@ -103,12 +128,78 @@ ReadOutcome ReadWholeFile(FileOps& fileOps, const std::string& path, std::string
         bytes->append(chunk.data(), static_cast<std::size_t>(rc));
         if (bytes->size() > kMaxFileBytes) {
             *reason = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-            outcome = ReadOutcome::kUnreadable;
+            outcome = ReadOutcome::Unreadable;
             break;
         }
     }
     fileOps.Close(fd);  // read-only: a failing close loses nothing
     return outcome;
+}
+
+// Reads the whole file, trying again after a passing glitch; Transient is never returned, a
+// glitch that outlasts the retries is Unreadable.
+ReadOutcome ReadWholeFile(FileOps& fileOps, const std::string& path, std::string* bytes,
+                          std::string* reason) {
+    int waitMilliseconds = kFirstRetryMilliseconds;
+    for (int attempt = 1;; ++attempt) {
+        const ReadOutcome outcome = ReadOnce(fileOps, path, bytes, reason);
+        if (outcome != ReadOutcome::Transient) {
+            return outcome;
+        }
+        if (attempt == kReadAttempts) {
+            *reason += " (" + std::to_string(kReadAttempts) + " tries)";
+            return ReadOutcome::Unreadable;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMilliseconds));
+        waitMilliseconds *= 2;
+    }
+}
+
+// What stands at path once symlinks are followed: the file to read and replace, so that a save
+// through a symlink rewrites its target and keeps the link. A dangling link gives the path it
+// points to; a loop or an unreadable link gives path itself.
+std::string FollowSymlinks(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < kMaxSymlinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return current;
+        }
+        std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size() - 1);
+        if (length <= 0) {
+            return current;
+        }
+        std::string next(target.data(), static_cast<std::size_t>(length));
+        if (next.front() != '/') {
+            const std::string folder = PathParts::Split(current).folder;
+            next = (folder.back() == '/' ? folder : folder + "/") + next;
+        }
+        current = next;
+    }
+    return path;
+}
+
+// Names what stands at path when it is neither missing nor a regular file (after symlinks), or
+// returns an empty text. Such a thing is never read (a pipe would block), moved or replaced.
+std::string NotAFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+        return {};
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return "a named pipe";
+    }
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(info.st_mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
 }
 
 bool DecodeInt(const Json& value, int* out) {
@@ -182,6 +273,11 @@ OrderedJson EncodeFloat(float value) {
 // map type is private to Preferences.
 template <typename ValueMap>
 bool ParseStore(const std::string& bytes, ValueMap* values, std::string* reason) {
+    if (JsonNestingDepth(bytes, kMaxNesting) > kMaxNesting) {
+        *reason =
+            "it nests arrays or objects deeper than " + std::to_string(kMaxNesting) + " levels";
+        return false;
+    }
     Json root;
     try {
         root = Json::parse(bytes);
@@ -225,8 +321,12 @@ bool ParseStore(const std::string& bytes, ValueMap* values, std::string* reason)
             } else if (!ints && DecodeFloat(value, &floatValue)) {
                 decoded = floatValue;
             } else {
+                std::string shown = value.dump();
+                if (shown.size() > kMaxQuotedValue) {
+                    shown = shown.substr(0, kMaxQuotedValue - 3) + "...";
+                }
                 *reason = std::string("its \"") + section + "\" entry " + QuotedKey(key) +
-                          " is not " + (ints ? "an int" : "a float") + ": " + value.dump();
+                          " is not " + (ints ? "an int" : "a float") + ": " + shown;
                 return false;
             }
             if (!values->emplace(key, decoded).second) {
@@ -330,37 +430,34 @@ bool UserDataFolder(std::string* folder, std::string* error) {
 
 }  // namespace
 
-Preferences::Preferences(std::string path, LogSink log, std::shared_ptr<FileOps> fileOps)
-    : path_(std::move(path)), log_(std::move(log)), fileOps_(std::move(fileOps)) {
-    if (!log_) {
-        log_ = LogToStderr;
+Preferences::Preferences(std::string path, Log* log, std::shared_ptr<FileOps> fileOps)
+    : path_(std::move(path)), filePath_(path_), log_(log), fileOps_(std::move(fileOps)) {
+    if (log_ == nullptr) {
+        ownLog_ = std::make_unique<Log>();
+        log_ = ownLog_.get();
     }
     if (!fileOps_) {
         fileOps_ = PosixFileOps::Shared();
     }
 }
 
-Preferences Preferences::Open(const std::string& path, LogSink log,
-                              std::shared_ptr<FileOps> fileOps) {
-    Preferences preferences(path, std::move(log), std::move(fileOps));
+Preferences Preferences::Open(const std::string& path, Log* log, std::shared_ptr<FileOps> fileOps) {
+    Preferences preferences(path, log, std::move(fileOps));
     preferences.Load();
     return preferences;
 }
 
-std::string Preferences::DefaultPath(std::string* error) {
+DefaultPathResult Preferences::DefaultPath() {
     std::string folder;
     std::string reason;
     if (!UserDataFolder(&folder, &reason)) {
-        if (error != nullptr) {
-            *error = "cannot find the preferences folder: " + reason;
-        }
-        return {};
+        return {{}, "cannot find the preferences folder: " + reason};
     }
-    return folder + kFileName;
+    return {folder + kFileName, {}};
 }
 
 void Preferences::Warn(const std::string& message) const {
-    log_("preferences: " + message);
+    log_->Warning("preferences: " + message);
 }
 
 void Preferences::Load() {
@@ -369,22 +466,33 @@ void Preferences::Load() {
         Warn(Quoted(path_) + " does not name a file; starting with no preferences");
         return;
     }
+    filePath_ = FollowSymlinks(path_);
+    if (const std::string what = NotAFile(filePath_); !what.empty()) {
+        Warn(Quoted(path_) + " is " + what +
+             ", not a preferences file; starting with no preferences, and saving will fail "
+             "until it is removed (it is never moved or replaced)");
+        return;
+    }
     AtomicFileWriter writer(*fileOps_);
-    if (!writer.RemoveLeftovers(path_, [this](const std::string& m) { Warn(m); })) {
-        Warn("the folder " + Quoted(parts.folder) + " of " + Quoted(path_) +
+    if (!writer.RemoveLeftovers(filePath_, [this](const std::string& m) { Warn(m); })) {
+        Warn("the folder " + Quoted(PathParts::Split(filePath_).folder) + " of " + Quoted(path_) +
              " does not exist; starting with no preferences, and saving will fail until it is "
              "created");
         return;
     }
     std::string bytes;
     std::string reason;
-    switch (ReadWholeFile(*fileOps_, path_, &bytes, &reason)) {
-        case ReadOutcome::kMissing:
+    switch (ReadWholeFile(*fileOps_, filePath_, &bytes, &reason)) {
+        case ReadOutcome::Missing:
             return;
-        case ReadOutcome::kUnreadable:
+        case ReadOutcome::Unreadable:
+        case ReadOutcome::Transient:
             SetAside(reason);
             return;
-        case ReadOutcome::kRead:
+        case ReadOutcome::NotAFile:
+            Warn(Quoted(path_) + " is not a regular file; starting with no preferences");
+            return;
+        case ReadOutcome::Read:
             break;
     }
     ValueMap loaded;
@@ -396,10 +504,11 @@ void Preferences::Load() {
 }
 
 int Preferences::MoveAside(std::string* asidePath) {
-    const std::string base = path_ + ".corrupt-" + UtcStamp();
+    // Through a symlink the file it names is moved, next to itself; the link stays.
+    const std::string base = filePath_ + ".corrupt-" + UtcStamp();
     for (int attempt = 1; attempt <= kMaxAsideAttempts; ++attempt) {
         const std::string candidate = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        const int rc = fileOps_->RenameNoReplace(path_, candidate);
+        const int rc = fileOps_->RenameNoReplace(filePath_, candidate);
         if (rc == 0) {
             *asidePath = candidate;
             return 0;
@@ -453,9 +562,9 @@ bool Preferences::HasKey(const std::string& key) const {
 Preferences::ValueType Preferences::TypeOf(const std::string& key) const {
     const auto found = values_.find(key);
     if (found == values_.end()) {
-        return ValueType::kAbsent;
+        return ValueType::Absent;
     }
-    return std::holds_alternative<int>(found->second) ? ValueType::kInt : ValueType::kFloat;
+    return std::holds_alternative<int>(found->second) ? ValueType::Int : ValueType::Float;
 }
 
 int Preferences::GetInt(const std::string& key) const {
@@ -534,6 +643,12 @@ SaveResult Preferences::Save() {
     if (PathParts::Split(path_).fileName.empty()) {
         return fail(EINVAL, Quoted(path_) + " does not name a file");
     }
+    // Looked up again: the link or what it names may have changed since the load.
+    filePath_ = FollowSymlinks(path_);
+    if (const std::string what = NotAFile(filePath_); !what.empty()) {
+        return fail(what == "a folder" ? EISDIR : EINVAL,
+                    Quoted(path_) + " is " + what + ", so it is not replaced");
+    }
     if (asidePending_) {
         std::string asidePath;
         if (const int rc = MoveAside(&asidePath); rc != 0) {
@@ -569,7 +684,7 @@ SaveResult Preferences::Save() {
     }
 
     AtomicFileWriter writer(*fileOps_);
-    SaveResult result = writer.Write(path_, bytes);
+    SaveResult result = writer.Write(filePath_, bytes);
     if (!result.ok) {
         return fail(result.errorCode, result.error);
     }
