@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -65,20 +66,23 @@ bool Transform::LocalsMatch() const {
 }
 
 // A loop rather than a recursion: this runs for every ray target and static collider each frame.
+// It follows the parents as recorded, which never touches the objects themselves: a parent
+// changes only at creation (nothing composed yet) or through SetParent, which invalidates.
 bool Transform::Fresh() const {
     for (const Transform* t = this;;) {
-        const GameObject* parentObject = t->owner_.Parent();
-        const Transform* parent = parentObject == nullptr ? nullptr : &parentObject->transform;
-        if (t->world_.version == 0 || t->world_.parent != parent || !t->LocalsMatch()) {
+        const World& w = t->world_;
+        if (w.version == 0 || w.parent == t || !t->LocalsMatch()) {
             return false;
         }
-        if (parent == nullptr) {
+        assert(w.parent ==
+               (t->owner_.Parent() == nullptr ? nullptr : &t->owner_.Parent()->transform));
+        if (w.parent == nullptr) {
             return true;
         }
-        if (parent->world_.version != t->world_.parentVersion) {
+        if (w.parent->world_.version != w.parentVersion) {
             return false;
         }
-        t = parent;
+        t = w.parent;
     }
 }
 

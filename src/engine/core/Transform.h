@@ -77,7 +77,7 @@ private:
     bool Fresh() const;
     const World& Compose() const;
     bool LocalsMatch() const;
-    // The parent changed: compose afresh at the next query.
+    // The parent changed: compose afresh at the next query (a transform is never its own parent).
     void Invalidate() { world_.parent = this; }
 
     GameObject& owner_;
