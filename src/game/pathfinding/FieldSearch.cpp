@@ -147,25 +147,33 @@ bool LaterSequence(const auto& a, const auto& b) {
 
 }  // namespace
 
-void FieldSearch::OpenBuckets::Clear(std::int64_t lowestKey) {
+void FieldSearch::OpenBuckets::Clear(std::int64_t lowestKey, std::size_t cellCount) {
     for (std::uint32_t used = used_; used != 0; used &= used - 1) {
-        Bucket& bucket = ring_[std::countr_zero(used)];
-        bucket.entered.clear();
-        bucket.head = 0;
-        bucket.improved.clear();
+        const int slot = std::countr_zero(used);
+        head_[static_cast<std::size_t>(slot)] = -1;
+        tail_[static_cast<std::size_t>(slot)] = -1;
+        improved_[static_cast<std::size_t>(slot)].clear();
     }
     used_ = 0;
+    if (next_.size() < cellCount) {
+        next_.resize(cellCount);
+    }
     lowestKey_ = lowestKey;
     count_ = 0;
 }
 
-// Inlined: the entry stays in registers rather than going through memory.
-[[gnu::always_inline]] inline void FieldSearch::OpenBuckets::PushNew(const OpenEntry& entry) {
-    assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
-    const std::size_t slot = Slot(entry.key);
-    Bucket& bucket = ring_[slot];
-    assert(bucket.entered.empty() || bucket.entered.back().sequence < entry.sequence);
-    bucket.entered.push_back(entry);
+// Inlined: the push is a few stores, well below the cost of a call.
+[[gnu::always_inline]] inline void FieldSearch::OpenBuckets::PushNew(std::int64_t key,
+                                                                     std::int32_t cell) {
+    assert(key >= lowestKey_ && key - lowestKey_ <= kMaxStepRise);
+    const std::size_t slot = Slot(key);
+    next_[static_cast<std::size_t>(cell)] = -1;
+    if (tail_[slot] < 0) {
+        head_[slot] = cell;
+    } else {
+        next_[static_cast<std::size_t>(tail_[slot])] = cell;
+    }
+    tail_[slot] = cell;
     used_ |= std::uint32_t{1} << slot;
     ++count_;
 }
@@ -173,43 +181,46 @@ void FieldSearch::OpenBuckets::Clear(std::int64_t lowestKey) {
 inline void FieldSearch::OpenBuckets::PushImproved(const OpenEntry& entry) {
     assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
     const std::size_t slot = Slot(entry.key);
-    Bucket& bucket = ring_[slot];
-    bucket.improved.push_back(entry);
+    std::vector<OpenEntry>& improved = improved_[slot];
+    improved.push_back(entry);
+    std::push_heap(improved.begin(), improved.end(), LaterSequence<OpenEntry, OpenEntry>);
     used_ |= std::uint32_t{1} << slot;
-    std::push_heap(bucket.improved.begin(), bucket.improved.end(),
-                   LaterSequence<OpenEntry, OpenEntry>);
     ++count_;
 }
 
-inline bool FieldSearch::OpenBuckets::Pop(OpenEntry& first) {
-    if (count_ == 0) {
-        return false;
-    }
-    for (;; ++lowestKey_) {
-        Bucket& bucket = ring_[Slot(lowestKey_)];
-        if (bucket.Empty()) {
+inline bool FieldSearch::OpenBuckets::Pop(const CellRecord* records, OpenEntry& first) {
+    for (; count_ != 0; ++lowestKey_) {
+        const std::size_t slot = Slot(lowestKey_);
+        // A queued cell already expanded through an improved entry is stale: drop it here.
+        std::int32_t head = head_[slot];
+        while (head >= 0 && records[head].entry == kExpanded) {
+            head = next_[static_cast<std::size_t>(head)];
+            --count_;
+        }
+        head_[slot] = head;
+        if (head < 0) {
+            tail_[slot] = -1;
+        }
+        std::vector<OpenEntry>& improved = improved_[slot];
+        if (head < 0 && improved.empty()) {
             continue;
         }
-        const bool fromImproved =
-            !bucket.improved.empty() &&
-            (bucket.head == bucket.entered.size() ||
-             bucket.improved.front().sequence < bucket.entered[bucket.head].sequence);
-        if (fromImproved) {
-            std::pop_heap(bucket.improved.begin(), bucket.improved.end(),
-                          LaterSequence<OpenEntry, OpenEntry>);
-            first = bucket.improved.back();
-            bucket.improved.pop_back();
+        if (!improved.empty() && (head < 0 || improved.front().sequence < records[head].entry)) {
+            std::pop_heap(improved.begin(), improved.end(), LaterSequence<OpenEntry, OpenEntry>);
+            first = improved.back();
+            improved.pop_back();
         } else {
-            first = bucket.entered[bucket.head++];
-        }
-        if (bucket.Empty()) {
-            bucket.entered.clear();
-            bucket.head = 0;
+            first = {lowestKey_, records[head].entry, head};
+            head_[slot] = next_[static_cast<std::size_t>(head)];
+            if (head_[slot] < 0) {
+                tail_[slot] = -1;
+            }
         }
         --count_;
         assert(first.key == lowestKey_);
         return true;
     }
+    return false;
 }
 
 template <class Policy>
@@ -230,7 +241,7 @@ FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const 
         generation_ = 1;
     }
     if constexpr (Policy::kBuckets) {
-        buckets_.Clear(policy.Estimate(start.heightIndex, start.widthIndex, 0));
+        buckets_.Clear(policy.Estimate(start.heightIndex, start.widthIndex, 0), cellCount);
     } else {
         heap_.Clear();
     }
@@ -288,7 +299,7 @@ template <class Policy>
 int FieldSearch::PopFirst() {
     OpenEntry first;
     for (;;) {
-        const bool any = Policy::kBuckets ? buckets_.Pop(first) : heap_.Pop(first);
+        const bool any = Policy::kBuckets ? buckets_.Pop(records_.data(), first) : heap_.Pop(first);
         if (!any) {
             return -1;
         }
@@ -331,11 +342,10 @@ template <class Policy>
     if (!touched) {
         record.generation = generation_;
         record.entry = sequence_++;
-        const OpenEntry entry{key, record.entry, neighbour};
         if constexpr (Policy::kBuckets) {
-            buckets_.PushNew(entry);
+            buckets_.PushNew(key, neighbour);
         } else {
-            heap_.Push(entry);
+            heap_.Push({key, record.entry, neighbour});
         }
     } else if (key != oldKey) {
         // Keys only ever fall: a lower g lowers f, and raises the several-threat h. The new entry

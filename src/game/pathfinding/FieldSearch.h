@@ -4,6 +4,8 @@
 #include "game/grid/FieldInfo.h"
 #include "game/pathfinding/NeighbourOrder.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -105,34 +107,37 @@ private:
 
     /// The open list of the route search: with a consistent estimate every open f lies within
     /// kMaxStepRise of the lowest and the lowest never falls, so one bucket per f value in a ring
-    /// holds them all. Within a bucket, fields entered in sequence order wait in a queue and
-    /// improved fields (which keep their old sequence) in a small heap.
+    /// holds them all. Within a bucket, cells entered in sequence order wait in a queue linked
+    /// through the cells (a cell enters once per search) and improved cells (which keep their old
+    /// sequence) in a small heap.
     class OpenBuckets {
     public:
-        /// Empties the ring; no key below lowestKey will be pushed.
-        void Clear(std::int64_t lowestKey);
-        /// A field entering the open list: its sequence is the highest so far.
-        void PushNew(const OpenEntry& entry);
-        /// An improved field with its lower key and its old sequence.
+        OpenBuckets() {
+            head_.fill(-1);
+            tail_.fill(-1);
+        }
+        /// Empties the ring for a grid of cellCount cells; no key below lowestKey will be pushed.
+        void Clear(std::int64_t lowestKey, std::size_t cellCount);
+        /// A cell entering the open list with key: its sequence is the highest so far.
+        void PushNew(std::int64_t key, std::int32_t cell);
+        /// An improved cell with its lower key and its old sequence.
         void PushImproved(const OpenEntry& entry);
-        /// The first entry; false when the ring is empty.
-        bool Pop(OpenEntry& first);
+        /// The first entry by (key, sequence), reading the sequences of queued cells from
+        /// records; queued cells expanded meanwhile are dropped. False when the ring is empty.
+        bool Pop(const CellRecord* records, OpenEntry& first);
 
     private:
         static constexpr int kMaxStepRise = 2 * kMoveDiagonalCost;
         static constexpr int kRing = 32;  // a power of two above kMaxStepRise
         static_assert(kRing > kMaxStepRise);
-        struct Bucket {
-            std::vector<OpenEntry> entered;  // in sequence order, read from head
-            std::size_t head = 0;
-            std::vector<OpenEntry> improved;  // heap by sequence
-            bool Empty() const { return head == entered.size() && improved.empty(); }
-        };
         static std::size_t Slot(std::int64_t key) {
             return static_cast<std::size_t>(key) & (kRing - 1);
         }
 
-        Bucket ring_[kRing];
+        std::array<std::int32_t, kRing> head_;  // first queued cell of each bucket, or -1
+        std::array<std::int32_t, kRing> tail_;  // last queued cell, or -1
+        std::vector<std::int32_t> next_;        // per cell: the cell queued after it, or -1
+        std::array<std::vector<OpenEntry>, kRing> improved_;  // heaps by sequence
         std::uint32_t used_ = 0;  // bit per slot that may hold entries: only those are cleared
         std::int64_t lowestKey_ = 0;
         std::size_t count_ = 0;
