@@ -4,6 +4,7 @@
 
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/RectTransform.h"
@@ -89,6 +90,9 @@ private:
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["objects"] = static_cast<double>(host.GetScene().ObjectCount());
+    if (const auto* physics = host.GetScene().FindSystem<engine::PhysicsWorld>()) {
+        state.counters["ray targets"] = static_cast<double>(physics->RayTargetCount());
+    }
 }
 
 void BM_FrameStartMenu(benchmark::State& state) {
