@@ -169,6 +169,18 @@ TEST(TransformTest, WorldPlacementFollowsEveryChangeUpTheChain) {
     EXPECT_EQ(field.transform.Position(), (Vec3{-49, 2, 0})) << "no longer under other";
 }
 
+TEST(TransformTest, ATurnThatRoundsToAFullCircleTurnsNothing) {
+    // -1e-6 degrees normalises to 360 in float arithmetic: children stay exactly in place.
+    Scene scene;
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& child = scene.CreateObject("child", &parent);
+    parent.transform.localRotationY = -1e-6f;
+    child.transform.localPosition = {1.0f, 2.0f, 3.0f};
+    EXPECT_EQ(child.transform.Position(), (Vec3{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(parent.transform.TransformPoint({4.0f, 0.0f, 1.0f}), (Vec3{4.0f, 0.0f, 1.0f}));
+    EXPECT_FALSE(child.transform.Mirrored());
+}
+
 TEST(RandomTest, RangesStayInsideTheirBoundsAndRepeatWithTheSeed) {
     engine::Random a(42);
     engine::Random b(42);

@@ -21,8 +21,8 @@ float NormaliseDegrees(float degrees) {
     return d;
 }
 
-// Rotation about the vertical screen axis by d in [0, 360): x and z turn, y stays.
-Vec3 RotateNormalised(Vec3 v, float d) {
+// Rotation about the vertical screen axis by d degrees: x and z turn, y stays.
+Vec3 Turn(Vec3 v, float d) {
     // Exact values for the quarter turns keep mirrored children free of rounding drift.
     if (d == 0.0f) {
         return v;
@@ -37,7 +37,13 @@ Vec3 RotateNormalised(Vec3 v, float d) {
 }
 
 Vec3 RotateY(Vec3 v, float degrees) {
-    return RotateNormalised(v, NormaliseDegrees(degrees));
+    return Turn(v, NormaliseDegrees(degrees));
+}
+
+// RotateY for an angle NormaliseDegrees already gave, without normalising again: that only turns
+// the 360 of a tiny negative angle rounded up into 0.
+Vec3 RotateNormalised(Vec3 v, float d) {
+    return Turn(v, d == 360.0f ? 0.0f : d);
 }
 
 Vec3 Multiply(Vec3 a, Vec3 b) {
