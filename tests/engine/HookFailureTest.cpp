@@ -1,11 +1,22 @@
 // A hook, a system or a delayed call that throws, be it a std::exception or anything else, is
 // logged with what ran and whose it was, and the frame goes on.
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/StateBehaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/platform/Headless.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +41,7 @@ public:
         Maybe("Update");
     }
     void LateUpdate() override { Maybe("LateUpdate"); }
+    void OnTriggerEnter(engine::Collider2D&) override { Maybe("OnTriggerEnter"); }
 
 private:
     void Maybe(const char* name) {
@@ -120,6 +132,49 @@ TEST(HookFailure, ADelayedCallOrSequenceThrowingAnythingIsLogged) {
                                              "something that is not a std::exception"),
               1);
     EXPECT_EQ(owner.updates, 3);
+}
+
+class ThrowingState : public engine::StateBehaviour {
+public:
+    void OnStateEnter(engine::Animator&) override { throw 9; }
+};
+
+// The facilities that call game code themselves (contacts, animators, widgets) catch anything
+// too, and the next frame runs as usual.
+TEST(HookFailure, ContactsAnimatorsAndWidgetsCatchAnything) {
+    engine::Headless host(0.02f);
+    Scene& scene = host.GetScene();
+    scene.Logger().SetEcho(false);
+    scene.Logger().SetCapture(true);
+
+    Thrower& zone = scene.CreateObject("zone").AddComponent<Thrower>();
+    zone.hook = "OnTriggerEnter";
+    zone.raise = kNonStandard;
+    auto& box = zone.Object().AddComponent<engine::BoxCollider2D>();
+    box.size = {4.0f, 4.0f};
+    box.isTrigger = true;
+    engine::GameObject& mover = scene.CreateObject("mover");
+    mover.AddComponent<engine::RigidBody2D>();
+    mover.AddComponent<engine::BoxCollider2D>().size = {0.5f, 0.5f};
+
+    auto controller = std::make_shared<engine::AnimatorController>("throwing");
+    controller->AddState("Idle").AddBehaviour<ThrowingState>();
+    scene.CreateObject("animated").AddComponent<engine::Animator>(controller);
+
+    engine::Canvas& canvas = engine::Canvas::Create(scene);
+    engine::RectTransform& rect = engine::RectTransform::Create(scene, "button", &canvas.Object(),
+                                                                {0.0f, 0.0f}, {400.0f, 400.0f});
+    rect.Object().AddComponent<engine::Image>();
+    rect.Object().AddComponent<engine::Button>().onPress = [] { throw 10; };
+
+    host.Step(1, [&] { host.Script().Press({540.0f, 960.0f}); });
+    host.Step(2);
+
+    EXPECT_EQ(zone.updates, 3);
+    EXPECT_EQ(scene.Logger().CountContaining("not a std::exception"), 3);
+    EXPECT_EQ(scene.Logger().CountContaining("contact callback on \"zone\" failed"), 1);
+    EXPECT_EQ(scene.Logger().CountContaining("animator on \"animated\" failed"), 1);
+    EXPECT_EQ(scene.Logger().CountContaining("button"), 1);
 }
 
 }  // namespace

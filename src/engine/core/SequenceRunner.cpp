@@ -27,7 +27,7 @@ std::string Describe(const std::exception_ptr& error) {
 }  // namespace
 
 namespace detail {
-void SuspendTask(Sequence::Handle h, SequenceWait wait) {
+void SuspendTask(Sequence::CoroutineHandle h, SequenceWait wait) {
     SequenceTask* task = h.promise().task;
     assert(task != nullptr && "a sequence must be started with StartSequence before it can wait");
     task->current = h;

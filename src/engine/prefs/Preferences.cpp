@@ -88,28 +88,33 @@ bool IsTransient(int errorCode) {
            errorCode == ENOMEM;
 }
 
-ReadOutcome ReadOnce(FileOps& fileOps, const std::string& path, std::string* bytes,
-                     std::string* reason) {
+// What reading the file gave: its bytes when Read, otherwise why not.
+struct ReadResult {
+    ReadOutcome outcome = ReadOutcome::Read;
+    std::string bytes;
+    std::string reason;
+};
+
+ReadResult ReadOnce(FileOps& fileOps, const std::string& path) {
     // O_NONBLOCK: a named pipe swapped in after the type check must not hang the game in open.
     const int fd = fileOps.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd == -ENOENT) {
-        return ReadOutcome::Missing;
+        return {ReadOutcome::Missing, {}, {}};
     }
     if (fd < 0) {
-        *reason = "cannot open it: " + Describe(-fd);
-        return IsTransient(-fd) ? ReadOutcome::Transient : ReadOutcome::Unreadable;
+        return {IsTransient(-fd) ? ReadOutcome::Transient : ReadOutcome::Unreadable,
+                {},
+                "cannot open it: " + Describe(-fd)};
     }
     // Checked again on the open descriptor: what stands at the path may have been swapped since.
     struct stat info {};
     if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
         fileOps.Close(fd);
-        *reason = "it is not a regular file";
-        return ReadOutcome::NotAFile;
+        return {ReadOutcome::NotAFile, {}, "it is not a regular file"};
     }
-    bytes->clear();
+    ReadResult result;
     std::vector<char> chunk(kReadChunkBytes);
     int interrupted = 0;
-    ReadOutcome outcome = ReadOutcome::Read;
     while (true) {
         const ssize_t rc = fileOps.Read(fd, chunk.data(), chunk.size());
         if (rc == -EINTR && ++interrupted < kMaxInterruptedReads) {
@@ -117,38 +122,39 @@ ReadOutcome ReadOnce(FileOps& fileOps, const std::string& path, std::string* byt
         }
         if (rc < 0) {
             const int errorCode = static_cast<int>(-rc);
-            *reason = "cannot read it: " + Describe(errorCode);
-            outcome = IsTransient(errorCode) ? ReadOutcome::Transient : ReadOutcome::Unreadable;
+            result.reason = "cannot read it: " + Describe(errorCode);
+            result.outcome =
+                IsTransient(errorCode) ? ReadOutcome::Transient : ReadOutcome::Unreadable;
             break;
         }
         if (rc == 0) {
             break;
         }
         interrupted = 0;
-        bytes->append(chunk.data(), static_cast<std::size_t>(rc));
-        if (bytes->size() > kMaxFileBytes) {
-            *reason = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-            outcome = ReadOutcome::Unreadable;
+        result.bytes.append(chunk.data(), static_cast<std::size_t>(rc));
+        if (result.bytes.size() > kMaxFileBytes) {
+            result.reason = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+            result.outcome = ReadOutcome::Unreadable;
             break;
         }
     }
     fileOps.Close(fd);  // read-only: a failing close loses nothing
-    return outcome;
+    return result;
 }
 
 // Reads the whole file, trying again after a passing glitch; Transient is never returned, a
 // glitch that outlasts the retries is Unreadable.
-ReadOutcome ReadWholeFile(FileOps& fileOps, const std::string& path, std::string* bytes,
-                          std::string* reason) {
+ReadResult ReadWholeFile(FileOps& fileOps, const std::string& path) {
     int waitMilliseconds = kFirstRetryMilliseconds;
     for (int attempt = 1;; ++attempt) {
-        const ReadOutcome outcome = ReadOnce(fileOps, path, bytes, reason);
-        if (outcome != ReadOutcome::Transient) {
-            return outcome;
+        ReadResult result = ReadOnce(fileOps, path);
+        if (result.outcome != ReadOutcome::Transient) {
+            return result;
         }
         if (attempt == kReadAttempts) {
-            *reason += " (" + std::to_string(kReadAttempts) + " tries)";
-            return ReadOutcome::Unreadable;
+            result.outcome = ReadOutcome::Unreadable;
+            result.reason += " (" + std::to_string(kReadAttempts) + " tries)";
+            return result;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMilliseconds));
         waitMilliseconds *= 2;
@@ -269,38 +275,32 @@ OrderedJson EncodeFloat(float value) {
     return static_cast<double>(value);  // exact, only longer
 }
 
-// Fills *values from the file's text, or returns false with *reason. A template only because the
-// map type is private to Preferences.
+// Fills *values from the file's text; returns why it cannot, or an empty text when it loaded. A
+// template only because the map type is private to Preferences.
 template <typename ValueMap>
-bool ParseStore(const std::string& bytes, ValueMap* values, std::string* reason) {
+std::string ParseStore(const std::string& bytes, ValueMap* values) {
     if (JsonNestingDepth(bytes, kMaxNesting) > kMaxNesting) {
-        *reason =
-            "it nests arrays or objects deeper than " + std::to_string(kMaxNesting) + " levels";
-        return false;
+        return "it nests arrays or objects deeper than " + std::to_string(kMaxNesting) + " levels";
     }
     Json root;
     try {
         root = Json::parse(bytes);
     } catch (const Json::exception& error) {
-        *reason = std::string("it is not valid JSON: ") + error.what();
-        return false;
+        return std::string("it is not valid JSON: ") + error.what();
     }
     if (!root.is_object()) {
-        *reason = "its top level is not a JSON object";
-        return false;
+        return "its top level is not a JSON object";
     }
     for (const auto& [name, member] : root.items()) {
         if (name != kVersionMember && name != kIntsMember && name != kFloatsMember) {
-            *reason = "it has an unknown member " + QuotedKey(name);
-            return false;
+            return "it has an unknown member " + QuotedKey(name);
         }
     }
     const auto version = root.find(kVersionMember);
     int versionNumber = 0;
     if (version == root.end() || !DecodeInt(*version, &versionNumber) ||
         versionNumber != kFormatVersion) {
-        *reason = "its \"version\" is not " + std::to_string(kFormatVersion);
-        return false;
+        return "its \"version\" is not " + std::to_string(kFormatVersion);
     }
     for (const char* section : {kIntsMember, kFloatsMember}) {
         const auto entries = root.find(section);
@@ -308,8 +308,7 @@ bool ParseStore(const std::string& bytes, ValueMap* values, std::string* reason)
             continue;
         }
         if (!entries->is_object()) {
-            *reason = std::string("its \"") + section + "\" is not an object";
-            return false;
+            return std::string("its \"") + section + "\" is not an object";
         }
         const bool ints = section == kIntsMember;
         for (const auto& [key, value] : entries->items()) {
@@ -325,17 +324,15 @@ bool ParseStore(const std::string& bytes, ValueMap* values, std::string* reason)
                 if (shown.size() > kMaxQuotedValue) {
                     shown = shown.substr(0, kMaxQuotedValue - 3) + "...";
                 }
-                *reason = std::string("its \"") + section + "\" entry " + QuotedKey(key) +
-                          " is not " + (ints ? "an int" : "a float") + ": " + shown;
-                return false;
+                return std::string("its \"") + section + "\" entry " + QuotedKey(key) + " is not " +
+                       (ints ? "an int" : "a float") + ": " + shown;
             }
             if (!values->emplace(key, decoded).second) {
-                *reason = "key " + QuotedKey(key) + " is both an int and a float";
-                return false;
+                return "key " + QuotedKey(key) + " is both an int and a float";
             }
         }
     }
-    return true;
+    return {};
 }
 
 std::string UtcStamp() {
@@ -359,73 +356,78 @@ constexpr bool kXdgPlatform = true;
 constexpr bool kXdgPlatform = false;
 #endif
 
-bool HomeFolder(std::string* home, std::string* error) {
+// A folder that was found or made, or why not: folder is empty exactly when error is not.
+struct FolderResult {
+    std::string folder;
+    std::string error;
+};
+
+FolderResult HomeFolder() {
     if (const char* fromEnv = std::getenv("HOME"); IsAbsolute(fromEnv)) {
-        *home = fromEnv;
-        return true;
+        return {fromEnv, {}};
     }
     std::vector<char> buffer(16 * 1024);
     passwd entry{};
     passwd* found = nullptr;
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
         found != nullptr && IsAbsolute(found->pw_dir)) {
-        *home = found->pw_dir;
-        return true;
+        return {found->pw_dir, {}};
     }
-    *error =
-        "cannot find the home folder: HOME is not an absolute path and the user database "
-        "has no home for this user";
-    return false;
+    return {{},
+            "cannot find the home folder: HOME is not an absolute path and the user database "
+            "has no home for this user"};
 }
 
-// mkdir -p: each missing folder on the way is created with mode 0700, as XDG asks.
-bool MakeFolders(const std::string& folder, std::string* error) {
+// mkdir -p: each missing folder on the way is created with mode 0700, as XDG asks. Returns why it
+// failed, or an empty text.
+std::string MakeFolders(const std::string& folder) {
     for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
          slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
         if (::mkdir(prefix.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-            *error = "cannot create folder " + Quoted(prefix) + ": " + Describe(errno);
-            return false;
+            return "cannot create folder " + Quoted(prefix) + ": " + Describe(errno);
         }
     }
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        *error = Quoted(folder) + " is not a folder";
-        return false;
+        return Quoted(folder) + " is not a folder";
     }
-    return true;
+    return {};
 }
 
 // The per-user data folder, ending in '/'.
-bool UserDataFolder(std::string* folder, std::string* error) {
+FolderResult UserDataFolder() {
     const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
     const bool sdlIsRight = !kXdgPlatform || IsAbsolute(xdgDataHome) ||
                             (xdgDataHome == nullptr && IsAbsolute(std::getenv("HOME")));
     if (sdlIsRight) {
         char* sdlFolder = SDL_GetPrefPath(kOrganization, kApplication);
         if (sdlFolder == nullptr) {
-            *error = std::string("SDL_GetPrefPath failed: ") + SDL_GetError();
-            return false;
+            return {{}, std::string("SDL_GetPrefPath failed: ") + SDL_GetError()};
         }
-        *folder = sdlFolder;
+        std::string folder = sdlFolder;
         SDL_free(sdlFolder);
-        if (folder->empty() || folder->back() != '/') {
-            *folder += '/';
+        if (folder.empty() || folder.back() != '/') {
+            folder += '/';
         }
-        return true;
+        return {folder, {}};
     }
     // SDL 2.26 would use an empty or relative XDG_DATA_HOME (or HOME) as it is, making files in
     // the working folder or at the root; the XDG rule is to fall back to $HOME/.local/share.
-    std::string home;
-    if (!HomeFolder(&home, error)) {
-        return false;
+    const FolderResult found = HomeFolder();
+    if (found.folder.empty()) {
+        return found;
     }
+    std::string home = found.folder;
     while (home.size() > 1 && home.back() == '/') {
         home.pop_back();
     }
     const std::string dataHome = (home == "/" ? "" : home) + "/.local/share";
-    *folder = dataHome + "/" + kOrganization + "/" + kApplication + "/";
-    return MakeFolders(*folder, error);
+    const std::string folder = dataHome + "/" + kOrganization + "/" + kApplication + "/";
+    if (std::string error = MakeFolders(folder); !error.empty()) {
+        return {{}, std::move(error)};
+    }
+    return {folder, {}};
 }
 
 }  // namespace
@@ -448,12 +450,11 @@ Preferences Preferences::Open(const std::string& path, Log* log, std::shared_ptr
 }
 
 DefaultPathResult Preferences::DefaultPath() {
-    std::string folder;
-    std::string reason;
-    if (!UserDataFolder(&folder, &reason)) {
-        return {{}, "cannot find the preferences folder: " + reason};
+    const FolderResult found = UserDataFolder();
+    if (found.folder.empty()) {
+        return {{}, "cannot find the preferences folder: " + found.error};
     }
-    return {folder + kFileName, {}};
+    return {found.folder + kFileName, {}};
 }
 
 void Preferences::Warn(const std::string& message) const {
@@ -480,14 +481,13 @@ void Preferences::Load() {
              "created");
         return;
     }
-    std::string bytes;
-    std::string reason;
-    switch (ReadWholeFile(*fileOps_, filePath_, &bytes, &reason)) {
+    const ReadResult read = ReadWholeFile(*fileOps_, filePath_);
+    switch (read.outcome) {
         case ReadOutcome::Missing:
             return;
         case ReadOutcome::Unreadable:
         case ReadOutcome::Transient:
-            SetAside(reason);
+            SetAside(read.reason);
             return;
         case ReadOutcome::NotAFile:
             Warn(Quoted(path_) + " is not a regular file; starting with no preferences");
@@ -496,43 +496,42 @@ void Preferences::Load() {
             break;
     }
     ValueMap loaded;
-    if (!ParseStore(bytes, &loaded, &reason)) {
-        SetAside(reason);
+    if (const std::string refused = ParseStore(read.bytes, &loaded); !refused.empty()) {
+        SetAside(refused);
         return;
     }
     values_ = std::move(loaded);
 }
 
-int Preferences::MoveAside(std::string* asidePath) {
+Preferences::AsideResult Preferences::MoveAside() {
     // Through a symlink the file it names is moved, next to itself; the link stays.
     const std::string base = filePath_ + ".corrupt-" + UtcStamp();
     for (int attempt = 1; attempt <= kMaxAsideAttempts; ++attempt) {
         const std::string candidate = attempt == 1 ? base : base + "-" + std::to_string(attempt);
         const int rc = fileOps_->RenameNoReplace(filePath_, candidate);
         if (rc == 0) {
-            *asidePath = candidate;
-            return 0;
+            return {0, candidate};
         }
         if (rc != -EEXIST) {
-            return rc;
+            return {-rc, {}};
         }
     }
-    return -EEXIST;
+    return {EEXIST, {}};
 }
 
 void Preferences::SetAside(const std::string& reason) {
-    std::string asidePath;
-    if (const int rc = MoveAside(&asidePath); rc != 0) {
+    const AsideResult aside = MoveAside();
+    if (aside.errorCode != 0) {
         asidePending_ = true;
         Warn("the preferences file " + Quoted(path_) + " is unreadable (" + reason +
-             ") and cannot be moved aside to " + Quoted(path_ + ".corrupt-*") + ": " +
-             Describe(-rc) +
+             ") and cannot be moved aside to " + Quoted(filePath_ + ".corrupt-*") + ": " +
+             Describe(aside.errorCode) +
              "; starting with no preferences, and it will not be replaced until it "
              "can be moved aside");
         return;
     }
     Warn("the preferences file " + Quoted(path_) + " is unreadable (" + reason + "); moved it to " +
-         Quoted(asidePath) + " and starting with no preferences");
+         Quoted(aside.path) + " and starting with no preferences");
 }
 
 void Preferences::ReportMismatch(const char* call, const std::string& key,
@@ -650,14 +649,16 @@ SaveResult Preferences::Save() {
                     Quoted(path_) + " is " + what + ", so it is not replaced");
     }
     if (asidePending_) {
-        std::string asidePath;
-        if (const int rc = MoveAside(&asidePath); rc != 0) {
-            return fail(-rc, "the unreadable file " + Quoted(path_) +
-                                 " is still in place and cannot be moved aside (" + Describe(-rc) +
-                                 "), so it is not replaced");
+        const AsideResult aside = MoveAside();
+        if (aside.errorCode != 0) {
+            return fail(aside.errorCode, "the unreadable file " + Quoted(path_) +
+                                             " is still in place and cannot be moved aside (" +
+                                             Describe(aside.errorCode) +
+                                             "), so it is not replaced");
         }
         asidePending_ = false;
-        Warn("moved the unreadable preferences file " + Quoted(path_) + " to " + Quoted(asidePath));
+        Warn("moved the unreadable preferences file " + Quoted(path_) + " to " +
+             Quoted(aside.path));
     }
     if (!dirty_) {
         return {};

@@ -107,8 +107,13 @@ private:
     void Load();
     // Renames the unreadable file out of the way; reason says what was wrong with it.
     void SetAside(const std::string& reason);
-    // Tries the aside names in turn; returns 0 or -errno and sets *asidePath on success.
-    int MoveAside(std::string* asidePath);
+    // Where the unreadable file went, or the errno that kept it in place.
+    struct AsideResult {
+        int errorCode = 0;  // 0 when moved
+        std::string path;   // the aside name when moved
+    };
+    // Tries the aside names in turn.
+    AsideResult MoveAside();
     // Logs a typed mismatch the first time call meets it at key.
     void ReportMismatch(const char* call, const std::string& key, const char* heldType) const;
     bool AcceptNewKey(const char* call, const std::string& key) const;
