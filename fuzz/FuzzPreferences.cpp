@@ -15,14 +15,23 @@
 
 namespace {
 
+std::filesystem::path folderMade;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folderMade, ignored);
+}
+
+// A folder of this process's own, removed when the process ends normally.
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
+    if (folderMade.empty()) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "glimmerfield-fuzz-prefs-XXXXXX").string();
         fuzzcheck::Check(::mkdtemp(pattern.data()) != nullptr, "no temporary folder");
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+        folderMade = pattern;
+        std::atexit(RemoveFolder);
+    }
+    return folderMade;
 }
 
 void Empty(const std::filesystem::path& folder) {
