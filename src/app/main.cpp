@@ -3,10 +3,12 @@
 #include "engine/ads/LocalAdService.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
 #include "game/ads/HouseAdverts.h"
+#include "game/autoplay/Autoplay.h"
 #include "game/launch/LaunchOptions.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,33 @@ bool PrepareScene(engine::Scene& scene, const game::LaunchOptions& options,
     return scene.LoadSceneNow(0);
 }
 
+// The bot of --autoplay, printing a line for every run it finishes; null without --autoplay.
+std::unique_ptr<game::Autoplay> MakeAutoplay(const game::LaunchOptions& options,
+                                             engine::Scene& scene, engine::ScriptedInput& script,
+                                             const engine::LocalAdService& ads) {
+    if (!options.autoplay) {
+        return nullptr;
+    }
+    game::Autoplay::Settings settings;
+    settings.maxRuns = options.autoplayRuns.value_or(0);
+    auto bot = std::make_unique<game::Autoplay>(scene, script, &ads, settings);
+    bot->onRunFinished = [](const game::AutoplayRun& run) {
+        std::printf("%s\n", game::Autoplay::Describe(run).c_str());
+        std::fflush(stdout);
+    };
+    return bot;
+}
+
+// The end of an autoplay session: the summary line, and failure when a run got stuck.
+int FinishAutoplay(const game::Autoplay* bot, int status) {
+    if (bot == nullptr) {
+        return status;
+    }
+    std::printf("%s\n", bot->Summary().c_str());
+    std::fflush(stdout);
+    return bot->Stuck() > 0 ? kExitFailure : status;
+}
+
 // The house adverts as the command line asks for them; no network is ever involved.
 engine::LocalAdSettings AdSettings(const game::LaunchOptions& options) {
     engine::LocalAdSettings settings = game::HouseAdverts::Settings();
@@ -71,10 +101,18 @@ int RunHeadless(const game::LaunchOptions& options, const game::SceneValues& val
     if (!PrepareScene(host.GetScene(), options, values, prefs, *audio, ads)) {
         return kExitFailure;
     }
-    for (int frame = 0; frame < *options.frames && !stopRequested; ++frame) {
+    const std::unique_ptr<game::Autoplay> bot =
+        MakeAutoplay(options, host.GetScene(), host.Script(), ads);
+    for (int frame = 0; (!options.frames || frame < *options.frames) && !stopRequested; ++frame) {
+        if (bot != nullptr) {
+            if (bot->Finished()) {
+                break;
+            }
+            bot->BeforeFrame();
+        }
         host.Step();
     }
-    return SavePreferences(prefs) ? 0 : kExitFailure;
+    return FinishAutoplay(bot.get(), SavePreferences(prefs) ? 0 : kExitFailure);
 }
 
 int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& values,
@@ -105,12 +143,24 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     if (!PrepareScene(app.GetScene(), options, values, prefs, *audio, ads)) {
         return kExitFailure;
     }
+    engine::ScriptedInput script(app.GetInput());
+    const std::unique_ptr<game::Autoplay> bot =
+        MakeAutoplay(options, app.GetScene(), script, ads);
+    if (bot != nullptr) {
+        app.beforeFrame = [&] {
+            if (bot->Finished()) {
+                app.RequestQuit();
+            } else {
+                bot->BeforeFrame();
+            }
+        };
+    }
     const int status = app.Run();
     if (status != 0) {
         SavePreferences(prefs);
-        return kExitFailure;
+        return FinishAutoplay(bot.get(), kExitFailure);
     }
-    return saved ? 0 : kExitFailure;
+    return FinishAutoplay(bot.get(), saved ? 0 : kExitFailure);
 }
 
 }  // namespace

@@ -201,6 +201,9 @@ void App::HandleEvent(const SDL_Event& event) {
 }
 
 void App::RunFrame(float seconds) {
+    if (beforeFrame) {
+        beforeFrame();
+    }
     input_.BeginFrame();
     WidgetEvents& widgets = scene_.System<WidgetEvents>();
     widgets.Dispatch();

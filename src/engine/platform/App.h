@@ -48,6 +48,9 @@ public:
 
     /// Called once when the loop ends cleanly (to save preferences), before the window closes.
     std::function<void()> onQuit;
+    /// Called before each frame samples its input, for a script that plays touches into
+    /// GetInput() (a bot, a demo); null when nothing plays.
+    std::function<void()> beforeFrame;
 
     /// Runs the frame loop until quit; returns the exit status: 0 after a clean quit, 1 when the
     /// window could not open, 2 when the screenshot could not be saved.

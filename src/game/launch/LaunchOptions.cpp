@@ -67,6 +67,18 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
             o.fullscreen = noValue();
         } else if (flag == "--mute") {
             o.mute = noValue();
+        } else if (flag == "--autoplay") {
+            o.autoplay = noValue();
+        } else if (flag == "--autoplay-runs") {
+            int runs = 0;
+            if (value(text)) {
+                if (ParseNumber(text, runs) && runs >= 1) {
+                    o.autoplayRuns = runs;
+                } else {
+                    result.error =
+                        "--autoplay-runs needs a whole number of at least 1, not \"" + text + "\"";
+                }
+            }
         } else if (flag == "--prefs") {
             if (value(text)) {
                 if (text.empty()) {
@@ -152,9 +164,12 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
     if (result.ok() && o.screenshotPath && !o.frames) {
         result.error = "--screenshot needs --frames N to know which frame to save";
     }
-    if (result.ok() && o.headless && !o.frames) {
-        result.error =
-            "--headless needs --frames N, since nothing else ends a run without a window";
+    if (result.ok() && o.autoplayRuns && !o.autoplay) {
+        result.error = "--autoplay-runs needs --autoplay";
+    }
+    if (result.ok() && o.headless && !o.frames && !o.autoplayRuns) {
+        result.error = "--headless needs --frames N (or --autoplay with --autoplay-runs N), "
+                       "since nothing else ends a run without a window";
     }
     if (result.ok() && o.headless && o.screenshotPath) {
         result.error = "--screenshot draws a frame and cannot be combined with --headless";
@@ -181,8 +196,11 @@ std::string LaunchUsage(const std::string& programName) {
            "  --headless         run without a window at a fixed frame time (needs --frames)\n"
            "  --ads MODE         house adverts: fill (default), nofill, failshow or off\n"
            "  --ad-latency S     seconds an advert takes to load, 0 to 60 (default 0.5)\n"
+           "  --autoplay         a bot plays run after run and prints how each one ended\n"
+           "  --autoplay-runs N  with --autoplay: stop after N runs\n"
            "\n"
-           "Exit codes: 0 success, 1 runtime failure, 2 bad command line.\n";
+           "Exit codes: 0 success, 1 runtime failure (with --autoplay also: a run got stuck),\n"
+           "2 bad command line.\n";
 }
 
 }  // namespace game

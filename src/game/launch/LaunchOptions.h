@@ -34,6 +34,10 @@ struct LaunchOptions {
     engine::AdFill ads = engine::AdFill::Fill;
     /// Real seconds an advert takes to load.
     double adLatency = 0.5;
+    /// A bot plays the game through its touches, run after run.
+    bool autoplay = false;
+    /// With autoplay: stop after this many runs.
+    std::optional<int> autoplayRuns;
 };
 
 /// The outcome of parsing: options, or a message naming the bad flag or value.

@@ -1,0 +1,530 @@
+#include "game/autoplay/Autoplay.h"
+
+#include "engine/ads/LocalAdService.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/actors/Dog.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/OnPlayerCollectingBone.h"
+#include "game/actors/OnPlayerEntry.h"
+#include "game/actors/Player.h"
+#include "game/actors/Spit.h"
+#include "game/controls/Joystick.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelSystem.h"
+#include "game/grid/FieldInfo.h"
+#include "game/grid/TheTerrain.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace game {
+namespace {
+
+// Frames the start menu is left to settle before the bot presses start, as a person would look
+// before pressing.
+constexpr int kFramesBeforeStart = 20;
+// Once a run is given up and the home dialog cannot bring the start menu back, the scene is
+// loaded again after this many more seconds, as restarting the app would.
+constexpr double kRestartAfterSeconds = 10.0;
+// Half the hero's width plus a margin, world units: a line that keeps this far from every
+// occupied field does not catch an obstacle's corner.
+constexpr float kHalfWidth = 0.4f;
+// A spit nearer than this (world units) and passing within kSpitMiss of the hero's centre is
+// dodged.
+constexpr float kSpitWatch = 3.5f;
+constexpr float kSpitMiss = 0.7f;
+
+float Cross(engine::Vec2 a, engine::Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+float Dot(engine::Vec2 a, engine::Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(engine::Scene& scene, engine::ScriptedInput& script,
+                   const engine::LocalAdService* ads, Settings settings)
+    : scene_(scene), script_(script), ads_(ads), settings_(settings),
+      seeds_(scene.Rng().CurrentSeed()) {}
+
+std::string Autoplay::Describe(const AutoplayRun& run) {
+    const char* outcome = run.outcome == AutoplayOutcome::Won    ? "won"
+                          : run.outcome == AutoplayOutcome::Lost ? "lost"
+                                                                 : "stuck";
+    char text[160];
+    std::snprintf(text, sizeof text, "run %d level %d seed %llu: %s after %.1f s, %d heart%s",
+                  run.number, run.level, static_cast<unsigned long long>(run.seed), outcome,
+                  run.seconds, run.hearts, run.hearts == 1 ? "" : "s");
+    return text;
+}
+
+std::string Autoplay::Summary() const {
+    return "autoplay: " + std::to_string(won_) + " won, " + std::to_string(lost_) + " lost, " +
+           std::to_string(stuck_) + " stuck of " + std::to_string(finished_) + " runs";
+}
+
+void Autoplay::BeforeFrame() {
+    if (scene_.LoadCount() != loadsSeen_) {
+        OnSceneBuilt();
+    }
+    ++framesInScene_;
+    if (Finished()) {
+        LiftFinger();
+        return;
+    }
+    // A tap is a press in one frame and a lift in the next.
+    if (tapPending_) {
+        tapPending_ = false;
+        LiftFinger();
+        return;
+    }
+    const double now = scene_.Clock().UnscaledNow();
+    const long mark = ProgressMark();
+    if (mark != progress_) {
+        progress_ = mark;
+        progressAt_ = now;
+    }
+    if (HandleAdvert()) {
+        progressAt_ = now;  // the card's time is held; the game has not had its chance
+        return;
+    }
+    if (manager_ == nullptr || hero_ == nullptr || terrain_ == nullptr) {
+        return;
+    }
+    if (run_.stuck) {
+        GiveUp();
+        return;
+    }
+    if (!run_.active) {
+        if (!manager_->gameStarted && framesInScene_ > kFramesBeforeStart && Pressable("StartButton")) {
+            Tap(*Widget("StartButton"));
+            run_ = RunState{};
+            run_.active = true;
+            run_.seed = sceneSeed_;
+            const LevelSystem* levels = scene_.FindObjectOfType<LevelSystem>();
+            run_.level = levels != nullptr ? levels->level : 0;
+            run_.startedAt = scene_.Clock().Now();
+            progressAt_ = now;
+        }
+        return;
+    }
+    if (now - progressAt_ > settings_.stuckSeconds) {
+        run_.stuck = true;
+        run_.stuckAt = now;
+        Finish(AutoplayOutcome::Stuck, scene_.Clock().Now() - run_.startedAt, hero_->Life);
+        LiftFinger();
+        return;
+    }
+    Play();
+}
+
+void Autoplay::OnSceneBuilt() {
+    const bool first = loadsSeen_ < 0;
+    loadsSeen_ = scene_.LoadCount();
+    framesInScene_ = 0;
+    if (run_.active && !run_.stuck) {
+        if (run_.wonAt) {
+            Finish(AutoplayOutcome::Won, *run_.wonAt - run_.startedAt, run_.heartsAtWin);
+        } else {
+            const double end = run_.lostAt.value_or(scene_.Clock().Now());
+            Finish(AutoplayOutcome::Lost, end - run_.startedAt, 0);
+        }
+    }
+    run_ = RunState{};
+    // The level is built in the scene's first frame: a seed set now builds it as `--seed` does.
+    if (first) {
+        sceneSeed_ = scene_.Rng().CurrentSeed();
+    } else {
+        sceneSeed_ = seeds_() >> 1;  // kept well inside what --seed and a signed reader take
+        scene_.Rng().Seed(sceneSeed_);
+    }
+    manager_ = GameManager::instance;
+    hero_ = scene_.FindObjectOfType<Player>();
+    terrain_ = scene_.FindObjectOfType<TheTerrain>();
+    dog_ = scene_.FindObjectOfType<Dog>();
+    mappedFrom_ = -1;
+    fingerDown_ = script_.IsDown();
+    tapPending_ = false;
+    progress_ = -1;
+}
+
+void Autoplay::Finish(AutoplayOutcome outcome, double seconds, int hearts) {
+    AutoplayRun done;
+    done.number = ++finished_;
+    done.level = run_.level;
+    done.seed = run_.seed;
+    done.outcome = outcome;
+    done.seconds = seconds;
+    done.hearts = hearts;
+    (outcome == AutoplayOutcome::Won ? won_ : outcome == AutoplayOutcome::Lost ? lost_ : stuck_)++;
+    if (onRunFinished) {
+        onRunFinished(done);
+    }
+}
+
+bool Autoplay::HandleAdvert() {
+    if (ads_ == nullptr || !ads_->FullScreenShowing()) {
+        return false;
+    }
+    // An interstitial as soon as it can be closed; the revive's video once it has earned its
+    // reward (closed earlier it would cancel the revive).
+    const std::optional<engine::Rect> button = ads_->CloseButtonRect();
+    const std::string label = ads_->ButtonText();
+    const bool due = run_.watchingVideo ? label == "Collect" : !label.empty();
+    if (button && due && !script_.IsDown()) {
+        script_.Press(button->Centre());
+        fingerDown_ = true;
+        tapPending_ = true;
+    } else if (!due) {
+        LiftFinger();
+    }
+    return true;
+}
+
+void Autoplay::Play() {
+    const double gameNow = scene_.Clock().Now();
+    if (manager_->gameWon) {
+        if (!run_.wonAt) {
+            run_.wonAt = gameNow;
+            run_.heartsAtWin = hero_->Life;
+        }
+        LiftFinger();
+        return;  // the level-up screen goes on by itself
+    }
+    if (Shown("ContinuMenu") && Pressable("ContinueButton")) {
+        run_.watchingVideo = false;
+        Tap(*Widget("ContinueButton"));
+        return;
+    }
+    if (manager_->gameLost) {
+        if (!run_.lostAt) {
+            run_.lostAt = gameNow;
+        }
+        LiftFinger();
+        if (Shown("GameOverMenu") && !run_.revived && Pressable("reviveButton")) {
+            Tap(*Widget("reviveButton"));
+            run_.revived = true;
+            run_.watchingVideo = true;
+            run_.lostAt.reset();
+        }
+        return;  // without a revive the game goes back to the start menu by itself
+    }
+    if (!hero_->Object().ActiveInHierarchy() || !manager_->gameStarted) {
+        LiftFinger();
+        return;
+    }
+    std::optional<engine::Vec2> push = Dodge();
+    if (!push) {
+        if (const std::optional<engine::Vec2> goal = Goal()) {
+            push = StickPush(*goal);
+        }
+    }
+    if (push) {
+        Steer(*push);
+    } else {
+        LiftFinger();
+    }
+}
+
+void Autoplay::GiveUp() {
+    const double now = scene_.Clock().UnscaledNow();
+    if (Pressable("YesButton") && Shown("backToHomeMenu")) {
+        Tap(*Widget("YesButton"));
+    } else if (Pressable("NoThanksButton")) {
+        Tap(*Widget("NoThanksButton"));
+    } else if (Pressable("HomeButton")) {
+        Tap(*Widget("HomeButton"));
+    } else {
+        LiftFinger();
+    }
+    if (now - run_.stuckAt > kRestartAfterSeconds) {
+        run_.stuckAt = now;
+        scene_.LoadScene(0);
+    }
+}
+
+std::optional<engine::Vec2> Autoplay::Goal() {
+    const engine::Vec2 at = HeroAt();
+    std::optional<engine::Vec2> best;
+    float bestLength = 0.0f;
+    auto consider = [&](engine::Vec2 p) {
+        const float length = (p - at).Length();
+        if (!best || length < bestLength) {
+            best = p;
+            bestLength = length;
+        }
+    };
+    if (!hero_->allRainbowGlassesCollected) {
+        for (const OnPlayerEntry* glass : scene_.FindObjectsOfType<OnPlayerEntry>()) {
+            consider(glass->Object().transform.Position().XY());
+        }
+        return best;
+    }
+    if (!hero_->allEnemysKilled) {
+        for (const Enemy* enemy : scene_.FindObjectsOfType<Enemy>()) {
+            if (enemy->dead) {
+                continue;
+            }
+            // Beside the enemy and a little lower, so that the last steps are sideways and the
+            // hero faces it when the blow falls.
+            const engine::Vec2 p = enemy->Object().transform.Position().XY();
+            const float side = p.x >= at.x ? -1.0f : 1.0f;
+            consider({p.x + 0.2f * side, p.y - 0.15f});
+        }
+        return best;
+    }
+    if (!hero_->boneCollected) {
+        if (const OnPlayerCollectingBone* bone = scene_.FindObjectOfType<OnPlayerCollectingBone>()) {
+            return bone->Object().transform.Position().XY();
+        }
+        return std::nullopt;  // not dropped yet
+    }
+    if (dog_ != nullptr) {
+        return dog_->Object().transform.Position().XY();
+    }
+    return std::nullopt;
+}
+
+engine::Vec2 Autoplay::StickPush(engine::Vec2 goal) {
+    std::vector<engine::Vec2> route = RouteTo(goal);
+    route.push_back(goal);
+    // The farthest point of the route in a straight, unobstructed line, as a player cuts across
+    // open ground; else the route's next point.
+    engine::Vec2 aim = route.size() > 1 ? route[1] : goal;
+    for (std::size_t i = route.size(); i-- > 0;) {
+        if (ClearLine(HeroAt(), route[i])) {
+            aim = route[i];
+            break;
+        }
+    }
+    return aim - HeroAt();
+}
+
+std::optional<engine::Vec2> Autoplay::Dodge() {
+    const engine::Vec2 at = HeroAt();
+    for (const Spit* spit : scene_.FindObjectsOfType<Spit>()) {
+        if (spit->rb == nullptr) {
+            continue;
+        }
+        const engine::Vec2 p = spit->Object().transform.Position().XY();
+        const engine::Vec2 v = spit->rb->Velocity();
+        const float speed = v.Length();
+        const engine::Vec2 toHero = at - p;
+        if (speed < 0.5f || toHero.Length() > kSpitWatch || Dot(v, toHero) <= 0.0f) {
+            continue;
+        }
+        const engine::Vec2 along = v / speed;
+        const float miss = Cross(along, toHero);  // signed distance of the hero from its line
+        if (std::fabs(miss) > kSpitMiss) {
+            continue;
+        }
+        // Step off the line on the hero's side of it, or the other way when that is walled.
+        const engine::Vec2 left{-along.y, along.x};
+        const engine::Vec2 away = miss >= 0.0f ? left : -left;
+        for (const engine::Vec2 side : {away, -away}) {
+            if (ClearLine(at, at + side * 0.8f)) {
+                return side;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void Autoplay::Steer(engine::Vec2 direction) {
+    const float length = direction.Length();
+    if (length < 0.02f) {
+        LiftFinger();
+        return;
+    }
+    const engine::Screen* screen = scene_.Service<engine::Screen>();
+    const float width = screen != nullptr ? static_cast<float>(screen->width) : 1080.0f;
+    const float height = screen != nullptr ? static_cast<float>(screen->height) : 1920.0f;
+    // The floating stick comes up where the finger lands: low in the middle of the screen, clear
+    // of the buttons. The fixed one is pressed on its ring.
+    const Joystick* floating = scene_.FindObjectOfType<Joystick>();
+    const bool fixed = floating == nullptr || !floating->Enabled();
+    if (!fingerDown_) {
+        stickCentre_ = {width * 0.5f, height * 0.365f};
+        if (fixed && manager_->fJSoC != nullptr) {
+            if (const auto* ring = manager_->fJSoC->GetComponent<engine::RectTransform>()) {
+                stickCentre_ = ring->ScreenRect().Centre();
+            }
+        }
+        script_.Press(stickCentre_);
+        fingerDown_ = true;
+        return;
+    }
+    script_.MoveTo(stickCentre_ + direction * (width * 0.23f / length));
+}
+
+void Autoplay::LiftFinger() {
+    if (fingerDown_ || script_.IsDown()) {
+        script_.Release();
+    }
+    fingerDown_ = false;
+}
+
+void Autoplay::Tap(const engine::GameObject& widget) {
+    LiftFinger();
+    const auto* rect = widget.GetComponent<engine::RectTransform>();
+    if (rect == nullptr) {
+        return;
+    }
+    script_.Press(rect->ScreenRect().Centre());
+    fingerDown_ = true;
+    tapPending_ = true;
+    progressAt_ = scene_.Clock().UnscaledNow();
+}
+
+engine::GameObject* Autoplay::Widget(const char* name) const {
+    return scene_.Find(name, true);
+}
+
+bool Autoplay::Shown(const char* name) const {
+    const engine::GameObject* object = Widget(name);
+    return object != nullptr && object->ActiveInHierarchy();
+}
+
+bool Autoplay::Pressable(const char* name) const {
+    const engine::GameObject* object = Widget(name);
+    if (object == nullptr || !object->ActiveInHierarchy()) {
+        return false;
+    }
+    const auto* button = object->GetComponent<engine::Selectable>();
+    return button != nullptr && button->IsInteractable();
+}
+
+long Autoplay::ProgressMark() const {
+    if (manager_ == nullptr || hero_ == nullptr) {
+        return 0;
+    }
+    // Every step a run takes toward its end changes this number.
+    long mark = hero_->countOfRainbowGlassesCollected;
+    mark = mark * 101 + hero_->countOfEnemysKilled;
+    mark = mark * 7 + hero_->Life + 1;
+    mark = mark * 2 + (hero_->boneCollected ? 1 : 0);
+    mark = mark * 2 + (manager_->boneDropped ? 1 : 0);
+    mark = mark * 2 + (manager_->gameWon ? 1 : 0);
+    mark = mark * 2 + (manager_->gameLost ? 1 : 0);
+    mark = mark * 2 + (manager_->gameStarted ? 1 : 0);
+    mark = mark * 2 + (run_.revived ? 1 : 0);
+    return mark;
+}
+
+engine::Vec2 Autoplay::HeroAt() const {
+    return hero_->Object().transform.Position().XY();
+}
+
+int Autoplay::CellOf(engine::Vec2 world) const {
+    const auto& grid = terrain_->allFieldInfos;
+    if (grid.Rows() == 0 || grid.Columns() == 0) {
+        return -1;
+    }
+    const engine::Vec2 origin = grid(0, 0)->fieldWorldPos;
+    const int column = static_cast<int>(std::lround(world.x - origin.x));
+    const int row = static_cast<int>(std::lround(origin.y - world.y));
+    if (row < 0 || column < 0 || row >= grid.Rows() || column >= grid.Columns()) {
+        return -1;
+    }
+    return row * grid.Columns() + column;
+}
+
+void Autoplay::MapFrom(const FieldInfo& from) {
+    const auto& grid = terrain_->allFieldInfos;
+    const int rows = grid.Rows();
+    const int columns = grid.Columns();
+    const int start = from.heightIndex * columns + from.widthIndex;
+    cameFrom_.assign(static_cast<std::size_t>(rows * columns), -1);
+    queue_.clear();
+    queue_.push_back(start);
+    cameFrom_[static_cast<std::size_t>(start)] = start;
+    // Straight steps only, over free fields: a diagonal between two obstacles would catch the
+    // hero's shoulders. Occupied fields are reached (a goal may stand in an obstacle's margin) but
+    // never left.
+    for (std::size_t next = 0; next < queue_.size(); ++next) {
+        const int cell = queue_[next];
+        const int row = cell / columns;
+        const int column = cell % columns;
+        if (cell != start && grid(row, column)->occupied) {
+            continue;
+        }
+        const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& step : steps) {
+            const int r = row + step[0];
+            const int c = column + step[1];
+            if (r < 0 || c < 0 || r >= rows || c >= columns) {
+                continue;
+            }
+            const int id = r * columns + c;
+            if (cameFrom_[static_cast<std::size_t>(id)] >= 0) {
+                continue;
+            }
+            cameFrom_[static_cast<std::size_t>(id)] = cell;
+            queue_.push_back(id);
+        }
+    }
+    mappedFrom_ = start;
+}
+
+std::vector<engine::Vec2> Autoplay::RouteTo(engine::Vec2 goal) {
+    std::vector<engine::Vec2> route;
+    const FieldInfo* from = hero_->currFieldOfPlayer;
+    if (from == nullptr) {
+        return route;
+    }
+    route.push_back(from->fieldWorldPos);
+    const int target = CellOf(goal);
+    if (target < 0) {
+        return route;
+    }
+    const auto& grid = terrain_->allFieldInfos;
+    const int columns = grid.Columns();
+    // The field map changes only when an obstacle does (never during a run) or the hero moves on.
+    const int start = from->heightIndex * columns + from->widthIndex;
+    if (start != mappedFrom_) {
+        MapFrom(*from);
+    }
+    if (target == start || cameFrom_[static_cast<std::size_t>(target)] < 0) {
+        return route;
+    }
+    steps_.clear();
+    for (int cell = target; cell != start; cell = cameFrom_[static_cast<std::size_t>(cell)]) {
+        steps_.push_back(cell);
+    }
+    for (std::size_t i = steps_.size(); i-- > 0;) {
+        const int cell = steps_[i];
+        route.push_back(grid(cell / columns, cell % columns)->fieldWorldPos);
+    }
+    return route;
+}
+
+bool Autoplay::ClearLine(engine::Vec2 a, engine::Vec2 b) const {
+    const engine::Vec2 along = b - a;
+    const float length = along.Length();
+    if (length < 1e-4f) {
+        return CellOf(a) >= 0;
+    }
+    const auto& grid = terrain_->allFieldInfos;
+    const engine::Vec2 side = engine::Vec2{-along.y, along.x} * (kHalfWidth / length);
+    const int samples = static_cast<int>(length / 0.1f) + 1;
+    for (int i = 0; i <= samples; ++i) {
+        const engine::Vec2 centre =
+            a + along * (static_cast<float>(i) / static_cast<float>(samples));
+        for (const engine::Vec2 p : {centre, centre + side, centre - side}) {
+            const int cell = CellOf(p);
+            if (cell < 0 || grid(cell / grid.Columns(), cell % grid.Columns())->occupied) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class LocalAdService;
+class Scene;
+class ScriptedInput;
+}  // namespace engine
+
+namespace game {
+
+class Dog;
+class FieldInfo;
+class GameManager;
+class Player;
+class TheTerrain;
+
+/// How one run of the bot ended.
+enum class AutoplayOutcome { Won, Lost, Stuck };
+
+/// One finished run: its number (from 1), the level it was played at, the seed of the scene's
+/// random source when that scene was built (`--seed S --level L` builds the same level), how it
+/// ended, the game time from the start button to the end and the hearts left then.
+struct AutoplayRun {
+    int number = 0;
+    int level = 0;
+    std::uint64_t seed = 0;
+    AutoplayOutcome outcome = AutoplayOutcome::Lost;
+    double seconds = 0.0;
+    int hearts = 0;
+};
+
+/// A bot that plays scene 0 as a person would, only through touches on the real widgets and the
+/// real joystick: it presses start, walks to every glass along its own route over the level's
+/// grid, walks into every enemy with the sword, carries the bone to the dog, waits through the
+/// level-up screen and starts the next run. It sidesteps a spit flying at the hero when the ground
+/// allows; after a loss it takes the revive when the video is offered and watches the video to its
+/// reward; interstitials are closed as soon as they can be.
+///
+/// A run without progress (a glass, a blow, a heart, the bone, a screen) for `stuckSeconds` of
+/// game time is given up as stuck: the bot leaves it through the home dialog (or, when that cannot
+/// be reached, loads scene 0 as a restart of the app would).
+///
+/// Each later scene is built from a fresh seed, drawn from a sequence started by the first seed,
+/// so that every run can be played again alone from its seed and level.
+///
+/// Call BeforeFrame once before every frame of the host; it reads the scene as the last frame left
+/// it and scripts this frame's touches. One finger only (touch 0).
+class Autoplay {
+public:
+    struct Settings {
+        /// Stop after this many finished runs; 0 plays on for ever.
+        int maxRuns = 0;
+        /// Game seconds without progress after which a run is stuck.
+        double stuckSeconds = 60.0;
+    };
+
+    /// scene and script (the input of the host that runs scene) must outlive the bot; ads, when
+    /// given, is the scene's advertising service, whose full-screen cards the bot closes.
+    Autoplay(engine::Scene& scene, engine::ScriptedInput& script,
+             const engine::LocalAdService* ads, Settings settings);
+
+    /// Called with each finished run as it ends.
+    std::function<void(const AutoplayRun&)> onRunFinished;
+
+    /// Reads the scene and scripts the touches of the coming frame.
+    void BeforeFrame();
+    /// True once maxRuns runs have finished.
+    bool Finished() const { return settings_.maxRuns > 0 && finished_ >= settings_.maxRuns; }
+
+    int FinishedRuns() const { return finished_; }
+    int Won() const { return won_; }
+    int Lost() const { return lost_; }
+    int Stuck() const { return stuck_; }
+    /// "autoplay: W won, L lost, S stuck of N runs".
+    std::string Summary() const;
+    /// "run 3 level 12 seed 77: won after 84.2 s, 2 hearts".
+    static std::string Describe(const AutoplayRun& run);
+
+private:
+    struct RunState {
+        bool active = false;
+        int level = 0;
+        std::uint64_t seed = 0;
+        double startedAt = 0.0;
+        std::optional<double> wonAt;
+        std::optional<double> lostAt;
+        int heartsAtWin = 0;
+        bool revived = false;
+        bool watchingVideo = false;
+        bool stuck = false;
+        double stuckAt = 0.0;
+    };
+
+    void OnSceneBuilt();
+    void Finish(AutoplayOutcome outcome, double seconds, int hearts);
+    bool HandleAdvert();
+    void Play();
+    void GiveUp();
+    std::optional<engine::Vec2> Goal();
+    engine::Vec2 StickPush(engine::Vec2 goal);
+    std::optional<engine::Vec2> Dodge();
+    void Steer(engine::Vec2 direction);
+    void LiftFinger();
+    void Tap(const engine::GameObject& widget);
+    bool Shown(const char* name) const;
+    bool Pressable(const char* name) const;
+    engine::GameObject* Widget(const char* name) const;
+    long ProgressMark() const;
+
+    // Routes over the grid: straight steps between free field centres.
+    void MapFrom(const FieldInfo& from);
+    int CellOf(engine::Vec2 world) const;
+    std::vector<engine::Vec2> RouteTo(engine::Vec2 goal);
+    bool ClearLine(engine::Vec2 a, engine::Vec2 b) const;
+    engine::Vec2 HeroAt() const;
+
+    engine::Scene& scene_;
+    engine::ScriptedInput& script_;
+    const engine::LocalAdService* ads_;
+    Settings settings_;
+    std::mt19937_64 seeds_;
+
+    int loadsSeen_ = -1;
+    int framesInScene_ = 0;
+    std::uint64_t sceneSeed_ = 0;
+    bool fingerDown_ = false;
+    bool tapPending_ = false;
+    engine::Vec2 stickCentre_;
+
+    GameManager* manager_ = nullptr;
+    Player* hero_ = nullptr;
+    TheTerrain* terrain_ = nullptr;
+    Dog* dog_ = nullptr;
+
+    RunState run_;
+    long progress_ = -1;
+    double progressAt_ = 0.0;
+    int finished_ = 0;
+    int won_ = 0;
+    int lost_ = 0;
+    int stuck_ = 0;
+
+    // The breadth-first map of the last MapFrom: the cell each cell was reached from, -1 if none.
+    std::vector<int> cameFrom_;
+    std::vector<int> steps_;
+    std::vector<int> queue_;
+    int mappedFrom_ = -1;
+};
+
+}  // namespace game
