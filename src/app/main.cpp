@@ -9,6 +9,7 @@
 #include "engine/prefs/Preferences.h"
 #include "game/ads/HouseAdverts.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/autoplay/HeapInUse.h"
 #include "game/launch/LaunchOptions.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
@@ -68,6 +69,11 @@ std::unique_ptr<game::Autoplay> MakeAutoplay(const game::LaunchOptions& options,
     auto bot = std::make_unique<game::Autoplay>(scene, script, &ads, settings);
     bot->onRunFinished = [](const game::AutoplayRun& run) {
         std::printf("%s\n", game::Autoplay::Describe(run).c_str());
+        // For soak checks: the heap after run 10 (once the caches are warm), run 100, and every
+        // thousandth.
+        if (run.number == 10 || run.number == 100 || run.number % 1000 == 0) {
+            std::printf("autoplay: heap after run %d: %zu bytes\n", run.number, game::HeapInUse());
+        }
         std::fflush(stdout);
     };
     return bot;

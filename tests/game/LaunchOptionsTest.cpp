@@ -65,6 +65,13 @@ TEST(LaunchOptionsTest, BadFlagsAndValuesNameTheCause) {
         {{"--ad-latency", "-1"}, "--ad-latency"},
         {{"--ad-latency", "61"}, "from 0 to 60"},
         {{"--ad-latency", "1s"}, "\"1s\""},
+        {{"--autoplay", "--autoplay-runs", "0"}, "--autoplay-runs needs a whole number"},
+        {{"--autoplay", "--autoplay-runs", "-3"}, "\"-3\""},
+        {{"--autoplay", "--autoplay-runs", "many"}, "--autoplay-runs"},
+        {{"--autoplay", "--autoplay-runs"}, "--autoplay-runs needs a value"},
+        {{"--autoplay-runs", "5"}, "--autoplay-runs needs --autoplay"},
+        {{"--autoplay=yes"}, "takes no value"},
+        {{"--headless", "--autoplay"}, "--frames"},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseLaunchOptions(c.arguments);

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 struct Outcome {
     int exitCode = -1;
     std::string errors;
+    std::string output;
 };
 
 class CommandLineTest : public ::testing::Test {
@@ -54,7 +55,9 @@ protected:
         const std::string errorPath = (folder / "stderr.txt").string();
         posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        const std::string outputPath = (folder / "stdout.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         if (stopBlocked) {
@@ -80,6 +83,10 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         outcome.errors = text.str();
+        std::ifstream out(folder / "stdout.txt");
+        std::stringstream printed;
+        printed << out.rdbuf();
+        outcome.output = printed.str();
         return outcome;
     }
     Outcome Run(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
@@ -102,6 +109,8 @@ TEST_F(CommandLineTest, BadOptionsExitWithCodeTwoAndNameTheCause) {
         {{"--frobnicate"}, "--frobnicate"},       {{"--frames", "ten"}, "ten"},
         {{"--seed"}, "--seed needs a value"},     {{"--ads", "maybe"}, "\"maybe\""},
         {{"--ad-latency", "-2"}, "--ad-latency"},
+        {{"--autoplay", "--autoplay-runs", "0"}, "--autoplay-runs"},
+        {{"--autoplay-runs", "2"}, "--autoplay-runs needs --autoplay"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Run(c.arguments);
@@ -110,6 +119,25 @@ TEST_F(CommandLineTest, BadOptionsExitWithCodeTwoAndNameTheCause) {
     }
     EXPECT_EQ(Run({"--help"}).exitCode, 0);
     EXPECT_EQ(Run({"--version"}).exitCode, 0);
+}
+
+TEST_F(CommandLineTest, AutoplayPrintsALinePerRunAndASummaryThenStops) {
+    const Outcome outcome = Run({"--headless", "--autoplay", "--autoplay-runs", "2", "--seed",
+                                 "77", "--prefs", PrefsFile(), "--ads", "nofill"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors << outcome.output;
+    EXPECT_NE(outcome.output.find("run 1 level 1 seed 77: won after "), std::string::npos)
+        << outcome.output;
+    EXPECT_NE(outcome.output.find("run 2 level 2 seed "), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("run 3 "), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("autoplay: 2 won, 0 lost, 0 stuck of 2 runs\n"),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_NE(ReadPrefs().find("\"currLevel\": 3"), std::string::npos) << ReadPrefs();
+
+    // Out of frames in the middle of a run: only the finished ones count.
+    const Outcome cut = Run({"--headless", "--autoplay", "--frames", "30", "--prefs", PrefsFile()});
+    ASSERT_EQ(cut.exitCode, 0) << cut.errors;
+    EXPECT_EQ(cut.output, "autoplay: 0 won, 0 lost, 0 stuck of 0 runs\n");
 }
 
 TEST_F(CommandLineTest, EveryAdvertModePlaysHeadless) {

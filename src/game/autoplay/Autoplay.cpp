@@ -29,6 +29,8 @@ namespace {
 // Frames the start menu is left to settle before the bot presses start, as a person would look
 // before pressing.
 constexpr int kFramesBeforeStart = 20;
+// Frames without a finger on the screen after each tap.
+constexpr int kFramesAfterTap = 10;
 // Once a run is given up and the home dialog cannot bring the start menu back, the scene is
 // loaded again after this many more seconds, as restarting the app would.
 constexpr double kRestartAfterSeconds = 10.0;
@@ -79,10 +81,16 @@ void Autoplay::BeforeFrame() {
         LiftFinger();
         return;
     }
-    // A tap is a press in one frame and a lift in the next.
+    // A tap is a press in one frame and a lift in the next; then the hand rests a moment, as a
+    // person's does, with no finger on the screen (a card lets go of the input only then).
     if (tapPending_) {
         tapPending_ = false;
         LiftFinger();
+        restFrames_ = kFramesAfterTap;
+        return;
+    }
+    if (restFrames_ > 0) {
+        --restFrames_;
         return;
     }
     const double now = scene_.Clock().UnscaledNow();
@@ -152,6 +160,7 @@ void Autoplay::OnSceneBuilt() {
     mappedFrom_ = -1;
     fingerDown_ = script_.IsDown();
     tapPending_ = false;
+    restFrames_ = 0;
     progress_ = -1;
 }
 

@@ -135,6 +135,7 @@ private:
     std::uint64_t sceneSeed_ = 0;
     bool fingerDown_ = false;
     bool tapPending_ = false;
+    int restFrames_ = 0;
     engine::Vec2 stickCentre_;
 
     GameManager* manager_ = nullptr;
