@@ -41,6 +41,9 @@ constexpr float kHalfWidth = 0.4f;
 // dodged.
 constexpr float kSpitWatch = 3.5f;
 constexpr float kSpitMiss = 0.7f;
+// While collecting, fields nearer than this to an enemy (world units) are walked round when the
+// way allows: about the reach of its spitting.
+constexpr float kDangerRadius = 2.7f;
 
 float Cross(engine::Vec2 a, engine::Vec2 b) {
     return a.x * b.y - a.y * b.x;
@@ -157,10 +160,10 @@ void Autoplay::OnSceneBuilt() {
     hero_ = scene_.FindObjectOfType<Player>();
     terrain_ = scene_.FindObjectOfType<TheTerrain>();
     dog_ = scene_.FindObjectOfType<Dog>();
-    mappedFrom_ = -1;
     fingerDown_ = script_.IsDown();
     tapPending_ = false;
     restFrames_ = 0;
+    lastGoal_.reset();
     progress_ = -1;
 }
 
@@ -231,8 +234,9 @@ void Autoplay::Play() {
     }
     std::optional<engine::Vec2> push = Dodge();
     if (!push) {
-        if (const std::optional<engine::Vec2> goal = Goal()) {
-            push = StickPush(*goal);
+        lastGoal_ = Goal();
+        if (lastGoal_) {
+            push = StickPush(*lastGoal_);
         }
     }
     if (push) {
@@ -261,31 +265,70 @@ void Autoplay::GiveUp() {
 
 std::optional<engine::Vec2> Autoplay::Goal() {
     const engine::Vec2 at = HeroAt();
+    const FieldInfo* from = hero_->currFieldOfPlayer;
+    if (from == nullptr) {
+        return std::nullopt;
+    }
+    // The goal nearest by route; one that cannot be reached only when nothing else can.
     std::optional<engine::Vec2> best;
-    float bestLength = 0.0f;
+    int bestSteps = 0;
+    bool bestReached = false;
     auto consider = [&](engine::Vec2 p) {
-        const float length = (p - at).Length();
-        if (!best || length < bestLength) {
+        const int cell = CellOf(p);
+        const int steps = cell >= 0 ? steps_[static_cast<std::size_t>(cell)] : -1;
+        const bool reached = steps >= 0;
+        int length = reached ? steps : static_cast<int>((p - at).Length() * 100.0f);
+        // Keeping to the goal of the last frame unless another is clearly nearer stops the hero
+        // from swinging between two equal ones.
+        if (lastGoal_ && (p - *lastGoal_).Length() < 0.75f) {
+            length -= 2;
+        }
+        if (!best || (reached && !bestReached) || (reached == bestReached && length < bestSteps)) {
             best = p;
-            bestLength = length;
+            bestSteps = length;
+            bestReached = reached;
         }
     };
     if (!hero_->allRainbowGlassesCollected) {
-        for (const OnPlayerEntry* glass : scene_.FindObjectsOfType<OnPlayerEntry>()) {
-            consider(glass->Object().transform.Position().XY());
+        // While the sword is not armed, a way round the enemies' spitting range, when there is
+        // one, is worth the longer walk.
+        const std::vector<OnPlayerEntry*> glasses = scene_.FindObjectsOfType<OnPlayerEntry>();
+        for (const bool avoid : {true, false}) {
+            avoiding_ = avoid;
+            MapFrom(*from);
+            best.reset();
+            for (const OnPlayerEntry* glass : glasses) {
+                consider(glass->Object().transform.Position().XY());
+            }
+            if (bestReached || !avoid) {
+                break;
+            }
         }
         return best;
     }
+    avoiding_ = false;
+    MapFrom(*from);
     if (!hero_->allEnemysKilled) {
         for (const Enemy* enemy : scene_.FindObjectsOfType<Enemy>()) {
             if (enemy->dead) {
                 continue;
             }
-            // Beside the enemy and a little lower, so that the last steps are sideways and the
-            // hero faces it when the blow falls.
             const engine::Vec2 p = enemy->Object().transform.Position().XY();
-            const float side = p.x >= at.x ? -1.0f : 1.0f;
-            consider({p.x + 0.2f * side, p.y - 0.15f});
+            // Beside the enemy and a little lower, so that the last steps are sideways and the
+            // hero faces it when the blow falls; on whichever side is open ground.
+            const float near = p.x >= at.x ? -1.0f : 1.0f;
+            bool placed = false;
+            for (const float side : {near, -near}) {
+                const engine::Vec2 spot{p.x + 0.2f * side, p.y - 0.15f};
+                const int cell = CellOf(spot + engine::Vec2{0.4f * side, 0.0f});
+                if (cell >= 0 && !Blocked(cell)) {
+                    consider(spot);
+                    placed = true;
+                }
+            }
+            if (!placed) {
+                consider({p.x + 0.2f * near, p.y - 0.15f});
+            }
         }
         return best;
     }
@@ -318,6 +361,7 @@ engine::Vec2 Autoplay::StickPush(engine::Vec2 goal) {
 
 std::optional<engine::Vec2> Autoplay::Dodge() {
     const engine::Vec2 at = HeroAt();
+    avoiding_ = false;  // any open ground will do
     for (const Spit* spit : scene_.FindObjectsOfType<Spit>()) {
         if (spit->rb == nullptr) {
             continue;
@@ -445,29 +489,57 @@ int Autoplay::CellOf(engine::Vec2 world) const {
     return row * grid.Columns() + column;
 }
 
+bool Autoplay::Blocked(int cell) const {
+    const auto& grid = terrain_->allFieldInfos;
+    return grid(cell / grid.Columns(), cell % grid.Columns())->occupied ||
+           (avoiding_ && danger_[static_cast<std::size_t>(cell)] != 0);
+}
+
 void Autoplay::MapFrom(const FieldInfo& from) {
     const auto& grid = terrain_->allFieldInfos;
     const int rows = grid.Rows();
     const int columns = grid.Columns();
+    const auto cells = static_cast<std::size_t>(rows * columns);
+    danger_.assign(cells, 0);
+    if (avoiding_) {
+        const engine::Vec2 origin = grid(0, 0)->fieldWorldPos;
+        for (const Enemy* enemy : scene_.FindObjectsOfType<Enemy>()) {
+            if (enemy->dead) {
+                continue;
+            }
+            const engine::Vec2 p = enemy->Object().transform.Position().XY();
+            for (int row = 0; row < rows; ++row) {
+                for (int column = 0; column < columns; ++column) {
+                    const engine::Vec2 centre{origin.x + static_cast<float>(column),
+                                              origin.y - static_cast<float>(row)};
+                    if ((centre - p).Length() < kDangerRadius) {
+                        danger_[static_cast<std::size_t>(row * columns + column)] = 1;
+                    }
+                }
+            }
+        }
+    }
     const int start = from.heightIndex * columns + from.widthIndex;
-    cameFrom_.assign(static_cast<std::size_t>(rows * columns), -1);
+    cameFrom_.assign(cells, -1);
+    steps_.assign(cells, -1);
     queue_.clear();
     queue_.push_back(start);
     cameFrom_[static_cast<std::size_t>(start)] = start;
+    steps_[static_cast<std::size_t>(start)] = 0;
     // Straight steps only, over free fields: a diagonal between two obstacles would catch the
-    // hero's shoulders. Occupied fields are reached (a goal may stand in an obstacle's margin) but
+    // hero's shoulders. Blocked fields are reached (a goal may stand in an obstacle's margin) but
     // never left.
     for (std::size_t next = 0; next < queue_.size(); ++next) {
         const int cell = queue_[next];
         const int row = cell / columns;
         const int column = cell % columns;
-        if (cell != start && grid(row, column)->occupied) {
+        if (cell != start && Blocked(cell)) {
             continue;
         }
-        const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        for (const auto& step : steps) {
-            const int r = row + step[0];
-            const int c = column + step[1];
+        const int moves[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto& move : moves) {
+            const int r = row + move[0];
+            const int c = column + move[1];
             if (r < 0 || c < 0 || r >= rows || c >= columns) {
                 continue;
             }
@@ -476,13 +548,14 @@ void Autoplay::MapFrom(const FieldInfo& from) {
                 continue;
             }
             cameFrom_[static_cast<std::size_t>(id)] = cell;
+            steps_[static_cast<std::size_t>(id)] = steps_[static_cast<std::size_t>(cell)] + 1;
             queue_.push_back(id);
         }
     }
-    mappedFrom_ = start;
 }
 
 std::vector<engine::Vec2> Autoplay::RouteTo(engine::Vec2 goal) {
+    // Over the map the last Goal made from the hero's field.
     std::vector<engine::Vec2> route;
     const FieldInfo* from = hero_->currFieldOfPlayer;
     if (from == nullptr) {
@@ -490,25 +563,18 @@ std::vector<engine::Vec2> Autoplay::RouteTo(engine::Vec2 goal) {
     }
     route.push_back(from->fieldWorldPos);
     const int target = CellOf(goal);
-    if (target < 0) {
-        return route;
-    }
     const auto& grid = terrain_->allFieldInfos;
     const int columns = grid.Columns();
-    // The field map changes only when an obstacle does (never during a run) or the hero moves on.
     const int start = from->heightIndex * columns + from->widthIndex;
-    if (start != mappedFrom_) {
-        MapFrom(*from);
-    }
-    if (target == start || cameFrom_[static_cast<std::size_t>(target)] < 0) {
+    if (target < 0 || target == start || cameFrom_[static_cast<std::size_t>(target)] < 0) {
         return route;
     }
-    steps_.clear();
+    path_.clear();
     for (int cell = target; cell != start; cell = cameFrom_[static_cast<std::size_t>(cell)]) {
-        steps_.push_back(cell);
+        path_.push_back(cell);
     }
-    for (std::size_t i = steps_.size(); i-- > 0;) {
-        const int cell = steps_[i];
+    for (std::size_t i = path_.size(); i-- > 0;) {
+        const int cell = path_[i];
         route.push_back(grid(cell / columns, cell % columns)->fieldWorldPos);
     }
     return route;
@@ -520,7 +586,6 @@ bool Autoplay::ClearLine(engine::Vec2 a, engine::Vec2 b) const {
     if (length < 1e-4f) {
         return CellOf(a) >= 0;
     }
-    const auto& grid = terrain_->allFieldInfos;
     const engine::Vec2 side = engine::Vec2{-along.y, along.x} * (kHalfWidth / length);
     const int samples = static_cast<int>(length / 0.1f) + 1;
     for (int i = 0; i <= samples; ++i) {
@@ -528,7 +593,7 @@ bool Autoplay::ClearLine(engine::Vec2 a, engine::Vec2 b) const {
             a + along * (static_cast<float>(i) / static_cast<float>(samples));
         for (const engine::Vec2 p : {centre, centre + side, centre - side}) {
             const int cell = CellOf(p);
-            if (cell < 0 || grid(cell / grid.Columns(), cell % grid.Columns())->occupied) {
+            if (cell < 0 || Blocked(cell)) {
                 return false;
             }
         }

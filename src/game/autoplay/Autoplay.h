@@ -119,6 +119,7 @@ private:
 
     // Routes over the grid: straight steps between free field centres.
     void MapFrom(const FieldInfo& from);
+    bool Blocked(int cell) const;
     int CellOf(engine::Vec2 world) const;
     std::vector<engine::Vec2> RouteTo(engine::Vec2 goal);
     bool ClearLine(engine::Vec2 a, engine::Vec2 b) const;
@@ -151,11 +152,15 @@ private:
     int lost_ = 0;
     int stuck_ = 0;
 
-    // The breadth-first map of the last MapFrom: the cell each cell was reached from, -1 if none.
+    // The breadth-first map of the last MapFrom: the cell each cell was reached from and in how
+    // many steps, -1 if not; the fields near enemies, which count as blocked while avoiding_.
     std::vector<int> cameFrom_;
     std::vector<int> steps_;
     std::vector<int> queue_;
-    int mappedFrom_ = -1;
+    std::vector<int> path_;
+    std::vector<char> danger_;
+    bool avoiding_ = false;
+    std::optional<engine::Vec2> lastGoal_;
 };
 
 }  // namespace game
