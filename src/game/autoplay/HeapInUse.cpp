@@ -1,7 +1,8 @@
 #include "game/autoplay/HeapInUse.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's runtime (its header does not come with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__) || defined(__linux__)
 #include <malloc.h>
 #endif
