@@ -32,6 +32,7 @@ public:
     /// Number of voices of the shared pool still playing.
     int DetachedPlaying() const;
 
+    /// Frame step 8, after drawing: lets the frame's real time pass on the backend.
     void EndOfFramePhase() override;
 
 private:
