@@ -83,6 +83,8 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     app.SetStopFlag(&stopRequested);
     bool saved = true;
     app.onQuit = [&] { saved = SavePreferences(prefs); };
+    // A phone may end an app in the background without a word.
+    app.onLeave = [&] { SavePreferences(prefs); };
     if (!app.Open()) {
         return kExitFailure;
     }
@@ -146,6 +148,8 @@ int main(int argc, char** argv) {
 
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
+    // A closed terminal or a logged-out session ends the game as cleanly as SIGTERM does.
+    std::signal(SIGHUP, OnStopSignal);
     return options.headless ? RunHeadless(options, values, prefs)
                             : RunWindowed(options, values, prefs);
 }

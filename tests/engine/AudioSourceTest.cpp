@@ -189,10 +189,27 @@ TEST_F(AudioSourceTest, SoundRunsInRealTimeWhileTheGameIsPausedByTimeScale) {
 TEST_F(AudioSourceTest, PausedBackendHoldsItsVoices) {
     AudioSource& source = AddSource(pat);
     source.Play();
-    audio.SetPaused(true);
+    audio.SetPaused(engine::PauseReason::kBackground, true);
     Frames(10);
     EXPECT_TRUE(source.IsPlaying());
-    audio.SetPaused(false);
+    audio.SetPaused(engine::PauseReason::kBackground, false);
+    Frames(4);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, EachPauseReasonIsLetGoOnItsOwn) {
+    AudioSource& source = AddSource(pat);
+    source.Play();
+    audio.SetPaused(engine::PauseReason::kBackground, true);
+    audio.SetPaused(engine::PauseReason::kAdvert, true);
+    audio.SetPaused(engine::PauseReason::kBackground, false);
+    EXPECT_TRUE(audio.Paused()) << "the advert still holds the sound";
+    EXPECT_TRUE(audio.PausedFor(engine::PauseReason::kAdvert));
+    EXPECT_FALSE(audio.PausedFor(engine::PauseReason::kBackground));
+    Frames(10);
+    EXPECT_TRUE(source.IsPlaying());
+    audio.SetPaused(engine::PauseReason::kAdvert, false);
+    EXPECT_FALSE(audio.Paused());
     Frames(4);
     EXPECT_FALSE(source.IsPlaying());
 }

@@ -74,6 +74,8 @@ TEST(SceneValues, EveryProblemNamesItsKeyAndRange) {
          "\"userInterface.musicOn\" is 2, outside an integer from 0 to 1"},
         {"standing hero", [](json& j) { j["joystick"]["speed"] = 0; },
          "\"joystick.speed\" is 0, outside a number from 0.1 to 100"},
+        {"joystick that could vanish", [](json& j) { j["settings"]["joystickOpacityMin"] = 0; },
+         "\"settings.joystickOpacityMin\" is 0, outside a number from 0.05 to 1"},
     };
     for (const Case& c : cases) {
         json root = Shipped();

@@ -130,6 +130,50 @@ TEST_F(CommandLineTest, SigtermEndsTheRunAndSaves) {
     EXPECT_NE(ReadPrefs().find("\"currLevel\": 5"), std::string::npos) << ReadPrefs();
 }
 
+// True once the process catches signal, as the kernel reports in its status (within 10 s).
+bool CatchesSignal(pid_t pid, int signal) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("SigCgt:")) {
+                const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+                if ((mask >> (signal - 1)) & 1u) {
+                    return true;
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST_F(CommandLineTest, SighupEndsTheRunAndSavesAsSigtermDoes) {
+    const pid_t pid =
+        Start({"--headless", "--frames", "2000000000", "--prefs", PrefsFile(), "--level", "6"});
+    ASSERT_TRUE(CatchesSignal(pid, SIGHUP));
+    ASSERT_EQ(kill(pid, SIGHUP), 0);
+    const Outcome outcome = Wait(pid);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+    EXPECT_NE(ReadPrefs().find("\"currLevel\": 6"), std::string::npos) << ReadPrefs();
+}
+
+TEST_F(CommandLineTest, AWriteWithoutASaveSurvivesAKillOnceTheSceneHasLoaded) {
+    // --level writes without a save; the first scene load saves it, long before any exit.
+    const pid_t pid =
+        Start({"--headless", "--frames", "2000000000", "--prefs", PrefsFile(), "--level", "7"});
+    bool stored = false;
+    for (int attempt = 0; attempt < 1000 && !stored; ++attempt) {
+        stored = ReadPrefs().find("\"currLevel\": 7") != std::string::npos;
+        if (!stored) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    Wait(pid);
+    EXPECT_TRUE(stored) << "nothing was on disk while the game ran";
+    EXPECT_NE(ReadPrefs().find("\"currLevel\": 7"), std::string::npos) << ReadPrefs();
+}
+
 TEST_F(CommandLineTest, AScreenshotRunNeedsNoDisplayAndWritesAPicture) {
     const std::string picture = (folder / "shot.png").string();
     const Outcome outcome =

@@ -1,13 +1,35 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 AudioBackend& AudioSystem::Backend() {
     AudioBackend* service = scene_.Service<AudioBackend>();
     return service != nullptr ? *service : internal_;
+}
+
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+    busVolumes_[Index(bus)] = std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+    // Inactive sources too: their sounds may still be finishing on the backend.
+    for (AudioSource* source : scene_.FindObjectsOfType<AudioSource>(true)) {
+        if (source->bus == bus) {
+            source->ApplyVolume();
+        }
+    }
+}
+
+void AudioSystem::StopBus(AudioBus bus) {
+    for (AudioSource* source : scene_.FindObjectsOfType<AudioSource>(true)) {
+        if (source->bus == bus) {
+            source->Stop();
+        }
+    }
 }
 
 void AudioSystem::EndOfFramePhase() {

@@ -3,6 +3,8 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/SceneSystem.h"
 
+#include <array>
+
 namespace engine {
 
 class AudioBackend;
@@ -10,7 +12,8 @@ class Scene;
 
 /// Connects audio sources to the backend: the host's AudioBackend service when there is one,
 /// otherwise a silent backend of its own. Lets the frame's real time pass on the backends at the
-/// end of every frame (sound does not slow down with the time scale).
+/// end of every frame (sound does not slow down with the time scale). Holds the volume of each bus,
+/// which lasts across scene loads as the scene does.
 class AudioSystem : public SceneSystem {
 public:
     explicit AudioSystem(Scene& scene) : scene_(scene) {}
@@ -20,10 +23,21 @@ public:
     /// The silent backend used while the host gives none.
     SilentAudioBackend& InternalBackend() { return internal_; }
 
+    /// The volume (0 to 1) every sound of bus is multiplied by; 1 until set.
+    float BusVolume(AudioBus bus) const { return busVolumes_[Index(bus)]; }
+    /// Sets the bus volume (clamped to 0 to 1; NaN counts as 1) and applies it at once to what the
+    /// bus plays.
+    void SetBusVolume(AudioBus bus, float volume);
+    /// Stops everything that the sources of bus play (the sound switched off).
+    void StopBus(AudioBus bus);
+
     void EndOfFramePhase() override;
 
 private:
+    static std::size_t Index(AudioBus bus) { return bus == AudioBus::kMusic ? 1 : 0; }
+
     Scene& scene_;
+    std::array<float, 2> busVolumes_{1.0f, 1.0f};
     SilentAudioBackend internal_;
 };
 

@@ -9,6 +9,7 @@
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 #include "game/ui/UserInterface.h"
+#include "game/ui/StoredPreferences.h"
 
 #include <algorithm>
 #include <cassert>
@@ -143,7 +144,8 @@ void GameManager::OnHelpButtonDeselect() {
 
 void GameManager::Destroyyyyy() {
     engine::Preferences* prefs = PreferenceStore();
-    if (prefs != nullptr && prefs->HasKey(kLevelKey)) {
+    // A level stored as a float counts as none, and could not be written as an int anyway.
+    if (StoredPreferences::Int(prefs, kLevelKey).has_value()) {
         prefs->SetInt(kLevelKey, 1);
     }
 }

@@ -15,6 +15,7 @@ SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     sounds.winning = load("winning");
     sounds.die = load("die");
     sounds.walking = load("walking");
+    sounds.music = load("music");
     return sounds;
 }
 

@@ -21,6 +21,8 @@ struct SceneSounds {
     std::shared_ptr<const engine::AudioClip> die;
     /// The hero's walking sound (looped by the hero's audio source).
     std::shared_ptr<const engine::AudioClip> walking;
+    /// The music track (looped by the music player).
+    std::shared_ptr<const engine::AudioClip> music;
 
     /// Reads "NAME.wav" for each clip from folder, reporting failures to log.
     static SceneSounds Load(const std::string& folder, engine::Log& log);

@@ -213,6 +213,11 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
     reader.Int("userInterface", "musicOn", 0, 1, u.musicOn);
     reader.Int("userInterface", "musicOff", 0, 1, u.musicOff);
 
+    SettingsValues& s = values.settings;
+    reader.Float("settings", "joystickSizeMin", 0.3, 1.0, s.joystickSizeMin);
+    reader.Float("settings", "joystickSizeMax", 1.0, 3.0, s.joystickSizeMax);
+    reader.Float("settings", "joystickOpacityMin", 0.05, 1.0, s.joystickOpacityMin);
+
     std::vector<std::string> problems = reader.Finish();
     if (!problems.empty()) {
         throw SceneValuesError("scene values:" + Join(problems));

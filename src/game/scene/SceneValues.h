@@ -88,6 +88,15 @@ struct SceneValues {
         int musicOff = 0;
     };
 
+    /// The settings screen's values (JSON object "settings").
+    struct SettingsValues {
+        /// Range of the joystick size slider, as a scale of the joysticks' pictures and reach.
+        float joystickSizeMin = 1.0f;
+        float joystickSizeMax = 1.0f;
+        /// Lowest joystick opacity the slider allows, so the stick never vanishes.
+        float joystickOpacityMin = 1.0f;
+    };
+
     TerrainValues terrain;
     GameManagerValues gameManager;
     LevelSystemValues levelSystem;
@@ -95,6 +104,7 @@ struct SceneValues {
     JoystickValues joystick;
     FixedJoystickValues fixedJoystick;
     UserInterfaceValues userInterface;
+    SettingsValues settings;
 
     /// Reads and checks the file at path; throws SceneValuesError naming the file and every
     /// problem. Call at start-up, never inside a frame.
