@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/controls/CameraFollow.h"
+#include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/BackgroundTrack.h"
@@ -331,11 +332,15 @@ TEST_F(SceneZeroSettingsTest, JoystickSizeOpacityAndLeftHandAreAppliedAndStored)
     host.Step();
     OpenSettings();
     Tap(Named("fixJoystick"));
+    game::FixedJoyStick& fixed = *Scene().FindObjectOfType<game::FixedJoyStick>();
+    const float reach = fixed.distance();
     engine::Slider& size = *Named("JoystickSize").GetComponent<engine::Slider>();
     size.SetValue(1.0f);
     const float largest = values.settings.joystickSizeMax;
     EXPECT_FLOAT_EQ(Named("fJSoC").transform.localScale.x, largest);
     EXPECT_FLOAT_EQ(Named("OuterCircle").transform.localScale.x, largest);
+    EXPECT_FLOAT_EQ(Floating().sizeScale, largest) << "the floating knob reaches the bigger ring";
+    EXPECT_NEAR(fixed.distance(), reach * largest, 1e-3f) << "and so does the fixed one";
     Named("JoystickOpacity").GetComponent<engine::Slider>()->SetValue(0.0f);
     EXPECT_FLOAT_EQ(Named("fJSiC").GetComponent<engine::Image>()->color.a,
                     values.settings.joystickOpacityMin);

@@ -27,8 +27,8 @@ constexpr Vec2 kPanelSize{1000.0f, 1780.0f};
 constexpr float kTitleY = 790.0f;
 constexpr float kLabelX = -200.0f;
 constexpr Vec2 kLabelSize{500.0f, 110.0f};
-constexpr float kControlX = 250.0f;
-constexpr float kInfoX = 415.0f;
+constexpr float kControlX = 210.0f;
+constexpr float kInfoX = 420.0f;
 constexpr float kFontSize = 50.0f;
 constexpr Vec2 kToggleSize{240.0f, 128.0f};
 constexpr Vec2 kSliderSize{380.0f, 60.0f};
@@ -68,7 +68,7 @@ engine::Slider& Bar(engine::Scene& scene, engine::GameObject& parent, const std:
     engine::Image& fill = WidgetKit::Panel(scene, "Fill", &track.Object(), "ui/slider_fill",
                                            {0.0f, 0.0f}, kSliderSize, 36.0f);
     slider.fillRect = fill.Object().GetComponent<engine::RectTransform>();
-    engine::Image& knob = WidgetKit::Picture(scene, "Handle", &track.Object(), "ui/slider_knob",
+    engine::Image& knob = WidgetKit::Picture(scene, "Handle", &track.Object(), "ui/settings_knob",
                                              {0.0f, 0.0f}, {kSliderKnob, kSliderKnob});
     slider.handleRect = knob.Object().GetComponent<engine::RectTransform>();
     slider.targetGraphic = &knob;
@@ -114,16 +114,16 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
     box.raycastTarget = true;
     w.infoBoxButton = &box.Object().AddComponent<engine::Button>();
     w.infoBoxText = &WidgetKit::Label(scene, "infoBoxText", &box.Object(), "", {0.0f, 0.0f},
-                                      {840.0f, 220.0f}, 38.0f);
+                                      {840.0f, 230.0f}, 38.0f);
 
     RowLabel(scene, panel, "MusicVolumeLabel", "Music volume", -100.0f);
-    w.musicVolume = &Bar(scene, panel, "MusicVolume", {kControlX - 20.0f, -100.0f});
+    w.musicVolume = &Bar(scene, panel, "MusicVolume", {kControlX + 10.0f, -100.0f});
     RowLabel(scene, panel, "EffectsVolumeLabel", "Effects volume", -240.0f);
-    w.effectsVolume = &Bar(scene, panel, "EffectsVolume", {kControlX - 20.0f, -240.0f});
+    w.effectsVolume = &Bar(scene, panel, "EffectsVolume", {kControlX + 10.0f, -240.0f});
     RowLabel(scene, panel, "JoystickSizeLabel", "Joystick size", -380.0f);
-    w.joystickSize = &Bar(scene, panel, "JoystickSize", {kControlX - 20.0f, -380.0f});
+    w.joystickSize = &Bar(scene, panel, "JoystickSize", {kControlX + 10.0f, -380.0f});
     RowLabel(scene, panel, "JoystickOpacityLabel", "Joystick opacity", -520.0f);
-    w.joystickOpacity = &Bar(scene, panel, "JoystickOpacity", {kControlX - 20.0f, -520.0f});
+    w.joystickOpacity = &Bar(scene, panel, "JoystickOpacity", {kControlX + 10.0f, -520.0f});
     RowLabel(scene, panel, "LeftHandedLabel", "Left-handed", -680.0f);
     w.leftHanded = &Switch(scene, panel, "LeftHanded", {kControlX, -680.0f});
     w.leftHanded->SetIsOnWithoutNotify(false);
@@ -167,8 +167,8 @@ void BuildPlacementScreen(engine::Scene& scene, engine::GameObject& canvas,
                          {260.0f, 70.0f}, 44.0f);
     }
     // Placed in screen pixels by the placement behaviour.
-    w.circle = &WidgetKit::SpriteButton(scene, "innerCirlce", &screen, "ui/joystick_knob",
-                                        {0.0f, 0.0f}, {170.0f, 170.0f});
+    w.circle = &WidgetKit::SpriteButton(scene, "innerCirlce", &screen, "ui/placement_circle",
+                                        {0.0f, 0.0f}, {200.0f, 200.0f});
     screen.SetActive(false);
 }
 

@@ -259,6 +259,9 @@ void Settings::ApplyJoystickSize(float size) {
     if (fixed_ != nullptr && baseDistanceCost_ > 0.0f && size > 0.0f) {
         fixed_->distanceCost = baseDistanceCost_ / size;
     }
+    if (floating_ != nullptr) {
+        floating_->sizeScale = size;
+    }
 }
 
 void Settings::ApplyJoystickOpacity(float opacity) {
