@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace {
@@ -238,7 +240,14 @@ TEST_F(SceneZeroSettingsTest, OnlyOneMusicVoiceEverPlaysAcrossLoadsAndIsNeverRes
     EXPECT_EQ(audio.CountStarted("music"), 1);
     EXPECT_TRUE(audio.IsClipPlaying("music"));
     EXPECT_EQ(Scene().FindObjectsOfType<game::BackgroundTrack>().size(), 1u);
+    EXPECT_EQ(Ui().BackGroundTrack.Get(), nullptr) << "this scene's copy removed itself";
     ASSERT_NE(game::BackgroundTrack::backgroundTrackPlayer, nullptr);
+
+    // Should the survivor ever go, nothing keeps pointing at it.
+    Scene().Destroy(game::BackgroundTrack::backgroundTrackPlayer->Object());
+    host.Step();
+    EXPECT_EQ(game::BackgroundTrack::backgroundTrackPlayer, nullptr);
+    EXPECT_FALSE(audio.IsClipPlaying("music"));
 }
 
 TEST_F(SceneZeroSettingsTest, MusicSwitchedOffStaysSilentAfterAReload) {
@@ -299,6 +308,20 @@ TEST_F(SceneZeroSettingsTest, ASwitchWrittenWithoutASaveIsOnDiskOnceASceneHasLoa
     EXPECT_FALSE(OnDisk().HasKey("Sound")) << "the switch itself does not save";
     Reload();
     EXPECT_EQ(OnDisk().GetInt("Sound"), 0);
+}
+
+TEST_F(SceneZeroSettingsTest, ALoadWithNothingNewLeavesTheFileAlone) {
+    prefs.SetInt("currLevel", 3);
+    Load();
+    host.Step();
+    struct stat before {};
+    ASSERT_EQ(stat(prefs.Path().c_str(), &before), 0) << "the first load saved the level";
+    Reload();
+    Reload();
+    struct stat after {};
+    ASSERT_EQ(stat(prefs.Path().c_str(), &after), 0);
+    // Every save replaces the file by a rename, so a new file would have a new inode.
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST_F(SceneZeroSettingsTest, VolumeSlidersChangeWhatTheMixerPlaysAndAreStored) {

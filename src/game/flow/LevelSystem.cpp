@@ -121,7 +121,7 @@ void LevelSystem::ApplySoundSwitches() const {
         SetActive(UI->MusicOnButton, on);
         SetActive(UI->MusicOffButton, !on);
         // The surviving player, not this scene's copy, which is about to remove itself.
-        if (engine::AudioSource* track = BackgroundTrack::PlayerSource(UI->BackGroundTrack)) {
+        if (engine::AudioSource* track = BackgroundTrack::PlayerSource(UI->BackGroundTrack.Get())) {
             track->SetVolume(static_cast<float>(on ? UI->musicOn : UI->musicOff));
         }
     }

@@ -192,7 +192,7 @@ void UserInterface::SetMusic(bool on) {
     if (MusicOnButton != nullptr) {
         MusicOnButton->SetActive(on);
     }
-    if (engine::AudioSource* track = BackgroundTrack::PlayerSource(BackGroundTrack)) {
+    if (engine::AudioSource* track = BackgroundTrack::PlayerSource(BackGroundTrack.Get())) {
         track->SetVolume(static_cast<float>(on ? musicOn : musicOff));
     }
 }

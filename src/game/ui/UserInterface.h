@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 
 #include <string>
@@ -79,8 +80,10 @@ public:
     engine::GameObject* SoundOffButton = nullptr;
     engine::GameObject* MusicOnButton = nullptr;
     engine::GameObject* MusicOffButton = nullptr;
-    /// This scene's music object, carrying the music's audio source.
-    engine::GameObject* BackGroundTrack = nullptr;
+    /// This scene's music object, carrying the music's audio source. Held by handle: after the
+    /// first load this scene's copy removes itself in the first frame, and only the surviving
+    /// player (BackgroundTrack) is then given volumes.
+    engine::Handle<engine::GameObject> BackGroundTrack;
     /// The in-game home and help buttons, each with an animator.
     engine::GameObject* HomeButton = nullptr;
     engine::GameObject* HelpButton = nullptr;
