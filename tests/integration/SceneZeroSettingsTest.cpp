@@ -208,6 +208,24 @@ TEST_F(SceneZeroSettingsTest, PlacementDragsClampedSavesResetsAndGoesBackWithout
     EXPECT_EQ(OnDisk().GetFloat("JoystickXPos"), 756.0f);
 }
 
+TEST_F(SceneZeroSettingsTest, LeavingTheScreenMidDragEndsTheDrag) {
+    Load();
+    host.Step();
+    OpenPlacement();
+    host.Step();
+    host.Step(1, [&] { host.Script().Press({756.0f, 324.0f}); });
+    host.Step(1, [&] { host.Script().MoveTo({600.0f, 500.0f}); });
+    PressKey(engine::Key::Escape);
+    host.Step(1, [&] { host.Script().Release(); });
+    ASSERT_FALSE(Named("joystickMenu").ActiveInHierarchy());
+    Tap(Named("changeFJSPositionButton"));
+    host.Step();
+    // A drag still held would pull the circle under the save button's tap.
+    Tap(Named("SaveButton"));
+    EXPECT_EQ(OnDisk().GetFloat("JoystickXPos"), 600.0f);
+    EXPECT_EQ(OnDisk().GetFloat("JoystickYPos"), 500.0f);
+}
+
 TEST_F(SceneZeroSettingsTest, AStoredPlaceIsKeptInsideTheAllowedBoxOfThisScreen) {
     const struct {
         const char* name;

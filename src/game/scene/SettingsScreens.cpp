@@ -31,7 +31,7 @@ constexpr float kControlX = 210.0f;
 constexpr float kInfoX = 420.0f;
 constexpr float kFontSize = 50.0f;
 constexpr Vec2 kToggleSize{240.0f, 128.0f};
-constexpr Vec2 kSliderSize{380.0f, 60.0f};
+constexpr Vec2 kSliderSize{340.0f, 60.0f};
 constexpr float kSliderKnob = 100.0f;
 constexpr float kIcon = 140.0f;
 constexpr float kInfoIcon = 124.0f;  // smaller than the others, still a fingertip
@@ -117,13 +117,13 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
                                       {840.0f, 230.0f}, 38.0f);
 
     RowLabel(scene, panel, "MusicVolumeLabel", "Music volume", -100.0f);
-    w.musicVolume = &Bar(scene, panel, "MusicVolume", {kControlX + 10.0f, -100.0f});
+    w.musicVolume = &Bar(scene, panel, "MusicVolume", {kControlX + 40.0f, -100.0f});
     RowLabel(scene, panel, "EffectsVolumeLabel", "Effects volume", -240.0f);
-    w.effectsVolume = &Bar(scene, panel, "EffectsVolume", {kControlX + 10.0f, -240.0f});
+    w.effectsVolume = &Bar(scene, panel, "EffectsVolume", {kControlX + 40.0f, -240.0f});
     RowLabel(scene, panel, "JoystickSizeLabel", "Joystick size", -380.0f);
-    w.joystickSize = &Bar(scene, panel, "JoystickSize", {kControlX + 10.0f, -380.0f});
+    w.joystickSize = &Bar(scene, panel, "JoystickSize", {kControlX + 40.0f, -380.0f});
     RowLabel(scene, panel, "JoystickOpacityLabel", "Joystick opacity", -520.0f);
-    w.joystickOpacity = &Bar(scene, panel, "JoystickOpacity", {kControlX + 10.0f, -520.0f});
+    w.joystickOpacity = &Bar(scene, panel, "JoystickOpacity", {kControlX + 40.0f, -520.0f});
     RowLabel(scene, panel, "LeftHandedLabel", "Left-handed", -680.0f);
     w.leftHanded = &Switch(scene, panel, "LeftHanded", {kControlX, -680.0f});
     w.leftHanded->SetIsOnWithoutNotify(false);
