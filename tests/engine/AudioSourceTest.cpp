@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +223,57 @@ TEST(AudioSourceWithoutServiceTest, UsesTheSceneOwnSilentBackend) {
     EXPECT_EQ(scene.System<engine::AudioSystem>().InternalBackend().CountStarted("win"), 1);
     scene.Frame(0.25f);
     EXPECT_FALSE(source.IsPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioSourceTest, ABusVolumeScalesOnlyItsOwnSourcesAndReachesWhatPlaysNow) {
+    AudioSource& steps = AddSource(pat);
+    steps.loop = true;
+    steps.SetVolume(0.8f);
+    AudioSource& music = AddSource(pat, "music");
+    music.bus = engine::AudioBus::kMusic;
+    music.loop = true;
+    steps.Play();
+    music.Play();
+    steps.PlayOneShot(chime, 0.5f);
+    engine::AudioSystem& system = scene.System<engine::AudioSystem>();
+
+    system.SetBusVolume(engine::AudioBus::kEffects, 0.5f);
+    EXPECT_FLOAT_EQ(audio.ClipVolume("pat"), 0.4f) << "the playing loop follows at once";
+    EXPECT_FLOAT_EQ(audio.ClipVolume("chime"), 0.2f) << "a one-shot keeps its own scale";
+    EXPECT_FLOAT_EQ(music.Volume(), 1.0f) << "a source's own volume is left as it was";
+    steps.Stop();
+    EXPECT_FLOAT_EQ(audio.ClipVolume("pat"), 1.0f) << "the music bus is untouched";
+
+    steps.Play();
+    EXPECT_FLOAT_EQ(audio.Started().back().volume, 0.4f) << "a new sound starts at the bus volume";
+
+    const struct {
+        float set;
+        float expected;
+    } cases[] = {{-1.0f, 0.0f}, {3.0f, 1.0f}, {std::nanf(""), 1.0f}, {0.25f, 0.25f}};
+    for (const auto& c : cases) {
+        system.SetBusVolume(engine::AudioBus::kMusic, c.set);
+        EXPECT_FLOAT_EQ(system.BusVolume(engine::AudioBus::kMusic), c.expected) << c.set;
+    }
+}
+
+TEST_F(AudioSourceTest, StoppingABusEndsEverySoundOfItAndNoOther) {
+    AudioSource& steps = AddSource(pat);
+    steps.loop = true;
+    AudioSource& music = AddSource(chime, "music");
+    music.bus = engine::AudioBus::kMusic;
+    music.loop = true;
+    steps.Play();
+    music.Play();
+    steps.PlayOneShot(chime);
+    scene.System<engine::AudioSystem>().StopBus(engine::AudioBus::kEffects);
+    EXPECT_FALSE(steps.IsPlaying());
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(audio.ClipVolume("chime"), 1.0f) << "only the music's chime is left";
 }
 
 }  // namespace
