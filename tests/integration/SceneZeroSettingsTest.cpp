@@ -59,6 +59,14 @@ protected:
         Tap(Named("changeFJSPositionButton"));
         ASSERT_TRUE(Named("joystickMenu").ActiveInHierarchy());
     }
+    void ExpectMusicStartedOnceAt(float volume) {
+        ASSERT_EQ(audio.CountStarted("music"), 1);
+        for (const engine::StartedSound& started : audio.Started()) {
+            if (started.clip == "music") {
+                EXPECT_FLOAT_EQ(started.volume, volume);
+            }
+        }
+    }
     void PressKey(engine::Key key) {
         host.Step(1, [&] { host.Script().Tap(key); });
         host.Step(1);
@@ -287,12 +295,14 @@ TEST_F(SceneZeroSettingsTest, StoredMusicOffIsSilentFromTheFirstSample) {
     prefs.SetInt("Music", 0);
     Load();
     host.Step(2);
-    ASSERT_EQ(audio.CountStarted("music"), 1);
-    for (const engine::StartedSound& started : audio.Started()) {
-        if (started.clip == "music") {
-            EXPECT_EQ(started.volume, 0.0f);
-        }
-    }
+    ExpectMusicStartedOnceAt(0.0f);
+}
+
+TEST_F(SceneZeroSettingsTest, TheStoredMusicSliderHoldsFromTheFirstSample) {
+    prefs.SetFloat("MusicVolume", 0.3f);
+    Load();
+    host.Step(2);
+    ExpectMusicStartedOnceAt(0.3f);
 }
 
 TEST_F(SceneZeroSettingsTest, SoundOffStopsWhatPlaysAndNoEffectStarts) {
