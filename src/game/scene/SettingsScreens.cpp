@@ -33,6 +33,7 @@ constexpr float kFontSize = 50.0f;
 constexpr Vec2 kToggleSize{240.0f, 128.0f};
 constexpr Vec2 kSliderSize{340.0f, 60.0f};
 constexpr float kSliderKnob = 100.0f;
+constexpr float kSliderTouchHeight = 124.0f;
 constexpr float kIcon = 140.0f;
 constexpr float kInfoIcon = 124.0f;  // smaller than the others, still a fingertip
 constexpr float kButton = 192.0f;
@@ -58,17 +59,18 @@ engine::Toggle& Switch(engine::Scene& scene, engine::GameObject& parent, const s
     return toggle;
 }
 
-// A bar the finger sets and drags: track, golden fill up to the value, a knob at the value.
+// A bar the finger sets and drags: track, golden fill up to the value, a knob at the value. The
+// slider's own rectangle is taller than the track, so the whole row height takes a fingertip.
 engine::Slider& Bar(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
                     Vec2 at) {
-    engine::Image& track =
-        WidgetKit::Panel(scene, name, &parent, "ui/slider_track", at, kSliderSize, 36.0f);
-    track.raycastTarget = true;
-    engine::Slider& slider = track.Object().AddComponent<engine::Slider>();
-    engine::Image& fill = WidgetKit::Panel(scene, "Fill", &track.Object(), "ui/slider_fill",
-                                           {0.0f, 0.0f}, kSliderSize, 36.0f);
+    engine::GameObject& bar =
+        WidgetKit::Group(scene, name, &parent, at, {kSliderSize.x, kSliderTouchHeight}).Object();
+    engine::Slider& slider = bar.AddComponent<engine::Slider>();
+    WidgetKit::Panel(scene, "Track", &bar, "ui/slider_track", {0.0f, 0.0f}, kSliderSize, 36.0f);
+    engine::Image& fill =
+        WidgetKit::Panel(scene, "Fill", &bar, "ui/slider_fill", {0.0f, 0.0f}, kSliderSize, 36.0f);
     slider.fillRect = fill.Object().GetComponent<engine::RectTransform>();
-    engine::Image& knob = WidgetKit::Picture(scene, "Handle", &track.Object(), "ui/settings_knob",
+    engine::Image& knob = WidgetKit::Picture(scene, "Handle", &bar, "ui/settings_knob",
                                              {0.0f, 0.0f}, {kSliderKnob, kSliderKnob});
     slider.handleRect = knob.Object().GetComponent<engine::RectTransform>();
     slider.targetGraphic = &knob;
