@@ -7,6 +7,7 @@
 #include "game/scene/GameScenes.h"
 #include "game/launch/LaunchOptions.h"
 #include "game/scene/SceneValues.h"
+#include "game/ui/StoredPreferences.h"
 
 #include <atomic>
 #include <csignal>
@@ -143,7 +144,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glimmerfield: %s\n", line.c_str());
     });
     if (options.level) {
-        prefs.SetInt("currLevel", *options.level);
+        game::StoredPreferences::SetInt(&prefs, game::StoredPreferences::kCurrLevel,
+                                        *options.level);
     }
 
     std::signal(SIGTERM, OnStopSignal);

@@ -142,6 +142,32 @@ TEST_F(SceneZeroSettingsTest, KeysOfTheWrongTypeCountAsAbsent) {
     EXPECT_EQ(ScreenAt("fJSiC"), (Vec2{756.0f, 324.0f}));
 }
 
+TEST_F(SceneZeroSettingsTest, AChoiceReplacesAStoredValueOfTheWrongType) {
+    prefs.SetFloat("fixCamera", 1.0f);
+    prefs.SetInt("JoystickXPos", 100);
+    prefs.SetInt("JoystickYPos", 100);
+    prefs.SetFloat("Sound", 1.0f);
+    Load();
+    host.Step();
+    OpenSettings();
+    Tap(Named("fixCamera"));
+    Tap(Named("SettingsBackButton"));
+    Tap(Named("SoundOnButton"));
+    OpenPlacement();
+    host.Step();
+    Tap(Named("SaveButton"));
+    Reload();
+    const engine::Preferences disk = OnDisk();
+    EXPECT_EQ(disk.TypeOf("fixCamera"), engine::Preferences::ValueType::kInt);
+    EXPECT_EQ(disk.GetInt("fixCamera"), 0);
+    EXPECT_EQ(disk.TypeOf("Sound"), engine::Preferences::ValueType::kInt);
+    EXPECT_EQ(disk.GetInt("Sound"), 0);
+    EXPECT_EQ(disk.GetFloat("JoystickXPos"), 756.0f);
+    EXPECT_EQ(disk.GetFloat("JoystickYPos"), 324.0f);
+    EXPECT_FALSE(Follow().fixedCamera);
+    EXPECT_FALSE(game::GameManager::instance->soundOn);
+}
+
 TEST_F(SceneZeroSettingsTest, TheInfoButtonsWriteTheirTextsAndTheBoxEmptiesOnATap) {
     Load();
     host.Step();

@@ -144,7 +144,7 @@ void GameManager::OnHelpButtonDeselect() {
 
 void GameManager::Destroyyyyy() {
     engine::Preferences* prefs = PreferenceStore();
-    // A level stored as a float counts as none, and could not be written as an int anyway.
+    // A level stored as a float counts as none, as on a first launch: nothing is stored.
     if (StoredPreferences::Int(prefs, kLevelKey).has_value()) {
         prefs->SetInt(kLevelKey, 1);
     }
@@ -162,9 +162,8 @@ void GameManager::SetLevel() {
         return;
     }
     if (*value > 0) {
-        if (engine::Preferences* prefs = PreferenceStore()) {
-            prefs->SetInt(kLevelKey, *value);
-        }
+        // Also over a level stored as a float, which no reader takes.
+        StoredPreferences::SetInt(PreferenceStore(), kLevelKey, *value);
     }
     GetScene().LoadScene(0);
 }

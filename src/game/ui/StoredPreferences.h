@@ -47,7 +47,8 @@ public:
     static std::optional<int> Int(const engine::Preferences* prefs, std::string_view key);
     /// The float stored at key; none when the store is null, the key absent or not a float.
     static std::optional<float> Float(const engine::Preferences* prefs, std::string_view key);
-    /// Writes an int or a float; does nothing without a store.
+    /// Writes an int or a float, replacing a value of the other type; does nothing without a
+    /// store.
     static void SetInt(engine::Preferences* prefs, std::string_view key, int value);
     static void SetFloat(engine::Preferences* prefs, std::string_view key, float value);
     /// Asks the store to save; does nothing without one. A failure is logged by the store and the
