@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"OffTheBoxIsClampedIntoIt", 1080, 1920, 50.0f, 1800.0f, {216.0f, 960.0f}},
         PlaceCase{"PortraitPlaceOnALandscapeScreen", 1920, 1080, 500.0f, 1700.0f, {500.0f, 540.0f}},
         PlaceCase{"PastTheRightEdge", 720, 1280, 5000.0f, -40.0f, {576.0f, 128.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(FixedJoyStickPlaceTest, APlaceStoredAsIntsOrNotFiniteCountsAsNone) {
     const struct {
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"ExactlyTheReach", {0.0f, -kReach}, {0.0f, -kReach}, 1.0f},
                       PushCase{"HalfPushUp", {0.0f, 108.0f}, {0.0f, 108.0f}, 0.5f},
                       PushCase{"QuarterPushLeft", {-54.0f, 0.0f}, {-54.0f, 0.0f}, 0.25f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(FixedJoyStickTest, KnobFollowsTheMovingFingerWithinItsReach) {
     Hold(f, {0.0f, 0.0f});

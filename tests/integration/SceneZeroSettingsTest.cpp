@@ -158,9 +158,9 @@ TEST_F(SceneZeroSettingsTest, AChoiceReplacesAStoredValueOfTheWrongType) {
     Tap(Named("SaveButton"));
     Reload();
     const engine::Preferences disk = OnDisk();
-    EXPECT_EQ(disk.TypeOf("fixCamera"), engine::Preferences::ValueType::kInt);
+    EXPECT_EQ(disk.TypeOf("fixCamera"), engine::Preferences::ValueType::Int);
     EXPECT_EQ(disk.GetInt("fixCamera"), 0);
-    EXPECT_EQ(disk.TypeOf("Sound"), engine::Preferences::ValueType::kInt);
+    EXPECT_EQ(disk.TypeOf("Sound"), engine::Preferences::ValueType::Int);
     EXPECT_EQ(disk.GetInt("Sound"), 0);
     EXPECT_EQ(disk.GetFloat("JoystickXPos"), 756.0f);
     EXPECT_EQ(disk.GetFloat("JoystickYPos"), 324.0f);
@@ -218,7 +218,7 @@ TEST_F(SceneZeroSettingsTest, PlacementDragsClampedSavesResetsAndGoesBackWithout
     Tap(Named("SaveButton"));
     {
         const engine::Preferences disk = OnDisk();
-        EXPECT_EQ(disk.TypeOf("JoystickXPos"), engine::Preferences::ValueType::kFloat);
+        EXPECT_EQ(disk.TypeOf("JoystickXPos"), engine::Preferences::ValueType::Float);
         EXPECT_EQ(disk.GetFloat("JoystickXPos"), 216.0f);
         EXPECT_EQ(disk.GetFloat("JoystickYPos"), 960.0f);
     }

@@ -31,6 +31,7 @@ public:
     /// Stops everything that the sources of bus play (the sound switched off).
     void StopBus(AudioBus bus);
 
+    /// Frame step 8, after drawing: lets the frame's real time pass on the backend.
     void EndOfFramePhase() override;
 
 private:

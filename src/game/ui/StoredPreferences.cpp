@@ -18,7 +18,7 @@ std::optional<int> StoredPreferences::Int(const engine::Preferences* prefs, std:
     }
     // A float here reads as 0 and the store reports the mismatch, naming the key, once.
     const int value = prefs->GetInt(name);
-    if (prefs->TypeOf(name) != engine::Preferences::ValueType::kInt) {
+    if (prefs->TypeOf(name) != engine::Preferences::ValueType::Int) {
         return std::nullopt;
     }
     return value;
@@ -31,7 +31,7 @@ std::optional<float> StoredPreferences::Float(const engine::Preferences* prefs,
         return std::nullopt;
     }
     const float value = prefs->GetFloat(name);  // an int is reported by the store, as above
-    if (prefs->TypeOf(name) != engine::Preferences::ValueType::kFloat) {
+    if (prefs->TypeOf(name) != engine::Preferences::ValueType::Float) {
         return std::nullopt;
     }
     return value;
@@ -43,7 +43,7 @@ void StoredPreferences::SetInt(engine::Preferences* prefs, std::string_view key,
     }
     const std::string name(key);
     // A value of the wrong type was never usable; the player's new choice takes its place.
-    if (prefs->TypeOf(name) == engine::Preferences::ValueType::kFloat) {
+    if (prefs->TypeOf(name) == engine::Preferences::ValueType::Float) {
         prefs->Remove(name);
     }
     prefs->SetInt(name, value);
@@ -54,7 +54,7 @@ void StoredPreferences::SetFloat(engine::Preferences* prefs, std::string_view ke
         return;
     }
     const std::string name(key);
-    if (prefs->TypeOf(name) == engine::Preferences::ValueType::kInt) {
+    if (prefs->TypeOf(name) == engine::Preferences::ValueType::Int) {
         prefs->Remove(name);
     }
     prefs->SetFloat(name, value);
