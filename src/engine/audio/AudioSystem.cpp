@@ -30,6 +30,38 @@ void AudioSystem::StopBus(AudioBus bus) {
             source->Stop();
         }
     }
+    std::erase_if(detached_, [bus](const Detached& shot) {
+        if (shot.bus != bus) {
+            return false;
+        }
+        shot.backend->Stop(shot.voice);
+        return true;
+    });
+}
+
+VoiceId AudioSystem::StartDetached(VoiceRequest request, AudioBus bus) {
+    request.loop = false;  // a pool voice must end by itself
+    AudioBackend& backend = Backend();
+    const VoiceId voice = backend.Start(request);
+    if (voice != 0) {
+        detached_.push_back({&backend, voice, bus});
+    }
+    return voice;
+}
+
+void AudioSystem::StopDetached() {
+    for (const Detached& shot : detached_) {
+        shot.backend->Stop(shot.voice);
+    }
+    detached_.clear();
+}
+
+int AudioSystem::DetachedPlaying() const {
+    int playing = 0;
+    for (const Detached& shot : detached_) {
+        playing += shot.backend->IsPlaying(shot.voice) ? 1 : 0;
+    }
+    return playing;
 }
 
 void AudioSystem::EndOfFramePhase() {
@@ -39,6 +71,8 @@ void AudioSystem::EndOfFramePhase() {
     if (AudioBackend* service = scene_.Service<AudioBackend>()) {
         service->Advance(seconds);
     }
+    std::erase_if(detached_,
+                  [](const Detached& shot) { return !shot.backend->IsPlaying(shot.voice); });
 }
 
 }  // namespace engine

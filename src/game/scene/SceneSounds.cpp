@@ -16,6 +16,10 @@ SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     sounds.die = load("die");
     sounds.walking = load("walking");
     sounds.music = load("music");
+    sounds.enemyMove = load("enemy_move");
+    sounds.enemyPatrol = load("enemy_patrol");
+    sounds.spit = load("spit");
+    sounds.spitHit = load("spit_hit");
     return sounds;
 }
 
