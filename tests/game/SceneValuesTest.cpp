@@ -83,6 +83,8 @@ TEST(SceneValues, EveryProblemNamesItsKeyAndRange) {
          "\"ads.interstitialAdUnitId\" must be a text"},
         {"adverts too close", [](json& j) { j["ads"]["intAdInterval"] = 30; },
          "\"ads.intAdInterval\" is 30, outside a number from 60 to 86400"},
+        {"joystick that could vanish", [](json& j) { j["settings"]["joystickOpacityMin"] = 0; },
+         "\"settings.joystickOpacityMin\" is 0, outside a number from 0.05 to 1"},
         {"endless strike pose", [](json& j) { j["strikeArea"]["cooldown"] = 9; },
          "\"strikeArea.cooldown\" is 9, outside a number from 0.05 to 5"},
         {"frozen blow", [](json& j) { j["strikeArea"]["hitStop"] = -0.1; },

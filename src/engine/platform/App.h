@@ -51,6 +51,9 @@ public:
     /// Called before each frame samples its input, for a script that plays touches into
     /// GetInput() (a bot, a demo); null when nothing plays.
     std::function<void()> beforeFrame;
+    /// Called each time the app goes to the background, is minimised or loses focus (to save
+    /// preferences while a phone may still end the app unasked), whether or not the loop pauses.
+    std::function<void()> onLeave;
 
     /// Runs the frame loop until quit; returns the exit status: 0 after a clean quit, 1 when the
     /// window could not open, 2 when the screenshot could not be saved.

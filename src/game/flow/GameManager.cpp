@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/actors/DrawOrder.h"
 #include "game/actors/OnPlayerEntry.h"
 #include "game/actors/Player.h"
@@ -18,7 +19,9 @@
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 #include "game/pathfinding/NeighbourOrder.h"
+#include "game/ui/Settings.h"
 #include "game/ui/UserInterface.h"
+#include "game/ui/StoredPreferences.h"
 
 #include <algorithm>
 #include <cassert>
@@ -253,7 +256,11 @@ void GameManager::ShowChosenJoystick() {
 }
 
 bool GameManager::FixedStickChosen() const {
-    // The fixed stick steers exactly while the floating one on the camera is switched off.
+    if (settings != nullptr && settings->fixJoystick != nullptr) {
+        return settings->fixJoystick->IsOn();
+    }
+    // Without the settings screen: the fixed stick steers exactly while the floating one on the
+    // camera is switched off.
     engine::Camera* camera = engine::Camera::Main(GetScene());
     const Joystick* floating =
         camera != nullptr ? camera->Object().GetComponent<Joystick>() : nullptr;
@@ -405,7 +412,8 @@ void GameManager::OnHelpButtonDeselect() {
 
 void GameManager::Destroyyyyy() {
     engine::Preferences* prefs = PreferenceStore();
-    if (prefs != nullptr && prefs->HasKey(kLevelKey)) {
+    // A level stored as a float counts as none, as on a first launch: nothing is stored.
+    if (StoredPreferences::Int(prefs, kLevelKey).has_value()) {
         prefs->SetInt(kLevelKey, 1);
     }
 }
@@ -422,9 +430,8 @@ void GameManager::SetLevel() {
         return;
     }
     if (*value > 0) {
-        if (engine::Preferences* prefs = PreferenceStore()) {
-            prefs->SetInt(kLevelKey, *value);
-        }
+        // Also over a level stored as a float, which no reader takes.
+        StoredPreferences::SetInt(PreferenceStore(), kLevelKey, *value);
     }
     GetScene().LoadScene(0);
 }

@@ -20,6 +20,7 @@ SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     sounds.gameOver = load("game_over");
     sounds.revive = load("revive");
     sounds.levelUp = load("level_up");
+    sounds.music = load("music");
     sounds.strike = load("strike");
     for (const char* cry : {"enemy_dying_1", "enemy_dying_2", "enemy_dying_3"}) {
         if (auto clip = load(cry)) {

@@ -254,6 +254,11 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
     // Stores and players ask for room between adverts: no less than a minute.
     reader.Float("ads", "intAdInterval", 60.0, 86400.0, a.intAdInterval);
 
+    SettingsValues& s = values.settings;
+    reader.Float("settings", "joystickSizeMin", 0.3, 1.0, s.joystickSizeMin);
+    reader.Float("settings", "joystickSizeMax", 1.0, 3.0, s.joystickSizeMax);
+    reader.Float("settings", "joystickOpacityMin", 0.05, 1.0, s.joystickOpacityMin);
+
     reader.Float("strikeArea", "cooldown", 0.05, 5.0, values.strikeArea.cooldown);
     reader.Float("strikeArea", "hitStop", 0.0, 0.3, values.strikeArea.hitStop);
 
