@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,8 +39,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // Starts the game with arguments, its standard error going to a file; returns its pid.
-    pid_t Start(const std::vector<std::string>& arguments) {
+    // Starts the game with arguments, its standard error going to a file; returns its pid. With
+    // stopBlocked the game starts with SIGTERM and SIGINT blocked, as some launchers start it.
+    pid_t Start(const std::vector<std::string>& arguments, bool stopBlocked = false) {
         std::vector<std::string> all{GLIMMERFIELD_BINARY};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -53,8 +55,19 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        if (stopBlocked) {
+            sigset_t blocked;
+            sigemptyset(&blocked);
+            sigaddset(&blocked, SIGTERM);
+            sigaddset(&blocked, SIGINT);
+            posix_spawnattr_setsigmask(&attributes, &blocked);
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+        }
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ), 0);
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
@@ -136,6 +149,35 @@ TEST_F(CommandLineTest, SigtermEndsTheRunAndSaves) {
     const Outcome outcome = Wait(pid);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
     EXPECT_NE(ReadPrefs().find("\"currLevel\": 5"), std::string::npos) << ReadPrefs();
+}
+
+// A SIGTERM sent before the game has even reached main: held back by the mask it was started
+// with, it arrives the moment the game unblocks it, and the run still saves --level.
+TEST_F(CommandLineTest, SigtermBeforeTheFirstFrameStillSavesTheLevel) {
+    for (const int stop : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(stop == SIGTERM ? "SIGTERM" : "SIGINT");
+        fs::remove(PrefsFile());
+        const pid_t pid = Start(
+            {"--headless", "--frames", "2000000000", "--prefs", PrefsFile(), "--level", "7"}, true);
+        ASSERT_EQ(kill(pid, stop), 0);
+        // Bounded: a game that never sees the signal would run for days.
+        int status = 0;
+        pid_t ended = 0;
+        for (int attempt = 0; attempt < 3000 && ended == 0; ++attempt) {
+            ended = waitpid(pid, &status, WNOHANG);
+            if (ended == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "the game ignored the signal";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_NE(ReadPrefs().find("\"currLevel\": 7"), std::string::npos) << ReadPrefs();
+    }
 }
 
 TEST_F(CommandLineTest, AScreenshotRunNeedsNoDisplayAndWritesAPicture) {
