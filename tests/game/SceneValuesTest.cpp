@@ -83,6 +83,14 @@ TEST(SceneValues, EveryProblemNamesItsKeyAndRange) {
          "\"ads.interstitialAdUnitId\" must be a text"},
         {"adverts too close", [](json& j) { j["ads"]["intAdInterval"] = 30; },
          "\"ads.intAdInterval\" is 30, outside a number from 60 to 86400"},
+        {"enemy speed missing", [](json& j) { j["enemy"].erase("chasingSpeed"); },
+         "\"enemy.chasingSpeed\" is missing; expected a number from 0.1 to 20"},
+        {"spit without push", [](json& j) { j["enemy"]["shotStrength"] = 0; },
+         "\"enemy.shotStrength\" is 0, outside a number from 1 to 10000"},
+        {"spit lasting forever", [](json& j) { j["enemy"]["spitLife"] = 60; },
+         "\"enemy.spitLife\" is 60, outside a number from 0.05 to 10"},
+        {"uncatchable enemy", [](json& j) { j["enemy"]["fleeingSpeed"] = 3.0; },
+         "\"enemy.fleeingSpeed\" is 3; it must stay below the hero's speed (3"},
     };
     for (const Case& c : cases) {
         json root = Shipped();
