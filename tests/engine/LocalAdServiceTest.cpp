@@ -199,7 +199,7 @@ TEST_F(LocalAdServiceTest, EveryShowEndsInOneFinalEventWithTheGameRestoredBefore
         auto onFinal = [&] {
             const engine::Time& clock = host.GetScene().Clock();
             restoredAtClose = !clock.Held() && clock.TimeScale() == 0.5f &&
-                              !audio.PausedFor(engine::PauseReason::Advert) &&
+                              !audio.PausedFor(engine::PauseReason::kAdvert) &&
                               !host.GetInput().Withheld();
         };
         video->onClosed = [&] {
@@ -229,10 +229,10 @@ TEST_F(LocalAdServiceTest, WhileACardIsUpTimeSoundAndInputAreHeldAndASetScaleCom
     const double before = scene.Clock().Now();
     EXPECT_EQ(scene.Clock().TimeScale(), 0.0f);
     EXPECT_TRUE(audio.Paused());
-    EXPECT_TRUE(audio.PausedFor(engine::PauseReason::Advert));
+    EXPECT_TRUE(audio.PausedFor(engine::PauseReason::kAdvert));
     // The app going to the background and back meanwhile does not wake the sound.
-    audio.Pause(engine::PauseReason::Background, true);
-    audio.Pause(engine::PauseReason::Background, false);
+    audio.SetPaused(engine::PauseReason::kBackground, true);
+    audio.SetPaused(engine::PauseReason::kBackground, false);
     EXPECT_TRUE(audio.Paused());
     // Keys and touches go to the card, not to the game.
     host.Step(1, [&] {

@@ -111,7 +111,7 @@ protected:
         EXPECT_FALSE(ads.FullScreenShowing());
         EXPECT_FALSE(Scene().Clock().Held());
         EXPECT_EQ(Scene().Clock().TimeScale(), 1.0f);
-        EXPECT_FALSE(audio.PausedFor(engine::PauseReason::Advert));
+        EXPECT_FALSE(audio.PausedFor(engine::PauseReason::kAdvert));
         EXPECT_FALSE(host.GetInput().Withheld());
     }
 };
@@ -142,7 +142,7 @@ TEST_F(SceneZeroAdsTest,
     ASSERT_TRUE(ads.FullScreenShowing());
     EXPECT_EQ(LogCount("HandleAdOpened event received"), 1);
     EXPECT_TRUE(Scene().Clock().Held());
-    EXPECT_TRUE(audio.PausedFor(engine::PauseReason::Advert));
+    EXPECT_TRUE(audio.PausedFor(engine::PauseReason::kAdvert));
     // Ten seconds on the card: no game time passes, the timer stands.
     Seconds(10);
     EXPECT_NEAR(Timer().TimeLeft(), 50.0f, 0.2f);

@@ -490,7 +490,7 @@ void LocalAdService::Hold(bool held) {
     }
     scene_->Clock().SetHeld(held);
     if (auto* audio = scene_->Service<AudioBackend>()) {
-        audio->Pause(PauseReason::Advert, held);
+        audio->SetPaused(PauseReason::kAdvert, held);
     }
     if (auto* input = scene_->Service<Input>()) {
         // The finger that closed the card is still down: the game gets input back once it has

@@ -67,7 +67,7 @@ enum class ShowOutcome { FailToShow, ClosedEarly, Completed };
 /// close button appears after kCloseAfterSeconds. A rewarded video can be closed at any time; at
 /// kRewardAfterSeconds it grants its reward and its button turns into "Collect"; closed earlier,
 /// it is closed early (onClosed without onEarnedReward). While it is up the game's time is held,
-/// the audio is paused under PauseReason::Advert, and the game gets no touches or keys (so Escape
+/// the audio is paused under PauseReason::kAdvert, and the game gets no touches or keys (so Escape
 /// and Back do nothing and nothing under the backdrop is pressed). Time and sound come back before
 /// the final event; touches and keys once the finger that closed the card has lifted.
 ///

@@ -150,12 +150,13 @@ void App::SetPaused(bool paused) {
         sdlInput_.CancelAll();  // fingers and keys held when the app left are let go
     }
     if (AudioBackend* audio = scene_.Service<AudioBackend>()) {
-        audio->Pause(PauseReason::Background, paused);  // a phone game falls silent there
+        audio->SetPaused(PauseReason::kBackground, paused);  // a phone falls silent away
     }
     lastCounter_ = SDL_GetPerformanceCounter();  // the time away does not count
 }
 
 void App::HandleEvent(const SDL_Event& event) {
+    const bool wasAway = minimised_ || unfocused_ || inBackground_;
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -196,8 +197,16 @@ void App::HandleEvent(const SDL_Event& event) {
             sdlInput_.Handle(event);
             return;
     }
+    const bool away = minimised_ || unfocused_ || inBackground_;
+    if (away && !wasAway && onLeave) {
+        try {
+            onLeave();
+        } catch (const std::exception& e) {
+            scene_.Logger().Error(std::string("leaving failed: ") + e.what());
+        }
+    }
     const bool mayPause = options_.pauseInBackground && options_.frames <= 0 && !offscreen_;
-    SetPaused(mayPause && (minimised_ || unfocused_ || inBackground_));
+    SetPaused(mayPause && away);
 }
 
 void App::RunFrame(float seconds) {

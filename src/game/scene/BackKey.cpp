@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "game/controls/JoystickMenu.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/Settings.h"
 
 namespace game {
 namespace {
@@ -19,6 +21,14 @@ void BackKey::Update() {
     const engine::Input* input = scene.Service<engine::Input>();
     if (input == nullptr ||
         !(input->GetKeyDown(engine::Key::Escape) || input->GetKeyDown(engine::Key::Back))) {
+        return;
+    }
+    if (placement != nullptr && Shown(placement->joystickMenu)) {
+        placement->Back();
+        return;
+    }
+    if (settings != nullptr && Shown(settings->settingsMenu)) {
+        settings->OnSettingsMenuButtonClick();
         return;
     }
     GameManager* manager = GameManager::instance;

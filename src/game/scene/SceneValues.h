@@ -99,6 +99,36 @@ struct SceneValues {
         float intAdInterval = 0.0f;
     };
 
+    /// The settings screen's values (JSON object "settings").
+    struct SettingsValues {
+        /// Range of the joystick size slider, as a scale of the joysticks' pictures and reach.
+        float joystickSizeMin = 1.0f;
+        float joystickSizeMax = 1.0f;
+        /// Lowest joystick opacity the slider allows, so the stick never vanishes.
+        float joystickOpacityMin = 1.0f;
+    };
+
+    /// The strike zones' values (JSON object "strikeArea").
+    struct StrikeAreaValues {
+        /// Seconds from a strike until the strike pose is reset.
+        float cooldown = 0.0f;
+        /// Real seconds for which a blow all but stops the game; 0 for none.
+        float hitStop = 0.0f;
+    };
+    /// The dog's values (JSON object "dog").
+    struct DogValues {
+        /// Walking speed in world units per second.
+        float movingSpeed = 0.0f;
+        /// Seconds of walking after which a route not finished is given up.
+        float startTime = 0.0f;
+        /// Radius of the flee zone around the dog, in fields.
+        float fleeZoneRadius = 0.0f;
+    };
+    /// The off-screen goal pointer's values (JSON object "goalPointer").
+    struct GoalPointerValues {
+        /// 1 shows the pointer at the screen's edge while the next goal is off screen, 0 never.
+        int shown = 0;
+    };
     /// The enemies' and their spit's values (JSON object "enemy"). Lengths are in fields.
     struct EnemyValues {
         /// Walking speeds in world units per second on patrol, in a chase and in flight. The
@@ -130,6 +160,10 @@ struct SceneValues {
     FixedJoystickValues fixedJoystick;
     UserInterfaceValues userInterface;
     AdValues ads;
+    SettingsValues settings;
+    StrikeAreaValues strikeArea;
+    DogValues dog;
+    GoalPointerValues goalPointer;
     EnemyValues enemy;
 
     /// Reads and checks the file at path; throws SceneValuesError naming the file and every
