@@ -74,6 +74,7 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
         appOptions.screenshotPath = *options.screenshotPath;
     }
     appOptions.title = "Glimmerfield";
+    appOptions.iconSprite = "ui/icon_glass";
 
     engine::Log audioLog;
     // A screenshot run has no need of a sound device.

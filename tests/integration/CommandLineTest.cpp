@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -38,8 +40,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // Starts the game with arguments, its standard error going to a file; returns its pid.
-    pid_t Start(const std::vector<std::string>& arguments) {
+    // Starts the game with arguments, its standard error going to a file; returns its pid. The
+    // variables named in unset are left out of the game's environment.
+    pid_t Start(const std::vector<std::string>& arguments,
+                const std::vector<std::string>& unset = {}) {
         std::vector<std::string> all{GLIMMERFIELD_BINARY};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -53,8 +57,19 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> variables;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string_view entry(*variable);
+            const bool dropped = std::any_of(unset.begin(), unset.end(), [&](const std::string& n) {
+                return entry.starts_with(n + "=");
+            });
+            if (!dropped) {
+                variables.push_back(*variable);
+            }
+        }
+        variables.push_back(nullptr);
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), variables.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
@@ -69,7 +84,10 @@ protected:
         outcome.errors = text.str();
         return outcome;
     }
-    Outcome Run(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
+    Outcome Run(const std::vector<std::string>& arguments,
+                const std::vector<std::string>& unset = {}) {
+        return Wait(Start(arguments, unset));
+    }
     std::string PrefsFile() const { return (folder / "prefs.json").string(); }
     std::string ReadPrefs() const {
         std::ifstream in(PrefsFile());
@@ -140,6 +158,16 @@ TEST_F(CommandLineTest, AScreenshotRunNeedsNoDisplayAndWritesAPicture) {
     char signature[8] = {};
     in.read(signature, sizeof signature);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+TEST_F(CommandLineTest, WithoutADisplayAWindowedRunSaysSoAndExitsWithCodeOne) {
+    // The frame count only bounds the test should the game run unseen after all.
+    const Outcome outcome =
+        Run({"--frames", "30", "--prefs", PrefsFile(), "--mute"},
+            {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_DRIVER"});
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("no display: set DISPLAY or use --headless"), std::string::npos)
+        << outcome.errors;
 }
 
 TEST_F(CommandLineTest, ACorruptPreferenceFileIsMovedAsideAndNamed) {

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -118,7 +119,20 @@ void WidgetEvents::Dispatch() {
 
     Input* input = scene_.Service<Input>();
     if (input == nullptr) {
+        widgetFingers_.clear();
         return;
+    }
+    // A finger is the interface's from its first frame to its last; one gone from the list has
+    // been lifted and seen lifted.
+    std::erase_if(widgetFingers_, [&](std::int64_t finger) {
+        const auto& touches = input->Touches();
+        return std::none_of(touches.begin(), touches.end(),
+                            [&](const Touch& touch) { return touch.fingerId == finger; });
+    });
+    for (const Touch& touch : input->Touches()) {
+        if (touch.phase == TouchPhase::Began && HitTest(touch.position) != nullptr) {
+            widgetFingers_.insert(touch.fingerId);
+        }
     }
     for (const Touch& touch : input->Touches()) {
         auto captured = captures_.find(touch.fingerId);
