@@ -267,6 +267,26 @@ TEST_F(AppTest, WhilePausedTheLastFrameIsShownUnderTheNoticeAndDrawnAgainWhenUnc
     EXPECT_EQ(app.GetInput().TouchCount(), 0);
 }
 
+TEST_F(AppTest, PluggingOrPullingAGamepadDuringPlayPausesUntilTheNextPress) {
+    App app(WindowOptions());
+    ASSERT_TRUE(app.Open());
+    for (Uint32 type : {SDL_CONTROLLERDEVICEADDED, SDL_CONTROLLERDEVICEREMOVED}) {
+        ASSERT_TRUE(app.Tick());
+        ASSERT_FALSE(app.Paused());
+        SDL_Event event{};
+        event.type = type;
+        event.cdevice.which = 99;  // no such pad: the pause is the same
+        SDL_PushEvent(&event);
+        app.Tick();
+        EXPECT_TRUE(app.Paused()) << type;
+        app.Tick();
+        EXPECT_TRUE(app.Paused()) << "waits in front of the player " << type;
+        PushKey(SDLK_SPACE);
+        app.Tick();
+        EXPECT_FALSE(app.Paused()) << type;
+    }
+}
+
 TEST_F(AppTest, ControlQQuitsCleanlyAsClosingTheWindowDoes) {
     App app(WindowOptions());
     CountQuits(app);

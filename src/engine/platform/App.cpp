@@ -38,7 +38,8 @@ bool InvisibleDriver(const char* driver) {
 }
 
 std::uint32_t Subsystems(bool offscreen) {
-    return offscreen ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return offscreen ? SDL_INIT_EVENTS
+                     : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace
@@ -150,8 +151,8 @@ void App::Close() {
         sdlRenderer_ = nullptr;
     }
     if (window_ != nullptr) {
-        X11WindowGuard::Forget();
         SDL_DestroyWindow(window_);
+        X11WindowGuard::Forget();
         window_ = nullptr;
     }
     if (sdlStarted_) {
@@ -262,6 +263,10 @@ void App::HandleEvent(const SDL_Event& event) {
         case SDL_SYSWMEVENT:
             X11WindowGuard::Notice(event);
             return;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            HandleGamepadChange(event);
+            return;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             inBackground_ = true;
@@ -301,6 +306,7 @@ void App::HandleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_FINGERDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
             if (event.type == SDL_KEYDOWN && HandleOwnKey(event)) {
                 return;
             }
@@ -323,6 +329,25 @@ void App::HandleEvent(const SDL_Event& event) {
             return;
     }
     UpdatePause();
+}
+
+void App::HandleGamepadChange(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        if (!sdlInput_.OpenGamepad(event.cdevice.which)) {
+            scene_.Logger().Warning(std::string("a gamepad could not be opened: ") +
+                                    SDL_GetError());
+        }
+    } else {
+        sdlInput_.CloseGamepad(event.cdevice.which);
+    }
+    // A pad plugged in or pulled out during play stops the game until the player says go on, as
+    // a phone's game stops for a call; the pads found at start are no such change.
+    const bool mayPause = options_.pauseInBackground && options_.frames <= 0 && !offscreen_;
+    if (mayPause && framesRun_ > 0 && !paused_) {
+        SetPaused(true);
+        awaitingResume_ = true;
+        pausedPictureStale_ = true;
+    }
 }
 
 bool App::HandleOwnKey(const SDL_Event& event) {

@@ -87,6 +87,7 @@ public:
 private:
     void HandleEvent(const SDL_Event& event);
     bool HandleOwnKey(const SDL_Event& event);
+    void HandleGamepadChange(const SDL_Event& event);
     void UpdateView();
     void UpdatePause();
     void SetPaused(bool paused);

@@ -18,6 +18,7 @@ ErrorHandler previousHandler = nullptr;
 bool installed = false;
 bool lost = false;
 XID watchedWindow = 0;
+Display* watchedDisplay = nullptr;
 
 // Called by Xlib for every error; it must not call Xlib itself.
 int OnXError(Display* display, XErrorEvent* error) {
@@ -44,6 +45,7 @@ void X11WindowGuard::Watch(SDL_Window* window) {
         return;
     }
     watchedWindow = info.info.x11.window;
+    watchedDisplay = info.info.x11.display;
     lost = false;
     // The server's notice that the window was destroyed comes as a window-system event; while
     // the game is paused nothing else would touch the window and meet the error.
@@ -57,11 +59,13 @@ void X11WindowGuard::Watch(SDL_Window* window) {
 }
 
 void X11WindowGuard::Forget() {
-    if (installed) {
-        // Errors still queued for the closing window are ours to swallow, so the handler stays
-        // until the connection is gone; only the window is forgotten.
-        watchedWindow = 0;
+    // Destroying a window the server already lost reports one more BadWindow, and SDL puts the
+    // old handler back when video stops: the errors are fetched now, while ours still takes them.
+    if (installed && watchedDisplay != nullptr) {
+        XSync(watchedDisplay, False);
     }
+    watchedWindow = 0;
+    watchedDisplay = nullptr;
 }
 
 void X11WindowGuard::Notice(const SDL_Event& event) {

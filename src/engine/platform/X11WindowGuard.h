@@ -16,8 +16,8 @@ class X11WindowGuard {
 public:
     /// Watches window when it is an X11 window (does nothing for other video drivers).
     static void Watch(SDL_Window* window);
-    /// Stops watching the window. The handler stays: destroying a window the server already lost
-    /// reports one more BadWindow, which must not end the program either.
+    /// Stops watching the window; call right after destroying it, before SDL's video stops. The
+    /// errors its destruction causes are taken here.
     static void Forget();
     /// Looks at a window-system event for the destroy notice of the watched window.
     static void Notice(const SDL_Event& event);

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetEvents.h"
@@ -93,6 +94,7 @@ void Renderer::Draw(Scene& scene, const Letterbox& view) {
     for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
         DrawWidgets(canvas->Object());
     }
+    DrawFocusRing(scene);
 
     SDL_RenderSetClipRect(target_, nullptr);
     SDL_RenderSetViewport(target_, nullptr);
@@ -143,6 +145,30 @@ void Renderer::DrawNotice(const Letterbox& view, const std::string& title,
     line(title, kBoldFont, height * 0.07f, height * 0.45f);
     line(hint, kRegularFont, height * 0.028f, height * 0.53f);
     SDL_RenderSetViewport(target_, nullptr);
+}
+
+void Renderer::DrawFocusRing(const Scene& scene) {
+    const KeyNavigation* keys = scene.FindSystem<KeyNavigation>();
+    if (keys == nullptr || !keys->RingShown()) {
+        return;
+    }
+    const Rect area = keys->RingRect();
+    const float screenHeight = static_cast<float>(view_.height);
+    // A light band with a dark edge on both sides reads over bright buttons and the dark veil.
+    const float unit = std::max(1.0f, std::round(static_cast<float>(view_.height) / 480.0f));
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    auto band = [&](float from, float to, Uint8 r, Uint8 g, Uint8 b) {
+        SDL_SetRenderDrawColor(target_, r, g, b, 255);
+        for (float grow = from; grow < to; grow += 1.0f) {
+            const SDL_FRect edge = ToTarget(
+                {{area.min.x - grow, area.min.y - grow}, {area.max.x + grow, area.max.y + grow}},
+                screenHeight);
+            SDL_RenderDrawRectF(target_, &edge);
+        }
+    };
+    band(unit, 2.0f * unit, 30, 20, 10);
+    band(2.0f * unit, 5.0f * unit, 255, 214, 64);
+    band(5.0f * unit, 6.0f * unit, 30, 20, 10);
 }
 
 void Renderer::DrawWorld(Scene& scene) {

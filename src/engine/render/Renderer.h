@@ -43,6 +43,7 @@ public:
     TextCache& Texts() { return texts_; }
 
 private:
+    void DrawFocusRing(const Scene& scene);
     void DrawWorld(Scene& scene);
     void DrawSprite(const Camera& camera, const SpriteRenderer& sprite);
     void DrawWidgets(GameObject& object);

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -173,6 +174,8 @@ void WidgetEvents::Dispatch() {
     if (InputField* field = focused_.Get(); field != nullptr && field->IsInteractable()) {
         field->HandleKeyboard(*input);
     }
+    // After the field: the Enter that opens a field for editing must not also submit it.
+    scene_.System<KeyNavigation>().ApplyKeys(*input);
 }
 
 }  // namespace engine
