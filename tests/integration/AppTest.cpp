@@ -287,6 +287,31 @@ TEST_F(AppTest, PluggingOrPullingAGamepadDuringPlayPausesUntilTheNextPress) {
     }
 }
 
+TEST_F(AppTest, AStillPictureIsNotDrawnAgainUntilSomethingChangesOrTheWindowIsUncovered) {
+    App app(WindowOptions());
+    ASSERT_TRUE(app.Open());
+    BuildPicture(app.GetScene());
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(app.Tick());
+    }
+    EXPECT_EQ(app.FramesDrawn(), 1u) << "the same picture five times";
+    EXPECT_EQ(app.FramesRun(), 5u);
+
+    auto* sprite = app.GetScene().FindObjectOfType<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    sprite->color.a = 0.5f;
+    app.Tick();
+    EXPECT_EQ(app.FramesDrawn(), 2u) << "a colour changed";
+    sprite->Object().transform.SetPosition({0.25f, 0.0f, 0.0f});
+    app.Tick();
+    EXPECT_EQ(app.FramesDrawn(), 3u) << "a sprite moved";
+    app.Tick();
+    EXPECT_EQ(app.FramesDrawn(), 3u);
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    app.Tick();
+    EXPECT_EQ(app.FramesDrawn(), 4u) << "uncovered";
+}
+
 TEST_F(AppTest, ControlQQuitsCleanlyAsClosingTheWindowDoes) {
     App app(WindowOptions());
     CountQuits(app);

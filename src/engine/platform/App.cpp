@@ -1,6 +1,7 @@
 #include "engine/platform/App.h"
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Renderer.h"
 #include "engine/platform/WindowFit.h"
 #include "engine/platform/X11WindowGuard.h"
@@ -18,6 +19,9 @@ namespace {
 
 constexpr float kOffscreenFrameSeconds = 1.0f / 60.0f;
 constexpr float kPacedFrameSeconds = 1.0f / 60.0f;
+// A picture kept because nothing changed is drawn afresh at least this often, in case something
+// drawn changed that the frame's fingerprint does not see.
+constexpr double kLongestKeptSeconds = 1.0;
 // While paused the loop wakes this often even without events, to notice a stop flag.
 constexpr int kPausedWaitMilliseconds = 250;
 // Side of the window icon in pixels; window managers scale it for their own use.
@@ -197,6 +201,7 @@ void App::ToggleFullscreen() {
     }
     UpdateView();
     pausedPictureStale_ = true;
+    redrawNeeded_ = true;
 }
 
 void App::PushQuitEvent() {
@@ -247,6 +252,7 @@ void App::SetPaused(bool paused) {
         sdlInput_.CancelAll();  // fingers and keys held when the app left are let go
     } else {
         awaitingResume_ = false;
+        redrawNeeded_ = true;  // the notice is still on the screen
     }
     if (AudioBackend* audio = scene_.Service<AudioBackend>()) {
         audio->SetPaused(paused);  // a phone game falls silent in the background
@@ -294,10 +300,12 @@ void App::HandleEvent(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateView();
                     pausedPictureStale_ = true;
+                    redrawNeeded_ = true;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     // Another window's picture may lie where ours was.
                     pausedPictureStale_ = true;
+                    redrawNeeded_ = true;
                     break;
                 default:
                     break;
@@ -381,6 +389,26 @@ void App::DrawPaused() {
     ++pausedPictures_;
 }
 
+void App::DrawIfChanged(float seconds) {
+    keptSeconds_ += seconds;
+    if (offscreen_) {
+        renderer_->Draw(scene_, view_);  // a picture to save: always the whole frame
+        presented_ = false;
+        return;
+    }
+    const std::uint64_t signature = FrameSignature(scene_, view_, renderer_->Sprites());
+    if (!redrawNeeded_ && signature == lastSignature_ && keptSeconds_ < kLongestKeptSeconds) {
+        presented_ = false;
+        return;
+    }
+    renderer_->Draw(scene_, view_);
+    lastSignature_ = signature;
+    redrawNeeded_ = false;
+    keptSeconds_ = 0.0;
+    presented_ = true;
+    ++framesDrawn_;
+}
+
 void App::RunFrame(float seconds) {
     input_.BeginFrame();
     WidgetEvents& widgets = scene_.System<WidgetEvents>();
@@ -392,8 +420,8 @@ void App::RunFrame(float seconds) {
             typing ? SDL_StartTextInput() : SDL_StopTextInput();
         }
     }
-    scene_.Frame(seconds, [&] { renderer_->Draw(scene_, view_); });
-    if (!offscreen_) {
+    scene_.Frame(seconds, [&] { DrawIfChanged(seconds); });
+    if (!offscreen_ && presented_) {
         SDL_RenderPresent(sdlRenderer_);
     }
     ++framesRun_;
@@ -467,7 +495,8 @@ int App::Run() {
         if (!Tick()) {
             break;
         }
-        if (!offscreen_ && !vsync_) {
+        // Waiting for the display's refresh paces only a frame that is shown.
+        if (!offscreen_ && (!vsync_ || !presented_)) {
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
             const double rest = kPacedFrameSeconds - spent;

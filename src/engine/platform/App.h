@@ -31,7 +31,9 @@ class SoftwareTarget;
 /// at the first tap or key once the window is back (that tap or key is not handed to the game).
 /// The loop ends on a quit request: closing the window, Ctrl+Q, SIGTERM or SIGINT, RequestQuit,
 /// the window system destroying the window, or the frame count running out. F11 and Alt+Enter
-/// switch between a window and the full screen. One thread; not copyable.
+/// switch between a window and the full screen. A frame that would look exactly as the one on the
+/// screen is not drawn again (still menus cost next to nothing); it is drawn at least once a
+/// second and whenever the window is uncovered or resized. One thread; not copyable.
 class App {
 public:
     explicit App(AppOptions options);
@@ -77,6 +79,9 @@ public:
     bool Fullscreen() const;
     /// Switches between a window and the full screen.
     void ToggleFullscreen();
+    /// Frames drawn into the window so far; a frame that would look as the last one shown is
+    /// not drawn again.
+    std::uint64_t FramesDrawn() const { return framesDrawn_; }
     /// Frames run so far.
     std::uint64_t FramesRun() const { return framesRun_; }
     /// The SDL window; null before Open and for offscreen pictures.
@@ -94,6 +99,7 @@ private:
     void DrawPaused();
     void SetIcon();
     void RunFrame(float seconds);
+    void DrawIfChanged(float seconds);
     void Close();
 
     AppOptions options_;
@@ -123,6 +129,12 @@ private:
     bool awaitingResume_ = false;
     bool pausedPictureStale_ = false;
     std::uint64_t pausedPictures_ = 0;
+    // The picture on the screen and whether this frame drew a new one.
+    std::uint64_t lastSignature_ = 0;
+    bool redrawNeeded_ = true;
+    bool presented_ = false;
+    double keptSeconds_ = 0.0;
+    std::uint64_t framesDrawn_ = 0;
     std::uint64_t framesRun_ = 0;
     std::uint64_t lastCounter_ = 0;
 };
