@@ -25,13 +25,9 @@ extern "C" void OnStopSignal(int) {
     stopRequested = true;
 }
 
+// The store reports a failed save itself, through the warning sink it was opened with.
 bool SavePreferences(engine::Preferences& prefs) {
-    const engine::SaveResult result = prefs.Save();
-    if (!result.ok) {
-        std::fprintf(stderr, "glimmerfield: preferences were not saved: %s\n",
-                     result.error.c_str());
-    }
-    return result.ok;
+    return prefs.Save().ok;
 }
 
 // Hands the scene its services and builds scene 0; false when the scene cannot be built.

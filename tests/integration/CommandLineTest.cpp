@@ -160,6 +160,22 @@ TEST_F(CommandLineTest, AScreenshotRunNeedsNoDisplayAndWritesAPicture) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }
 
+TEST_F(CommandLineTest, PreferencesInAMissingFolderAreReportedOnceForOpeningAndOnceForSaving) {
+    const std::string prefs = (folder / "missing" / "prefs.json").string();
+    const Outcome outcome = Run({"--headless", "--frames", "2", "--level", "4", "--prefs", prefs});
+    EXPECT_EQ(outcome.exitCode, 1) << "the level could not be kept";
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = outcome.errors.find(what); at != std::string::npos;
+             at = outcome.errors.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("does not exist"), 1u) << outcome.errors;
+    EXPECT_EQ(count("glimmerfield:"), 2u) << outcome.errors;
+}
+
 TEST_F(CommandLineTest, WithoutADisplayAWindowedRunSaysSoAndExitsWithCodeOne) {
     // The frame count only bounds the test should the game run unseen after all.
     const Outcome outcome =
