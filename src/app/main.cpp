@@ -4,6 +4,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/SpriteDiskCache.h"
 #include "game/scene/GameScenes.h"
 #include "game/launch/LaunchOptions.h"
 #include "game/scene/SceneValues.h"
@@ -71,6 +72,7 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     }
     appOptions.title = "Glimmerfield";
     appOptions.iconSprite = "ui/icon_glass";
+    appOptions.spriteCacheDir = engine::SpriteDiskCache::DefaultFolder();
 
     engine::Log audioLog;
     // A screenshot run has no need of a sound device.

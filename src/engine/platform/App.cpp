@@ -138,6 +138,9 @@ bool App::Open() {
         X11WindowGuard::Watch(window_);
     }
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.assetDir, log);
+    if (!options_.spriteCacheDir.empty()) {
+        renderer_->Sprites().UseDiskCache(options_.spriteCacheDir);
+    }
     UpdateView();
     opened_ = true;
     lastCounter_ = SDL_GetPerformanceCounter();

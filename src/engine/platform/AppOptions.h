@@ -24,6 +24,9 @@ struct AppOptions {
     std::filesystem::path screenshotPath;
     /// Folder with sprites/ and fonts/.
     std::filesystem::path assetDir = GLIMMERFIELD_ASSET_DIR;
+    /// Folder where rasterised sprites are kept between launches for a quicker start; none when
+    /// empty.
+    std::filesystem::path spriteCacheDir;
     /// Window title.
     std::string title;
     /// Sprite shown as the window's icon (a name under assetDir/sprites, without ".svg"); none
