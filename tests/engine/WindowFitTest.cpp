@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"on a second display", 540, 960, {1920, 0, 1920, 1080}, {2610, 76, 540, 960}},
         // Too wide for a narrow portrait display: the width decides.
         FitCase{"landscape request", 1600, 900, {0, 0, 800, 1280}, {0, 431, 800, 450}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& test) {
+        std::string name = test.param.name;
         for (char& ch : name) {
             if (!std::isalnum(static_cast<unsigned char>(ch))) {
                 ch = '_';

@@ -4,6 +4,8 @@
 #include "support/SceneZeroFixture.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/KeyNavigation.h"
 #include "engine/ui/Selectable.h"
 #include "game/flow/GameManager.h"
@@ -79,6 +81,24 @@ TEST_F(SceneZeroKeyNavigationTest, ArrowsMoveTowardTheirSideAndEnterPressesStart
     Press(Key::Return);
     host.Step(1);
     EXPECT_TRUE(game::GameManager::instance->gameStarted);
+}
+
+TEST_F(SceneZeroKeyNavigationTest, TheLevelFieldIsTypedIntoByKeysAndATooLargeLevelSaysSoInIt) {
+    auto* field = Named("levelSetter").GetComponent<engine::InputField>();
+    ASSERT_NE(field, nullptr);
+    Keys().SetFocus(field);
+    Press(Key::Return);  // opens the field, and does not submit it yet
+    ASSERT_TRUE(field->IsFocused());
+    host.Step(1, [&] { host.Script().Type("99999999999"); });
+    EXPECT_EQ(field->text, "99999999999");
+    const int loads = Scene().LoadCount();
+    Press(Key::Return);
+    host.Step(1);
+    EXPECT_EQ(Scene().LoadCount(), loads) << "nothing stored, nothing reloaded";
+    EXPECT_EQ(field->text, "");
+    ASSERT_NE(field->placeholder.Get(), nullptr);
+    EXPECT_EQ(field->placeholder.Get()->text, "Too large");
+    EXPECT_EQ(Scene().Logger().CountContaining("is too large for a level"), 1);
 }
 
 TEST_F(SceneZeroKeyNavigationTest, ATouchHidesTheRingAndTheNextKeyBringsItBackInPlace) {

@@ -35,7 +35,9 @@ protected:
     void Drag(Vec2 from) {
         host.Step(1, [&] { host.Script().Press(from); });
         for (int i = 1; i <= 20; ++i) {
-            host.Step(1, [&] { host.Script().MoveTo({from.x + 20.0f * i, from.y}); });
+            host.Step(1, [&] {
+                host.Script().MoveTo({from.x + 20.0f * static_cast<float>(i), from.y});
+            });
         }
         host.Step(20);
     }

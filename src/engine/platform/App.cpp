@@ -113,7 +113,6 @@ bool App::Open() {
             log.Error(std::string("the window could not open: ") + SDL_GetError());
             return false;
         }
-        SDL_SetWindowMinimumSize(window_, minimum.width, minimum.height);
         SetIcon();
         const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         if (!options_.softwareRenderer) {
@@ -134,7 +133,9 @@ bool App::Open() {
         if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
             vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         }
-        // Only now: an OpenGL renderer may replace the first native window with another.
+        // Only now: an OpenGL renderer may replace the first native window with another, which
+        // would not keep the size hints nor be the one watched.
+        SDL_SetWindowMinimumSize(window_, minimum.width, minimum.height);
         X11WindowGuard::Watch(window_);
     }
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.assetDir, log);

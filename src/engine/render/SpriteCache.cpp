@@ -123,8 +123,10 @@ SpriteCache::Entry SpriteCache::Get(const std::string& sprite, float pixelWidth,
     }
 
     const float scale = std::exp2(static_cast<float>(step) / kStepsPerOctave);
-    const int width = std::max(1, static_cast<int>(std::ceil(source.naturalWidth * scale)));
-    const int height = std::max(1, static_cast<int>(std::ceil(source.naturalHeight * scale)));
+    const int width =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(source.naturalWidth) * scale)));
+    const int height =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(source.naturalHeight) * scale)));
     Texture& texture = textures_[key];
     texture.lastUsed = frame_;
     SDL_Surface* surface = Picture(source, width, height);

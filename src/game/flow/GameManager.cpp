@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "game/actors/Player.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
@@ -164,6 +165,11 @@ void GameManager::SetLevel() {
             "level entry \"" + levelSetter->text + "\" " +
             (outOfRange ? "is too large for a level" : "is not a whole number") +
             "; nothing is set");
+        // The player sees why too: the entry gives way to the reason in the field's hint.
+        if (engine::Text* hint = levelSetter->placeholder.Get()) {
+            hint->text = outOfRange ? "Too large" : "Not a number";
+            levelSetter->text.clear();
+        }
         return;
     }
     if (*value <= 0) {
