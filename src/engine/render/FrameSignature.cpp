@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetEvents.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <string_view>
@@ -116,7 +117,8 @@ void AddWidgets(Fingerprint& print, GameObject& object) {
     }
 }
 
-// The renderer's own test: a sprite whose turning circle misses the screen is not drawn.
+// True when some of the sprite may show on the screen. The renderer's own test keeps a wider
+// margin (it only saves work); a sprite wholly beyond the edges changes no pixel either way.
 bool SpriteShown(const SpriteRenderer& sprite, const Camera& camera, const Letterbox& view,
                  SpriteCache& sprites) {
     if (sprite.sprite.empty() || Color::ToByte(sprite.color.a) == 0) {
@@ -137,13 +139,12 @@ bool SpriteShown(const SpriteRenderer& sprite, const Camera& camera, const Lette
     const bool mirrorX = sprite.DrawnMirrored() != (scale.x < 0.0f);
     const float pivotX = mirrorX ? 1.0f - sprite.pivot.x : sprite.pivot.x;
     const float pivotY = scale.y < 0.0f ? 1.0f - sprite.pivot.y : sprite.pivot.y;
+    // However it turns, the picture stays within its farthest corner's distance of the pivot.
+    const float radius = std::hypot(std::max(pivotX, 1.0f - pivotX) * width,
+                                    std::max(pivotY, 1.0f - pivotY) * height);
     const Vec3 at = camera.WorldToScreen(transform.Position());
-    const float screenHeight = static_cast<float>(view.height);
-    const float left = at.x - pivotX * width;
-    const float top = screenHeight - at.y - (1.0f - pivotY) * height;
-    const float reach = std::hypot(width, height);
-    return !(left > static_cast<float>(view.width) + reach || left + width < -reach ||
-             top > screenHeight + reach || top + height < -reach);
+    return at.x + radius >= 0.0f && at.x - radius <= static_cast<float>(view.width) &&
+           at.y + radius >= 0.0f && at.y - radius <= static_cast<float>(view.height);
 }
 
 }  // namespace
