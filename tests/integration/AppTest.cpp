@@ -310,6 +310,20 @@ TEST_F(AppTest, AStillPictureIsNotDrawnAgainUntilSomethingChangesOrTheWindowIsUn
     PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
     app.Tick();
     EXPECT_EQ(app.FramesDrawn(), 4u) << "uncovered";
+
+    // Beyond the screen's edge (the camera sees ten units from top to bottom) a sprite may move
+    // without a new picture, until it comes into sight.
+    sprite->Object().transform.SetPosition({0.0f, 9.0f, 0.0f});
+    app.Tick();
+    EXPECT_EQ(app.FramesDrawn(), 5u) << "it left the screen";
+    for (float step : {0.1f, 0.2f}) {
+        sprite->Object().transform.SetPosition({0.0f, 9.0f + step, 0.0f});
+        app.Tick();
+    }
+    EXPECT_EQ(app.FramesDrawn(), 5u) << "moving out of sight";
+    sprite->Object().transform.SetPosition({0.0f, 5.5f, 0.0f});
+    app.Tick();
+    EXPECT_EQ(app.FramesDrawn(), 6u) << "its lower half shows at the top edge";
 }
 
 TEST_F(AppTest, ControlQQuitsCleanlyAsClosingTheWindowDoes) {
