@@ -9,7 +9,7 @@
 //       input, one per line, on the same grid in order:
 //         path R,C R,C                      shortest route from the first field to the second
 //         flee R,C LIMIT R,C                flight from one threat
-//         flee-several R,C LIMIT R,C ...    flight from every threat listed
+//         flee-several R,C LIMIT [R,C ...]  flight from every threat listed (none is valid)
 //       Each answer is the route as "R,C" pairs, "-" for an empty route or "none" when no
 //       route exists.
 // Bad arguments, a bad map or a bad query line are reported on standard error (with the line
@@ -197,9 +197,10 @@ public:
         }
         if (verb == "flee" || verb == "flee-several") {
             const bool several = verb == "flee-several";
-            if (words.size() < 4 || (!several && words.size() != 4)) {
-                error = several ? "flee-several takes a start, a limit and threats: "
-                                  "flee-several R,C LIMIT R,C [R,C ...]"
+            // An empty threat list is a valid flight: every field scores by its distance alone.
+            if (words.size() < 3 || (!several && words.size() != 4)) {
+                error = several ? "flee-several takes a start, a limit and any threats: "
+                                  "flee-several R,C LIMIT [R,C ...]"
                                 : "flee takes a start, a limit and one threat: flee R,C LIMIT R,C";
                 return std::nullopt;
             }

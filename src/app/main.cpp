@@ -1,6 +1,7 @@
 // The command line of the game: parses the options, opens the preferences, then runs the game
 // headless or in a window.
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
@@ -8,6 +9,8 @@
 #include "game/scene/GameScenes.h"
 #include "game/launch/LaunchOptions.h"
 #include "game/scene/SceneValues.h"
+
+#include <signal.h>
 
 #include <atomic>
 #include <csignal>
@@ -99,6 +102,17 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a stop request from now on ends the run through the normal path, which saves
+    // --level. A launcher may have started us with both signals blocked; one that is already
+    // pending is delivered here and stops the run before its first frame.
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
+
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const game::LaunchParse parsed = game::ParseLaunchOptions(arguments);
     if (!parsed.ok()) {
@@ -129,22 +143,20 @@ int main(int argc, char** argv) {
     if (options.prefsPath) {
         prefsPath = *options.prefsPath;
     } else {
-        std::string error;
-        prefsPath = engine::Preferences::DefaultPath(&error);
-        if (prefsPath.empty()) {
-            std::fprintf(stderr, "glimmerfield: no place for preferences: %s\n", error.c_str());
+        const engine::DefaultPathResult found = engine::Preferences::DefaultPath();
+        if (found.path.empty()) {
+            std::fprintf(stderr, "glimmerfield: no place for preferences: %s\n",
+                         found.error.c_str());
             return kExitFailure;
         }
+        prefsPath = found.path;
     }
-    engine::Preferences prefs = engine::Preferences::Open(prefsPath, [](const std::string& line) {
-        std::fprintf(stderr, "glimmerfield: %s\n", line.c_str());
-    });
+    engine::Log prefsLog;  // outlives the store, which warns through it
+    engine::Preferences prefs = engine::Preferences::Open(prefsPath, &prefsLog);
     if (options.level) {
         prefs.SetInt("currLevel", *options.level);
     }
 
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGINT, OnStopSignal);
     return options.headless ? RunHeadless(options, values, prefs)
                             : RunWindowed(options, values, prefs);
 }

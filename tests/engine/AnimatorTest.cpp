@@ -192,7 +192,7 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheClipToFinish) {
     for (int frame = 1; frame < 4; ++frame) {
         scene.Frame(kFrame);
         EXPECT_EQ(animator.CurrentStateName(), "Breathe") << "frame " << frame;
-        EXPECT_FLOAT_EQ(animator.NormalizedTime(), frame * kFrame);
+        EXPECT_FLOAT_EQ(animator.NormalizedTime(), static_cast<float>(frame) * kFrame);
     }
     scene.Frame(kFrame);  // time reaches the clip's length
     EXPECT_EQ(animator.CurrentStateName(), "Rest");

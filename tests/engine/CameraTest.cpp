@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "MovedCamera", {12.5f, -7.0f, -10.0f}, 5.0f, {13.0f, -6.5f, 0.0f}},
                       RoundTripCase{"ZoomedOut", {3.0f, 3.0f, -20.0f}, 12.0f, {-8.0f, 14.0f, 0.0f}},
                       RoundTripCase{"ZoomedIn", {0.0f, 0.0f, -1.0f}, 0.5f, {0.25f, 0.4f, -0.5f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CameraTest, ScreenCornersSpanTheVisibleRectangle) {
     camera->Object().transform.localPosition = {10.0f, 20.0f, -10.0f};

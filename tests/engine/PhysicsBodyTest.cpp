@@ -89,7 +89,7 @@ TEST_P(MovePositionAgainstWall, DynamicStopsAtTheBoxKinematicPassesThrough) {
 INSTANTIATE_TEST_SUITE_P(Types, MovePositionAgainstWall,
                          ::testing::Values(BlockCase{"Dynamic", BodyType::Dynamic, true},
                                            BlockCase{"Kinematic", BodyType::Kinematic, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PhysicsBodyTest, DynamicMoverSlidesAlongAWallItMeetsAtAnAngle) {
     RigidBody2D& body = MakeBody("mover", {0.0f, 0.0f, 0.0f}, BodyType::Dynamic);
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "FarFromOrigin", {123.456f, -78.9f, -1.0f}, {123.5f, -78.95f}, 0.0f},
                       ArrivalCase{"OneFieldAway", {12.5f, 7.25f, 0.5f}, {13.5f, 6.25f}, 0.0f},
                       ArrivalCase{"WithDrag", {2.0f, 2.0f, 0.0f}, {2.4f, 1.7f}, 5.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PhysicsBodyTest, MoveKeepsTheVelocityTheBodyHadBefore) {
     RigidBody2D& body = MakeBody("mover", {0.0f, 0.0f, 0.0f}, BodyType::Dynamic);
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForceCase{"Heavy", 10.0f, 0.0f, {1.0f, 1.0f}, {300.0f, 0.0f}},
                       ForceCase{"MassIgnoresColliderSize", 2.0f, 0.0f, {4.0f, 0.25f}, {0.0f, 8.0f}},
                       ForceCase{"WithDrag", 2.0f, 3.0f, {1.0f, 1.0f}, {-6.0f, 6.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PhysicsBodyTest, ForceActsOnlyOnTheFirstOfSeveralStepsInAFrame) {
     RigidBody2D& body = MakeBody("spit", {0.0f, 0.0f, 0.0f}, BodyType::Dynamic);
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, FixedStepRate,
                                            RateCase{"DoubleSpeed", 1.0f / 60.0f, 60, 2.0f, 100},
                                            RateCase{"HalfSpeed", 1.0f / 60.0f, 60, 0.5f, 25},
                                            RateCase{"Paused", 1.0f / 60.0f, 60, 0.0f, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PhysicsBodyTest, GameSpeedDoesNotDependOnTheRefreshRate) {
     for (const float hz : {30.0f, 60.0f, 144.0f}) {
@@ -361,10 +361,10 @@ TEST_F(PhysicsBodyTest, GameSpeedDoesNotDependOnTheRefreshRate) {
 
 TEST_F(PhysicsBodyTest, SlowFrameTakesAtMostTheCapAndDropsTheRest) {
     scene.Frame(1.0f);  // fifty steps' worth
-    EXPECT_EQ(physics.StepsLastFrame(), PhysicsWorld::kMaxStepsPerFrame);
+    EXPECT_EQ(physics.StepsLastFrame(), 5);
     scene.Frame(kStep);
     EXPECT_EQ(physics.StepsLastFrame(), 1) << "the backlog must not spill into later frames";
-    EXPECT_EQ(physics.StepCount(), static_cast<std::uint64_t>(PhysicsWorld::kMaxStepsPerFrame + 1));
+    EXPECT_EQ(physics.StepCount(), 6u);
 }
 
 TEST_F(PhysicsBodyTest, PausedTimeKeepsPendingMovesForLater) {

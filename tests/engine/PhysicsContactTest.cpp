@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Scene&, GameObject& hero) { hero.Parent()->SetActive(true); }, true},
         LeaveCase{
             "Removed", [](Scene& scene, GameObject& hero) { scene.Destroy(hero); }, {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PhysicsContactTest, DeactivatedZoneTellsBothSidesTheContactEnded) {
     Recorder& zone = MakeZone("zone", {0.0f, 0.0f}, {2.0f, 2.0f});

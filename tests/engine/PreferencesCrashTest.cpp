@@ -81,7 +81,9 @@ void Report(int fd, char stage, int k) {
 
 // Runs in the forked child: only file I/O and pipe writes, then _exit, never back into gtest.
 [[noreturn]] void SaveStoresForever(const std::string& path, int firstK, int progressFd) {
-    Preferences prefs = Preferences::Open(path, [](const std::string&) {});
+    Log quiet;
+    quiet.SetEcho(false);
+    Preferences prefs = Preferences::Open(path, &quiet);
     for (int k = firstK; k < firstK + kMaxChildSaves; ++k) {
         FillStore(prefs, k);
         Report(progressFd, 'B', k);
@@ -180,10 +182,11 @@ TEST(PreferencesCrashTest, KilledSaveLeavesTheOldOrTheNewStoreNeverAMix) {
             }
         }
 
-        std::vector<std::string> warnings;
-        const Preferences reopened = Preferences::Open(
-            path, [&warnings](const std::string& message) { warnings.push_back(message); });
-        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        Log log;
+        log.SetEcho(false);
+        log.SetCapture(true);
+        const Preferences reopened = Preferences::Open(path, &log);
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
         if (HoldsStore(reopened, lastBegun)) {
             storeOnDisk = lastBegun;
             caughtMidSave += lastBegun != lastDone ? 1 : 0;

@@ -39,6 +39,14 @@ using Call = FaultyFileOps::Call;
 
 constexpr const char* kFileName = "preferences.json";
 
+// Keeps every line and echoes none.
+Log QuietLog() {
+    Log log;
+    log.SetEcho(false);
+    log.SetCapture(true);
+    return log;
+}
+
 std::uint32_t Bits(float value) {
     return std::bit_cast<std::uint32_t>(value);
 }
@@ -69,8 +77,15 @@ class PreferencesTest : public ::testing::Test {
 protected:
     Preferences Open() { return Preferences::Open(path_, Sink()); }
     Preferences OpenFaulty() { return Preferences::Open(path_, Sink(), fake_); }
-    Preferences::LogSink Sink() {
-        return [this](const std::string& message) { warnings_.push_back(message); };
+    Log* Sink() { return &log_; }
+    // The warnings logged so far, oldest first.
+    std::vector<std::string> Warnings() const {
+        std::vector<std::string> texts;
+        for (const LogLine& line : log_.Lines()) {
+            EXPECT_EQ(line.level, LogLevel::Warning) << line.text;
+            texts.push_back(line.text);
+        }
+        return texts;
     }
     // The names of the files the store moved aside, sorted.
     std::vector<std::string> AsideNames() const {
@@ -85,7 +100,7 @@ protected:
 
     TempFolder folder_;
     std::string path_ = folder_.Path(kFileName);
-    std::vector<std::string> warnings_;
+    Log log_ = QuietLog();
     std::shared_ptr<FaultyFileOps> fake_ = std::make_shared<FaultyFileOps>();
 };
 
@@ -97,9 +112,9 @@ TEST_F(PreferencesTest, AbsentKeysReadAsZeroAndAreNotCreated) {
     EXPECT_EQ(Bits(prefs.GetFloat("JoystickXPos")), Bits(0.0f));
     EXPECT_FALSE(prefs.HasKey("currLevel"));
     EXPECT_FALSE(prefs.HasKey("JoystickXPos"));
-    EXPECT_EQ(prefs.TypeOf("currLevel"), Preferences::ValueType::kAbsent);
+    EXPECT_EQ(prefs.TypeOf("currLevel"), Preferences::ValueType::Absent);
     EXPECT_EQ(prefs.KeyCount(), 0u);
-    EXPECT_THAT(warnings_, IsEmpty());
+    EXPECT_THAT(Warnings(), IsEmpty());
 }
 
 TEST_F(PreferencesTest, WritesAreVisibleBeforeAnySave) {
@@ -113,8 +128,8 @@ TEST_F(PreferencesTest, WritesAreVisibleBeforeAnySave) {
     EXPECT_EQ(prefs.GetInt("currLevel"), 4);
     EXPECT_EQ(prefs.GetFloat("JoystickXPos"), -2.0f);
     EXPECT_TRUE(prefs.HasKey("currLevel"));
-    EXPECT_EQ(prefs.TypeOf("currLevel"), Preferences::ValueType::kInt);
-    EXPECT_EQ(prefs.TypeOf("JoystickXPos"), Preferences::ValueType::kFloat);
+    EXPECT_EQ(prefs.TypeOf("currLevel"), Preferences::ValueType::Int);
+    EXPECT_EQ(prefs.TypeOf("JoystickXPos"), Preferences::ValueType::Float);
     EXPECT_FALSE(Exists(path_));  // nothing reached the disk yet
 }
 
@@ -145,14 +160,14 @@ TEST_P(TypeMismatchTest, KeyKeepsItsTypeAndValueAndTheCallIsReportedOnce) {
     param.misuse(prefs);
     param.misuse(prefs);
 
-    ASSERT_THAT(warnings_, SizeIs(1)) << "one warning per key and call, however often";
-    EXPECT_THAT(warnings_[0], HasSubstr(std::string(param.call) + "(\"key\")"));
-    EXPECT_THAT(warnings_[0], HasSubstr("mismatch"));
+    ASSERT_THAT(Warnings(), SizeIs(1)) << "one warning per key and call, however often";
+    EXPECT_THAT(Warnings()[0], HasSubstr(std::string(param.call) + "(\"key\")"));
+    EXPECT_THAT(Warnings()[0], HasSubstr("mismatch"));
     if (param.keyIsInt) {
-        EXPECT_EQ(prefs.TypeOf("key"), Preferences::ValueType::kInt);
+        EXPECT_EQ(prefs.TypeOf("key"), Preferences::ValueType::Int);
         EXPECT_EQ(prefs.GetInt("key"), 7);
     } else {
-        EXPECT_EQ(prefs.TypeOf("key"), Preferences::ValueType::kFloat);
+        EXPECT_EQ(prefs.TypeOf("key"), Preferences::ValueType::Float);
         EXPECT_EQ(prefs.GetFloat("key"), 7.5f);
     }
     const SaveResult saved = prefs.Save();
@@ -171,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         MismatchCase{"SetFloatOnInt", true, [](Preferences& p) { p.SetFloat("key", 2.5f); },
                      "SetFloat"},
         MismatchCase{"SetIntOnFloat", false, [](Preferences& p) { p.SetInt("key", 2); }, "SetInt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PreferencesTest, MismatchesAreReportedPerKey) {
     Preferences prefs = Open();
@@ -179,9 +194,9 @@ TEST_F(PreferencesTest, MismatchesAreReportedPerKey) {
     prefs.SetInt("b", 2);
     EXPECT_EQ(prefs.GetFloat("a"), 0.0f);
     EXPECT_EQ(prefs.GetFloat("b"), 0.0f);
-    ASSERT_THAT(warnings_, SizeIs(2));
-    EXPECT_THAT(warnings_[0], HasSubstr("\"a\""));
-    EXPECT_THAT(warnings_[1], HasSubstr("\"b\""));
+    ASSERT_THAT(Warnings(), SizeIs(2));
+    EXPECT_THAT(Warnings()[0], HasSubstr("\"a\""));
+    EXPECT_THAT(Warnings()[1], HasSubstr("\"b\""));
 }
 
 TEST_F(PreferencesTest, KeyThatIsNotUtf8IsRefused) {
@@ -191,8 +206,8 @@ TEST_F(PreferencesTest, KeyThatIsNotUtf8IsRefused) {
     prefs.SetFloat(badKey, 1.0f);
     EXPECT_FALSE(prefs.HasKey(badKey));
     EXPECT_EQ(prefs.KeyCount(), 0u);
-    ASSERT_THAT(warnings_, SizeIs(2));
-    EXPECT_THAT(warnings_[0], HasSubstr("not valid UTF-8"));
+    ASSERT_THAT(Warnings(), SizeIs(2));
+    EXPECT_THAT(Warnings()[0], HasSubstr("not valid UTF-8"));
     // The refused key cannot poison later saves.
     prefs.SetInt("good", 1);
     EXPECT_TRUE(prefs.Save().ok);
@@ -213,9 +228,9 @@ TEST_F(PreferencesTest, IntsRoundTripThroughTheFile) {
     Preferences reopened = Open();
     for (std::size_t i = 0; i < values.size(); ++i) {
         EXPECT_EQ(reopened.GetInt("i" + std::to_string(i)), values[i]) << "index " << i;
-        EXPECT_EQ(reopened.TypeOf("i" + std::to_string(i)), Preferences::ValueType::kInt);
+        EXPECT_EQ(reopened.TypeOf("i" + std::to_string(i)), Preferences::ValueType::Int);
     }
-    EXPECT_THAT(warnings_, IsEmpty());
+    EXPECT_THAT(Warnings(), IsEmpty());
 }
 
 TEST_F(PreferencesTest, FloatsRoundTripBitForBitThroughTheFile) {
@@ -262,7 +277,7 @@ TEST_F(PreferencesTest, FloatsRoundTripBitForBitThroughTheFile) {
         EXPECT_EQ(Bits(read), Bits(values[i]))
             << "index " << i << ": wrote " << values[i] << ", read " << read;
     }
-    EXPECT_THAT(warnings_, IsEmpty());
+    EXPECT_THAT(Warnings(), IsEmpty());
 }
 
 TEST_F(PreferencesTest, NanIsStoredAsTheQuietNan) {
@@ -279,7 +294,7 @@ TEST_F(PreferencesTest, NanIsStoredAsTheQuietNan) {
     Preferences reopened = Open();
     EXPECT_EQ(Bits(reopened.GetFloat("a")), Bits(quietNan));
     EXPECT_EQ(Bits(reopened.GetFloat("b")), Bits(quietNan));
-    EXPECT_THAT(warnings_, IsEmpty());
+    EXPECT_THAT(Warnings(), IsEmpty());
 }
 
 TEST_F(PreferencesTest, FileIsTypedJsonWithShortestFloats) {
@@ -328,7 +343,7 @@ class AcceptedFileTest : public PreferencesTest,
 TEST_P(AcceptedFileTest, LoadsWithoutWarning) {
     TempFolder::Write(path_, GetParam().text);
     Preferences prefs = Open();
-    EXPECT_THAT(warnings_, IsEmpty());
+    EXPECT_THAT(Warnings(), IsEmpty());
     EXPECT_EQ(prefs.KeyCount(), GetParam().keyCount);
     EXPECT_TRUE(Exists(path_));
     EXPECT_THAT(AsideNames(), IsEmpty());
@@ -342,12 +357,12 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedFile{"FloatWrittenAsInteger", R"({"version":1,"floats":{"x":2,"y":-3}})", 2},
         AcceptedFile{"Exponents", R"({"version":1,"floats":{"x":1E-45,"y":3.4028235e+38}})", 2},
         AcceptedFile{"Spacing", "\n {\n\t\"ints\" : { \"a\" : -5 } ,\"version\" :1 }\n\n", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PreferencesTest, FloatWrittenAsIntegerReadsAsThatFloat) {
     TempFolder::Write(path_, R"({"version":1,"floats":{"x":2}})");
     Preferences prefs = Open();
-    EXPECT_EQ(prefs.TypeOf("x"), Preferences::ValueType::kFloat);
+    EXPECT_EQ(prefs.TypeOf("x"), Preferences::ValueType::Float);
     EXPECT_EQ(prefs.GetFloat("x"), 2.0f);
 }
 
@@ -387,7 +402,7 @@ TEST_F(PreferencesTest, UnusualKeysRoundTrip) {
                 << "key index " << i;
         }
     }
-    EXPECT_THAT(warnings_, IsEmpty());
+    EXPECT_THAT(Warnings(), IsEmpty());
 }
 
 // --- Saving -----------------------------------------------------------------------------------
@@ -395,7 +410,7 @@ TEST_F(PreferencesTest, UnusualKeysRoundTrip) {
 TEST_F(PreferencesTest, MissingFileIsAFirstLaunch) {
     Preferences prefs = Open();
     EXPECT_EQ(prefs.KeyCount(), 0u);
-    EXPECT_THAT(warnings_, IsEmpty());
+    EXPECT_THAT(Warnings(), IsEmpty());
     EXPECT_THAT(folder_.Names(), IsEmpty());
 }
 
@@ -474,8 +489,8 @@ TEST_P(SaveFaultTest, FailureIsReportedAndLeavesThePreviousFileAsItWas) {
     EXPECT_EQ(failed.errorCode, param.errorCode);
     EXPECT_THAT(failed.error, HasSubstr(param.reason));
     EXPECT_THAT(failed.error, HasSubstr(path_));
-    ASSERT_THAT(warnings_, SizeIs(1)) << "a failed save is logged as well as returned";
-    EXPECT_THAT(warnings_[0], HasSubstr(failed.error));
+    ASSERT_THAT(Warnings(), SizeIs(1)) << "a failed save is logged as well as returned";
+    EXPECT_THAT(Warnings()[0], HasSubstr(failed.error));
     EXPECT_EQ(TempFolder::Read(path_), previous);
     EXPECT_THAT(folder_.Names(), ElementsAre(kFileName)) << "the temp file must be gone";
     ExpectStore(prefs, 2);
@@ -518,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(
                   EACCES, "cannot rename"},
         SaveFault{"RenameIoError", [](FaultyFileOps& f) { f.FailAt(Call::kRename, 1, EIO); }, EIO,
                   "cannot rename"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PreferencesTest, InterruptedWritesAreRetried) {
     Preferences prefs = OpenFaulty();
@@ -587,9 +602,9 @@ TEST_F(PreferencesTest, MissingFolderOfAnExplicitPathIsReported) {
     const std::string folder = folder_.Path("not-yet");
     path_ = folder + "/" + kFileName;
     Preferences prefs = Open();
-    ASSERT_THAT(warnings_, SizeIs(1));
-    EXPECT_THAT(warnings_[0], HasSubstr("'" + folder + "'"));
-    EXPECT_THAT(warnings_[0], HasSubstr("does not exist"));
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    EXPECT_THAT(Warnings()[0], HasSubstr("'" + folder + "'"));
+    EXPECT_THAT(Warnings()[0], HasSubstr("does not exist"));
     EXPECT_EQ(prefs.KeyCount(), 0u);
 
     SetStore(prefs, 1);
@@ -615,13 +630,13 @@ TEST_F(PreferencesTest, RelativePathIsRelativeToTheWorkingFolder) {
     std::filesystem::current_path(previous);
     EXPECT_THAT(folder_.Names(), ElementsAre("own.json"));
     ExpectStore(Preferences::Open(folder_.Path("own.json"), Sink()), 1);
-    EXPECT_THAT(warnings_, IsEmpty());
+    EXPECT_THAT(Warnings(), IsEmpty());
 }
 
 TEST_F(PreferencesTest, PathWithoutAFileNameIsRefused) {
     Preferences prefs = Preferences::Open(folder_.Path() + "/", Sink());
-    ASSERT_THAT(warnings_, SizeIs(1));
-    EXPECT_THAT(warnings_[0], HasSubstr("does not name a file"));
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    EXPECT_THAT(Warnings()[0], HasSubstr("does not name a file"));
     prefs.SetInt("a", 1);
     const SaveResult failed = prefs.Save();
     EXPECT_FALSE(failed.ok);
@@ -657,15 +672,15 @@ TEST_P(CorruptFileTest, IsMovedAsideWithItsBytesAndTheStoreStartsEmpty) {
     const std::string asidePath = folder_.Path(aside[0]);
     EXPECT_EQ(TempFolder::Read(asidePath), bytes);
     EXPECT_FALSE(Exists(path_));
-    ASSERT_THAT(warnings_, SizeIs(1));
-    EXPECT_THAT(warnings_[0], HasSubstr("'" + path_ + "'"));
-    EXPECT_THAT(warnings_[0], HasSubstr("'" + asidePath + "'"));
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    EXPECT_THAT(Warnings()[0], HasSubstr("'" + path_ + "'"));
+    EXPECT_THAT(Warnings()[0], HasSubstr("'" + asidePath + "'"));
 
     prefs.SetInt("after", 1);
     ASSERT_TRUE(prefs.Save().ok);
     EXPECT_EQ(Open().GetInt("after"), 1);
     EXPECT_EQ(TempFolder::Read(asidePath), bytes);
-    EXPECT_THAT(warnings_, SizeIs(1));
+    EXPECT_THAT(Warnings(), SizeIs(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -697,14 +712,20 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptFile{"FloatHoldingObject", R"({"version":1,"floats":{"a":{}}})"},
         CorruptFile{"FloatAboveRange", R"({"version":1,"floats":{"a":3.4028236e38}})"},
         CorruptFile{"FloatBeyondDouble", R"({"version":1,"floats":{"a":-1e400}})"},
-        CorruptFile{"KeyOfBothTypes", R"({"version":1,"ints":{"a":3},"floats":{"a":3.5}})"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        CorruptFile{"KeyOfBothTypes", R"({"version":1,"ints":{"a":3},"floats":{"a":3.5}})"},
+        // Nested far past the format's two levels: refused before anything walks it.
+        CorruptFile{"NestedDeep", std::string(100'000, '[') + std::string(100'000, ']')},
+        CorruptFile{"NestedDeepInAValue", R"({"version":1,"floats":{"a":)" +
+                                              std::string(100'000, '[') +
+                                              std::string(100'000, ']') + "}}"},
+        CorruptFile{"NestedDeepUnclosed", R"({"version":1,"ints":)" + std::string(100'000, '{')}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PreferencesTest, WarningSaysWhatIsWrong) {
     TempFolder::Write(path_, R"({"version":1,"ints":{"lives":"three"}})");
     Preferences prefs = Open();
-    ASSERT_THAT(warnings_, SizeIs(1));
-    EXPECT_THAT(warnings_[0], HasSubstr("\"lives\" is not an int"));
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    EXPECT_THAT(Warnings()[0], HasSubstr("\"lives\" is not an int"));
 }
 
 struct ReadFault {
@@ -731,10 +752,10 @@ TEST_P(UnreadableFileTest, IsMovedAsideAndReported) {
     const std::vector<std::string> aside = AsideNames();
     ASSERT_THAT(aside, SizeIs(1));
     EXPECT_EQ(TempFolder::Read(folder_.Path(aside[0])), bytes);
-    ASSERT_THAT(warnings_, SizeIs(1));
-    EXPECT_THAT(warnings_[0], HasSubstr(GetParam().reason));
-    EXPECT_THAT(warnings_[0], HasSubstr("'" + path_ + "'"));
-    EXPECT_THAT(warnings_[0], HasSubstr("'" + folder_.Path(aside[0]) + "'"));
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    EXPECT_THAT(Warnings()[0], HasSubstr(GetParam().reason));
+    EXPECT_THAT(Warnings()[0], HasSubstr("'" + path_ + "'"));
+    EXPECT_THAT(Warnings()[0], HasSubstr("'" + folder_.Path(aside[0]) + "'"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -743,24 +764,186 @@ INSTANTIATE_TEST_SUITE_P(
         // As root the permission bits do not stop a read, so the denial is injected.
         ReadFault{"PermissionDenied", [](FaultyFileOps& f) { f.FailAt(Call::kOpen, 1, EACCES); },
                   "cannot open it: Permission denied"},
-        ReadFault{"ReadError", [](FaultyFileOps& f) { f.FailAt(Call::kRead, 1, EIO); },
+        // Passing glitches are retried (see PassingGlitchTest); these last past every retry.
+        ReadFault{"ReadError", [](FaultyFileOps& f) { f.FailAlways(Call::kRead, EIO); },
                   "cannot read it: Input/output error"},
-        ReadFault{"ReadErrorAfterData", [](FaultyFileOps& f) { f.FailAt(Call::kRead, 2, EIO); },
-                  "cannot read it: Input/output error"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ReadFault{"ReadErrorAfterData",
+                  [](FaultyFileOps& f) { f.FailCalls(Call::kRead, 2, INT_MAX, EIO); },
+                  "cannot read it: Input/output error"},
+        ReadFault{"OpenKeepsFailing", [](FaultyFileOps& f) { f.FailAlways(Call::kOpen, EMFILE); },
+                  "cannot open it: Too many open files"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(PreferencesTest, FolderInPlaceOfTheFileIsMovedAside) {
+// A glitch that passes within the retries loses nothing: the intact file loads as it is.
+struct Glitch {
+    const char* name;
+    Call call;
+    int first;  // the failing calls, counted from the load's first call of that kind
+    int count;
+    int error;
+};
+
+void PrintTo(const Glitch& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class PassingGlitchTest : public PreferencesTest, public ::testing::WithParamInterface<Glitch> {};
+
+TEST_P(PassingGlitchTest, IsRetriedAndTheFileLoads) {
+    {
+        Preferences prefs = Open();
+        SetStore(prefs, 2);
+        ASSERT_TRUE(prefs.Save().ok);
+    }
+    const std::string bytes = TempFolder::Read(path_);
+    fake_->FailCalls(GetParam().call, GetParam().first, GetParam().count, GetParam().error);
+
+    Preferences prefs = OpenFaulty();
+
+    ExpectStore(prefs, 2);
+    EXPECT_THAT(Warnings(), IsEmpty());
+    EXPECT_THAT(AsideNames(), IsEmpty());
+    EXPECT_EQ(TempFolder::Read(path_), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PassingGlitchTest,
+    ::testing::Values(Glitch{"OpenEio", Call::kOpen, 1, 1, EIO},
+                      Glitch{"OpenEintr", Call::kOpen, 1, 3, EINTR},
+                      Glitch{"OpenEmfile", Call::kOpen, 1, 2, EMFILE},
+                      Glitch{"OpenEnomem", Call::kOpen, 1, 1, ENOMEM},
+                      Glitch{"ReadEio", Call::kRead, 1, 1, EIO},
+                      Glitch{"ReadEagain", Call::kRead, 1, 4, EAGAIN},
+                      Glitch{"ReadEnomem", Call::kRead, 1, 1, ENOMEM},
+                      Glitch{"ReadEioAfterData", Call::kRead, 2, 1, EIO},
+                      // Interrupted reads are resumed in place, many times over.
+                      Glitch{"ReadEintrRepeated", Call::kRead, 1, 50, EINTR}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Something other than a file at the path: a named pipe would block a plain open for ever, and
+// moving or replacing a folder or a device is not the store's to do.
+struct NotAFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    const char* called;
+};
+
+void PrintTo(const NotAFile& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class NotAFileTest : public PreferencesTest, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(NotAFileTest, IsRefusedAndNeverMovedOrReplaced) {
+    GetParam().make(path_);
+    struct stat before {};
+    ASSERT_EQ(::lstat(path_.c_str(), &before), 0);
+    const std::vector<std::string> names = folder_.Names();
+
+    Preferences prefs = Open();
+
+    EXPECT_EQ(prefs.KeyCount(), 0u);
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    EXPECT_THAT(Warnings()[0], HasSubstr("'" + path_ + "' is " + GetParam().called));
+    prefs.SetInt("a", 1);
+    const SaveResult saved = prefs.Save();
+    EXPECT_FALSE(saved.ok);
+    EXPECT_THAT(saved.error, HasSubstr("'" + path_ + "' is " + GetParam().called));
+    EXPECT_EQ(folder_.Names(), names);
+    struct stat after {};
+    ASSERT_EQ(::lstat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotAFileTest,
+    ::testing::Values(NotAFile{"Folder",
+                               [](const std::string& path) {
+                                   ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+                                   TempFolder::Write(path + "/inside", "kept");
+                               },
+                               "a folder"},
+                      NotAFile{"NamedPipe",
+                               [](const std::string& path) {
+                                   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                               },
+                               "a named pipe"},
+                      NotAFile{"LinkToADevice",
+                               [](const std::string& path) {
+                                   ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0);
+                               },
+                               "a device"},
+                      NotAFile{"LinkToAPipe",
+                               [](const std::string& path) {
+                                   ASSERT_EQ(::mkfifo((path + ".pipe").c_str(), 0600), 0);
+                                   ASSERT_EQ(::symlink((path + ".pipe").c_str(), path.c_str()), 0);
+                               },
+                               "a named pipe"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(PreferencesTest, FolderInPlaceOfTheFileKeepsWhatIsInIt) {
     ASSERT_EQ(::mkdir(path_.c_str(), 0700), 0);
     TempFolder::Write(path_ + "/inside", "kept");
     Preferences prefs = Open();
-    EXPECT_EQ(prefs.KeyCount(), 0u);
-    const std::vector<std::string> aside = AsideNames();
-    ASSERT_THAT(aside, SizeIs(1));
-    EXPECT_EQ(TempFolder::Read(folder_.Path(aside[0]) + "/inside"), "kept");
-    ASSERT_THAT(warnings_, SizeIs(1));
     SetStore(prefs, 1);
+    EXPECT_EQ(prefs.Save().errorCode, EISDIR);
+    EXPECT_EQ(TempFolder::Read(path_ + "/inside"), "kept");
+    // Once the folder is gone the same store saves.
+    std::filesystem::remove_all(path_);
     EXPECT_TRUE(prefs.Save().ok);
     ExpectStore(Open(), 1);
+}
+
+// A symlinked store (a dotfiles folder, a synced folder) is read and saved through the link: the
+// link stays, its target holds the values, and the temporary file is written beside the target.
+TEST_F(PreferencesTest, SymlinkedFileIsSavedThroughToItsTarget) {
+    ASSERT_EQ(::mkdir(folder_.Path("real").c_str(), 0700), 0);
+    const std::string target = folder_.Path("real/stored.json");
+    {
+        Preferences prefs = Preferences::Open(target, Sink());
+        SetStore(prefs, 1);
+        ASSERT_TRUE(prefs.Save().ok);
+    }
+    // Relative, as links usually are: resolved against the link's own folder.
+    ASSERT_EQ(::symlink("real/stored.json", path_.c_str()), 0);
+
+    Preferences prefs = Open();
+    ExpectStore(prefs, 1);
+    SetStore(prefs, 2);
+    ASSERT_TRUE(prefs.Save().ok);
+
+    char linked[256] = {};
+    ASSERT_GT(::readlink(path_.c_str(), linked, sizeof linked - 1), 0);
+    EXPECT_STREQ(linked, "real/stored.json");
+    ExpectStore(Preferences::Open(target, Sink()), 2);
+    ExpectStore(Open(), 2);
+    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName, "real"));
+    EXPECT_THAT(TempFolder::NamesIn(folder_.Path("real")), ElementsAre("stored.json"));
+    EXPECT_THAT(Warnings(), IsEmpty());
+}
+
+TEST_F(PreferencesTest, SymlinkedCorruptFileIsMovedAsideBesideItsTarget) {
+    ASSERT_EQ(::mkdir(folder_.Path("real").c_str(), 0700), 0);
+    const std::string target = folder_.Path("real/stored.json");
+    TempFolder::Write(target, "{corrupt");
+    ASSERT_EQ(::symlink(target.c_str(), path_.c_str()), 0);
+
+    Preferences prefs = Open();
+    EXPECT_EQ(prefs.KeyCount(), 0u);
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    const std::vector<std::string> real = TempFolder::NamesIn(folder_.Path("real"));
+    ASSERT_THAT(real, SizeIs(1));
+    EXPECT_EQ(real[0].rfind("stored.json.corrupt-", 0), 0u) << real[0];
+    EXPECT_EQ(TempFolder::Read(folder_.Path("real/" + real[0])), "{corrupt");
+
+    // The dangling link comes back to life with the next save.
+    SetStore(prefs, 3);
+    ASSERT_TRUE(prefs.Save().ok);
+    ExpectStore(Preferences::Open(target, Sink()), 3);
+    struct stat info {};
+    ASSERT_EQ(::lstat(path_.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 TEST_F(PreferencesTest, OversizedFileIsMovedAsideUnparsed) {
@@ -769,8 +952,8 @@ TEST_F(PreferencesTest, OversizedFileIsMovedAsideUnparsed) {
     TempFolder::Write(path_, bytes);
     Preferences prefs = Open();
     EXPECT_EQ(prefs.KeyCount(), 0u);
-    ASSERT_THAT(warnings_, SizeIs(1));
-    EXPECT_THAT(warnings_[0], HasSubstr("larger than"));
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    EXPECT_THAT(Warnings()[0], HasSubstr("larger than"));
     const std::vector<std::string> aside = AsideNames();
     ASSERT_THAT(aside, SizeIs(1));
     EXPECT_EQ(TempFolder::Read(folder_.Path(aside[0])), bytes);
@@ -804,8 +987,8 @@ TEST_F(PreferencesTest, TakenAsideNamesAreSkipped) {
         }
     }
     EXPECT_EQ(TempFolder::Read(tried.back()), "corrupt");
-    ASSERT_THAT(warnings_, SizeIs(1));
-    EXPECT_THAT(warnings_[0], HasSubstr("'" + tried.back() + "'"));
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    EXPECT_THAT(Warnings()[0], HasSubstr("'" + tried.back() + "'"));
 }
 
 TEST_F(PreferencesTest, SearchForAFreeAsideNameIsBounded) {
@@ -814,8 +997,8 @@ TEST_F(PreferencesTest, SearchForAFreeAsideNameIsBounded) {
     Preferences prefs = OpenFaulty();
     EXPECT_GT(fake_->NoReplaceTargets().size(), 1u);
     EXPECT_EQ(TempFolder::Read(path_), "corrupt");
-    ASSERT_THAT(warnings_, SizeIs(1));
-    EXPECT_THAT(warnings_[0], HasSubstr("cannot be moved aside"));
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    EXPECT_THAT(Warnings()[0], HasSubstr("cannot be moved aside"));
 }
 
 TEST_F(PreferencesTest, CorruptFileThatCannotBeMovedIsNeverReplaced) {
@@ -823,9 +1006,9 @@ TEST_F(PreferencesTest, CorruptFileThatCannotBeMovedIsNeverReplaced) {
     fake_->FailAlways(Call::kRenameNoReplace, EACCES);
     Preferences prefs = OpenFaulty();
     EXPECT_EQ(prefs.KeyCount(), 0u);
-    ASSERT_THAT(warnings_, SizeIs(1));
-    EXPECT_THAT(warnings_[0], HasSubstr("cannot be moved aside"));
-    EXPECT_THAT(warnings_[0], HasSubstr("'" + path_ + "'"));
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    EXPECT_THAT(Warnings()[0], HasSubstr("cannot be moved aside"));
+    EXPECT_THAT(Warnings()[0], HasSubstr("'" + path_ + "'"));
 
     SetStore(prefs, 1);
     const SaveResult refused = prefs.Save();
@@ -836,14 +1019,14 @@ TEST_F(PreferencesTest, CorruptFileThatCannotBeMovedIsNeverReplaced) {
     EXPECT_EQ(fake_->CreateCount(), 0) << "no save may even begin";
 
     fake_->Heal();
-    warnings_.clear();
+    log_.ClearCaptured();
     const SaveResult saved = prefs.Save();
     EXPECT_TRUE(saved.ok) << saved.error;
     const std::vector<std::string> aside = AsideNames();
     ASSERT_THAT(aside, SizeIs(1));
     EXPECT_EQ(TempFolder::Read(folder_.Path(aside[0])), "{corrupt");
-    ASSERT_THAT(warnings_, SizeIs(1));
-    EXPECT_THAT(warnings_[0], HasSubstr("'" + folder_.Path(aside[0]) + "'"));
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    EXPECT_THAT(Warnings()[0], HasSubstr("'" + folder_.Path(aside[0]) + "'"));
     ExpectStore(Open(), 1);
 }
 
@@ -867,7 +1050,7 @@ TEST_F(PreferencesTest, LeftoverTempFilesAreIgnoredAndRemoved) {
     Preferences prefs = Open();
 
     ExpectStore(prefs, 1);
-    EXPECT_THAT(warnings_, IsEmpty());
+    EXPECT_THAT(Warnings(), IsEmpty());
     EXPECT_THAT(folder_.Names(),
                 ElementsAre("other.json.tmp-5", kFileName, std::string(kFileName) + ".tmp-",
                             std::string(kFileName) + ".tmp-12a"));
@@ -878,7 +1061,7 @@ TEST_F(PreferencesTest, LeftoverTempFileWithoutTheFileIsAFirstLaunch) {
     TempFolder::Write(path_ + ".tmp-777", R"({"version":1,"ints":{"currLevel":5}})");
     Preferences prefs = Open();
     EXPECT_EQ(prefs.KeyCount(), 0u);
-    EXPECT_THAT(warnings_, IsEmpty());
+    EXPECT_THAT(Warnings(), IsEmpty());
     EXPECT_THAT(folder_.Names(), IsEmpty());
 }
 
@@ -886,8 +1069,8 @@ TEST_F(PreferencesTest, LeftoverThatCannotBeRemovedIsReported) {
     TempFolder::Write(path_ + ".tmp-777", "{");
     fake_->FailAt(Call::kUnlink, 1, EPERM);
     Preferences prefs = OpenFaulty();
-    ASSERT_THAT(warnings_, SizeIs(1));
-    EXPECT_THAT(warnings_[0], HasSubstr("'" + path_ + ".tmp-777'"));
+    ASSERT_THAT(Warnings(), SizeIs(1));
+    EXPECT_THAT(Warnings()[0], HasSubstr("'" + path_ + ".tmp-777'"));
 }
 
 TEST_F(PreferencesTest, SaveReplacesAStaleTempFileOfItsOwnPid) {
@@ -971,10 +1154,10 @@ TEST_P(DefaultPathTest, FollowsTheXdgRule) {
         ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     }
 
-    std::string error;
-    const std::string path = Preferences::DefaultPath(&error);
+    const DefaultPathResult found = Preferences::DefaultPath();
+    const std::string& path = found.path;
 
-    EXPECT_THAT(error, IsEmpty());
+    EXPECT_THAT(found.error, IsEmpty());
     const std::string base = param.expectUnderHome ? home_ + "/.local/share" : folder_.Path("xdg");
     EXPECT_EQ(path, base + "/Glimmerfield/Glimmerfield/preferences.json");
     EXPECT_EQ(Mode(base + "/Glimmerfield"), 0700u);
@@ -997,24 +1180,25 @@ INSTANTIATE_TEST_SUITE_P(
                       DataHomeCase{"DotRelative", std::string("./data/"), true},
                       DataHomeCase{"Absolute", std::string("@/xdg"), false},
                       DataHomeCase{"AbsoluteWithSlash", std::string("@/xdg/"), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DefaultPathFixture, HomeWithATrailingSlashGivesACleanPath) {
     ::setenv("HOME", (home_ + "/").c_str(), 1);
     ::setenv("XDG_DATA_HOME", "", 1);
-    EXPECT_EQ(Preferences::DefaultPath(),
+    EXPECT_EQ(Preferences::DefaultPath().path,
               home_ + "/.local/share/Glimmerfield/Glimmerfield/preferences.json");
 }
 
 TEST_F(DefaultPathFixture, DefaultPathCanBeOpenedAndSaved) {
-    const std::string path = Preferences::DefaultPath();
+    const std::string path = Preferences::DefaultPath().path;
     ASSERT_FALSE(path.empty());
+    Log log = QuietLog();
     {
-        Preferences prefs =
-            Preferences::Open(path, [](const std::string& m) { ADD_FAILURE() << m; });
+        Preferences prefs = Preferences::Open(path, &log);
         SetStore(prefs, 3);
         ASSERT_TRUE(prefs.Save().ok);
     }
+    EXPECT_THAT(log.Lines(), IsEmpty());
     ExpectStore(Preferences::Open(path), 3);
 }
 

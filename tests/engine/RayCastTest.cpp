@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Equal depth: the target made last lies on top.
                       StackCase{"TieGoesToTheLastMade", true, 0.0f, 0.0f, "far"},
                       StackCase{"TieGoesToTheLastMadeReversed", false, 0.0f, 0.0f, "near"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(RayCastTest, AmongManyAtOneDepthTheLastMadeWins) {
     std::vector<RayTarget*> stack;

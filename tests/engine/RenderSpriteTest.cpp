@@ -93,9 +93,9 @@ protected:
                            Vec2 size = {2.0f, 2.0f}) {
         GameObject& object = scene.CreateObject(sprite);
         object.transform.localPosition = position;
-        auto& renderer = object.AddComponent<SpriteRenderer>(sprite, order);
-        renderer.size = size;
-        return renderer;
+        auto& spriteRenderer = object.AddComponent<SpriteRenderer>(sprite, order);
+        spriteRenderer.size = size;
+        return spriteRenderer;
     }
 
     void Draw() { renderer->Draw(scene, Letterbox::Full(200, 200)); }

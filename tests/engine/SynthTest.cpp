@@ -75,7 +75,7 @@ TEST(SynthTest, OutputIsNormalisedToThePeakLevel) {
         recipe.peakDb = peakDb;
         // Loud overlapping notes that would clip without normalising.
         for (int i = 0; i < 6; ++i) {
-            recipe.notes.push_back(Note(SynthWave::Saw, 0.3f, 110.0f * (i + 1)));
+            recipe.notes.push_back(Note(SynthWave::Saw, 0.3f, 110.0f * static_cast<float>(i + 1)));
         }
         const std::vector<float> samples = Render(recipe);
         float peak = 0.0f;

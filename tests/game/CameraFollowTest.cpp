@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CameraFollowModeTest,
                          ::testing::Values(ModeCase{"Absent", {}, true}, ModeCase{"One", 1, true},
                                            ModeCase{"Zero", 0, false}, ModeCase{"Two", 2, false},
                                            ModeCase{"MinusOne", -1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CameraFollowTest, WithoutAPreferenceStoreTheCameraIsFixed) {
     host.Step();
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"Bottom", {0.0f, -kZoneHalfHeight}, false},
                       EdgeCase{"BelowBottom", {0.0f, -kZoneHalfHeight - kOut}, true},
                       EdgeCase{"Corner", {kZoneHalfWidth, -kZoneHalfHeight}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CameraFollowTest, DelayedModeKeepsGlidingUntilCentredOnAHeroBackInsideTheZone) {
     StartDelayed();
@@ -240,6 +240,6 @@ TEST_P(CameraFollowRemovedHeroTest, RemovedHeroLeavesTheCameraWhereItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CameraFollowRemovedHeroTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Fixed" : "Delayed"; });
+                         [](const auto& testInfo) { return testInfo.param ? "Fixed" : "Delayed"; });
 
 }  // namespace

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"OppositesCancel", {Key::Left, Key::D}, {}},
         KeysCase{"OppositesCancelOnOneAxisOnly", {Key::W, Key::S, Key::Right}, {1.0f, 0.0f}},
         KeysCase{"OtherKeysDoNothing", {Key::Space, Key::Escape}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(SteeringKeysTouchTest, AFingerOnTheScreenOrAFocusedTextFieldSilenceTheKeys) {
     ControlsFixture f;

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"LandscapeUsesTheWidthForBoth", 1920, 1080, {}, {}, {1344.0f, 576.0f}},
         PlaceCase{"BothStored", 1080, 1920, 500.0f, 700.0f, {500.0f, 700.0f}},
         PlaceCase{"OnlyXStoredReadsYAsZero", 1080, 1920, 500.0f, {}, {500.0f, 0.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(FixedJoyStickPlaceTest, NoPreferenceStoreMeansTheDefaultPlace) {
     ControlsFixture f;
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"ExactlyTheReach", {0.0f, -kReach}, {0.0f, -kReach}, 1.0f},
                       PushCase{"HalfPushUp", {0.0f, 108.0f}, {0.0f, 108.0f}, 0.5f},
                       PushCase{"QuarterPushLeft", {-54.0f, 0.0f}, {-54.0f, 0.0f}, 0.25f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(FixedJoyStickTest, KnobFollowsTheMovingFingerWithinItsReach) {
     Hold(f, {0.0f, 0.0f});

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         FleeCase{"SeveralNegativeLimit", {3, 3}, {{3, 2}}, true, -10, {}},
         FleeCase{"StartAlreadyFarEnough", {0, 0}, {{6, 6}}, false, 40, {}},
         FleeCase{"SeveralEmptyList", {3, 3}, {}, true, 20, {{3, 4}, {3, 5}}}),
-    [](const ::testing::TestParamInfo<FleeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FleeCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST(FleeSearch, EnclosedStartGivesAnEmptyRoute) {
     FieldMap map(5, 5);
@@ -131,6 +133,35 @@ TEST(FleeSearch, OccupiedStartIsStillExpanded) {
     FieldSearch search;
     const auto route = search.FindFleeingPath(map.Grid(), map.At(0, 0), {&map.At(0, 0)}, 20);
     EXPECT_EQ(CellsOf(route), (Cells{{0, 1}, {0, 2}}));
+}
+
+// Many threats on one field of a long corridor, the start 1,000 fields away: the summed distance
+// of a step away from them lies just below, at or beyond the int range. A narrow sum wraps there
+// and sends the flight back towards the threats.
+struct WideSumCase {
+    const char* name;
+    int threatCount;
+    Cells route;
+};
+
+TEST(FleeSearch, SummedDistanceOfManyThreatsDoesNotOverflow) {
+    const WideSumCase cases[] = {
+        // 214,748 × 10,010 passes 2^31 − 1 only on the step away.
+        {"StepAwayPassesTheIntRange", 214'748, {{0, 1001}, {0, 1002}, {0, 1003}}},
+        {"EveryStepPassesTheIntRange", 400'000, {{0, 1001}, {0, 1002}, {0, 1003}}},
+        {"WellInsideTheIntRange", 1'000, {{0, 1001}, {0, 1002}, {0, 1003}}},
+    };
+    for (const WideSumCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldMap map(1, 1100);
+        const std::vector<FieldInfo*> threats(static_cast<std::size_t>(c.threatCount),
+                                              &map.At(0, 0));
+        FieldSearch search;
+        EXPECT_EQ(CellsOf(search.FindFleeingPath(map.Grid(), map.At(0, 1000), threats, 30)),
+                  c.route);
+        plain::PlainFieldSearch plainSearch(map.Grid());
+        EXPECT_EQ(CellsOf(plainSearch.FindFleeingPath(&map.At(0, 1000), threats, 30)), c.route);
+    }
 }
 
 }  // namespace

@@ -84,7 +84,9 @@ TEST_P(JoystickFrameRateTest, HeroKeepsItsSpeedWhateverTheFrameRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, JoystickFrameRateTest, ::testing::Values(30, 50, 60, 144),
-                         [](const auto& info) { return std::to_string(info.param) + "Hz"; });
+                         [](const auto& testInfo) {
+                             return std::to_string(testInfo.param) + "Hz";
+                         });
 
 TEST_F(JoystickTest, HoldingStillShowsTheWalkWithoutMoving) {
     PressAndDrag({});

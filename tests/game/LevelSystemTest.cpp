@@ -38,7 +38,7 @@ protected:
         const std::string path =
             ::testing::TempDir() + "level-system-" + std::to_string(::getpid()) + ".json";
         std::remove(path.c_str());
-        prefs.emplace(engine::Preferences::Open(path, [](const std::string&) {}));
+        prefs.emplace(engine::Preferences::Open(path));
         if (stored) {
             prefs->SetInt("currLevel", *stored);
         }

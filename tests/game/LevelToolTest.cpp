@@ -175,6 +175,32 @@ TEST_F(LevelTool, GenerateUsesTheGivenValuesAndRefusesBadOnes) {
     EXPECT_NE(refused.errors.find("terrain.width"), std::string::npos) << refused.errors;
 }
 
+// Values the JSON library itself rejects, or that would exhaust the stack: a refusal naming the
+// file, never an abort.
+TEST_F(LevelTool, GenerateRefusesHostileValueFiles) {
+    const std::string shipped = Read(std::string(GLIMMERFIELD_ASSET_DIR) + "/scene-values.json");
+    std::string huge = shipped;
+    huge.replace(huge.find("\"height\": 3"), 11, "\"height\": 1e400");
+    const struct {
+        const char* name;
+        std::string text;
+        const char* mentions;
+    } cases[] = {
+        {"huge.json", huge, "not valid JSON"},
+        {"deep.json", std::string(100'000, '[') + std::string(100'000, ']'), "deeper than"},
+        {"trailing.json", shipped + "}", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = Write(c.name, c.text);
+        const ToolRun run =
+            Tool({"generate", "--seed", "1", "--level", "1", "--values", path.string()});
+        EXPECT_EQ(run.exitCode, 2) << c.name << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.mentions), std::string::npos) << c.name << ": " << run.errors;
+        EXPECT_NE(run.errors.find(path.string()), std::string::npos)
+            << c.name << ": " << run.errors;
+    }
+}
+
 TEST_F(LevelTool, BadArgumentsExitWithTwo) {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {},
@@ -200,7 +226,8 @@ TEST_F(LevelTool, SearchAnswersEveryQueryOnTheSameGrid) {
                              "path 0,0 0,1\n"
                              "flee 2,3 20 2,2\n"
                              "flee-several 2,3 0 2,2 2,4\n"
-                             "flee-several 4,4 20 3,3 3,3\n");
+                             "flee-several 4,4 20 3,3 3,3\n"
+                             "flee-several 4,2 20\n");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.out,
               "1,0 2,0 3,0 4,1 3,2 2,2 1,2 0,2\n"
@@ -208,7 +235,8 @@ TEST_F(LevelTool, SearchAnswersEveryQueryOnTheSameGrid) {
               "none\n"
               "3,4\n"
               "-\n"
-              "4,3 4,2\n");
+              "4,3 4,2\n"
+              "4,3 4,4\n");
 }
 
 TEST_F(LevelTool, BadMapOrQueryNamesTheLine) {
@@ -229,7 +257,7 @@ TEST_F(LevelTool, BadMapOrQueryNamesTheLine) {
         {"...\n...\n", "\npath 0 1,1\n", "query line 2:", ""},
         {"...\n...\n", "flee 0,0 ten 1,1\n", "query line 1: the limit", ""},
         {"...\n...\n", "flee 0,0 10 1,1 1,2\n", "query line 1:", ""},
-        {"...\n...\n", "flee-several 0,0 10\n", "query line 1:", ""},
+        {"...\n...\n", "flee-several 0,0\n", "query line 1:", ""},
         {"...\n...\n", "path 0,-1 1,1\n", "query line 1:", ""},
     };
     for (const Case& c : cases) {

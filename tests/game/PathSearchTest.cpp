@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 0},
                   {0, 2},
                   {{1, 0}, {2, 0}, {3, 0}, {4, 1}, {3, 2}, {2, 2}, {1, 2}, {0, 2}}}),
-    [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RouteCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST(PathSearch, StartEqualToTargetGivesAnEmptyRoute) {
     FieldMap map(5, 5);

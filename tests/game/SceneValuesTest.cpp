@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -103,6 +104,53 @@ TEST(SceneValues, RefusesFilesThatAreNotAnObjectOrNotJson) {
         EXPECT_NE(std::string(error.what()).find("not valid JSON"), std::string::npos);
     }
     EXPECT_THROW(SceneValues::Load(path + ".absent"), SceneValuesError);
+}
+
+// Files a level designer (or a fuzzer) may hand in: each is refused with a message naming the file
+// and the cause, never a crash or a silent half-read.
+TEST(SceneValues, HostileFilesAreRefusedWithTheirCause) {
+    std::ifstream in(SceneValues::DefaultPath());
+    const std::string shipped((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    std::string huge = shipped;
+    huge.replace(huge.find("\"height\": 3"), 11, "\"height\": 1e400");
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"number too large for a double", huge, "not valid JSON"},
+        {"nested 100,000 deep", std::string(100'000, '['), "deeper than 16 levels"},
+        {"nested 100,000 deep inside a value",
+         "{\"terrain\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}",
+         "deeper than 16 levels"},
+        {"stray brace after the object", shipped + " }", "not valid JSON"},
+        {"two objects", shipped + shipped, "not valid JSON"},
+    };
+    const std::string path = ::testing::TempDir() + "hostile-scene-values.json";
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        try {
+            SceneValues::Load(path);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const SceneValuesError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
+            EXPECT_NE(message.find(path), std::string::npos) << c.what << ": " << message;
+        }
+    }
+    // Brackets inside strings are text, not nesting.
+    std::string quoted = shipped;
+    quoted.insert(quoted.find('{') + 1, "\"x\": \"" + std::string(1000, '[') + "\",");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << quoted;
+    try {
+        SceneValues::Load(path);
+        ADD_FAILURE() << "loaded an unknown group";
+    } catch (const SceneValuesError& error) {
+        EXPECT_NE(std::string(error.what()).find("unknown group \"x\""), std::string::npos)
+            << error.what();
+    }
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST(UserInterfaceStartOrder, LevelTablesTimeLimitAppliesWhicheverBehaviourComes
         const std::string path =
             ::testing::TempDir() + "flow-order-" + std::to_string(::getpid()) + ".json";
         std::remove(path.c_str());
-        engine::Preferences prefs = engine::Preferences::Open(path, [](const std::string&) {});
+        engine::Preferences prefs = engine::Preferences::Open(path);
         prefs.SetInt("currLevel", 100);  // the level table's time limit is 90 s
         engine::Headless host;
         engine::Scene& scene = host.GetScene();

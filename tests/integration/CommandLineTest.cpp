@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,9 +41,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    // Starts the game with arguments, its standard error going to a file; returns its pid. The
+    // Starts the game with arguments, its standard error going to a file; returns its pid. With
+    // stopBlocked the game starts with SIGTERM and SIGINT blocked, as some launchers start it. The
     // variables named in unset are left out of the game's environment.
-    pid_t Start(const std::vector<std::string>& arguments,
+    pid_t Start(const std::vector<std::string>& arguments, bool stopBlocked = false,
                 const std::vector<std::string>& unset = {}) {
         std::vector<std::string> all{GLIMMERFIELD_BINARY};
         all.insert(all.end(), arguments.begin(), arguments.end());
@@ -68,8 +70,20 @@ protected:
             }
         }
         variables.push_back(nullptr);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        if (stopBlocked) {
+            sigset_t blocked;
+            sigemptyset(&blocked);
+            sigaddset(&blocked, SIGTERM);
+            sigaddset(&blocked, SIGINT);
+            posix_spawnattr_setsigmask(&attributes, &blocked);
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+        }
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), variables.data()), 0);
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), variables.data()),
+                  0);
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
@@ -86,7 +100,7 @@ protected:
     }
     Outcome Run(const std::vector<std::string>& arguments,
                 const std::vector<std::string>& unset = {}) {
-        return Wait(Start(arguments, unset));
+        return Wait(Start(arguments, false, unset));
     }
     std::string PrefsFile() const { return (folder / "prefs.json").string(); }
     std::string ReadPrefs() const {
@@ -148,6 +162,35 @@ TEST_F(CommandLineTest, SigtermEndsTheRunAndSaves) {
     EXPECT_NE(ReadPrefs().find("\"currLevel\": 5"), std::string::npos) << ReadPrefs();
 }
 
+// A SIGTERM sent before the game has even reached main: held back by the mask it was started
+// with, it arrives the moment the game unblocks it, and the run still saves --level.
+TEST_F(CommandLineTest, SigtermBeforeTheFirstFrameStillSavesTheLevel) {
+    for (const int stop : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(stop == SIGTERM ? "SIGTERM" : "SIGINT");
+        fs::remove(PrefsFile());
+        const pid_t pid = Start(
+            {"--headless", "--frames", "2000000000", "--prefs", PrefsFile(), "--level", "7"}, true);
+        ASSERT_EQ(kill(pid, stop), 0);
+        // Bounded: a game that never sees the signal would run for days.
+        int status = 0;
+        pid_t ended = 0;
+        for (int attempt = 0; attempt < 3000 && ended == 0; ++attempt) {
+            ended = waitpid(pid, &status, WNOHANG);
+            if (ended == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            FAIL() << "the game ignored the signal";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_NE(ReadPrefs().find("\"currLevel\": 7"), std::string::npos) << ReadPrefs();
+    }
+}
+
 TEST_F(CommandLineTest, AScreenshotRunNeedsNoDisplayAndWritesAPicture) {
     const std::string picture = (folder / "shot.png").string();
     const Outcome outcome =
@@ -173,7 +216,8 @@ TEST_F(CommandLineTest, PreferencesInAMissingFolderAreReportedOnceForOpeningAndO
         return n;
     };
     EXPECT_EQ(count("does not exist"), 1u) << outcome.errors;
-    EXPECT_EQ(count("glimmerfield:"), 2u) << outcome.errors;
+    EXPECT_EQ(count("preferences: "), 2u) << "one line on opening, one on saving\n"
+                                          << outcome.errors;
 }
 
 TEST_F(CommandLineTest, WithoutADisplayAWindowedRunSaysSoAndExitsWithCodeOne) {

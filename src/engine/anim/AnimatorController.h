@@ -4,6 +4,7 @@
 #include "engine/anim/AnimatorState.h"
 #include "engine/anim/AnimatorTransition.h"
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
@@ -51,16 +52,22 @@ public:
     /// Index of the named parameter, or -1.
     int ParameterIndex(const std::string& name) const;
     /// Name of parameter index (0 ≤ index < ParameterCount()).
-    const std::string& ParameterName(int index) const { return parameters_.at(index).name; }
+    const std::string& ParameterName(int index) const {
+        return parameters_.at(static_cast<std::size_t>(index)).name;
+    }
     /// Default value of parameter index.
-    bool ParameterDefault(int index) const { return parameters_.at(index).defaultValue; }
+    bool ParameterDefault(int index) const {
+        return parameters_.at(static_cast<std::size_t>(index)).defaultValue;
+    }
 
     /// Number of states.
     int StateCount() const { return static_cast<int>(states_.size()); }
     /// Index of the named state, or -1.
     int StateIndex(const std::string& name) const;
     /// State index (0 ≤ index < StateCount()).
-    const AnimatorState& State(int index) const { return states_.at(index); }
+    const AnimatorState& State(int index) const {
+        return states_.at(static_cast<std::size_t>(index));
+    }
     /// Index of the default state, or -1 for a controller without states.
     int DefaultState() const { return defaultState_; }
 

@@ -50,6 +50,9 @@ void AnimatorSystem::AnimationPhase() {
         } catch (const std::exception& e) {
             scene_.Logger().Error("animator on \"" + animator->Object().name +
                                   "\" failed: " + e.what());
+        } catch (...) {
+            scene_.Logger().Error("animator on \"" + animator->Object().name +
+                                  "\" failed: it threw something that is not a std::exception");
         }
     }
     running_ = false;

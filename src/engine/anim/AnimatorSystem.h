@@ -16,6 +16,7 @@ class AnimatorSystem : public SceneSystem {
 public:
     explicit AnimatorSystem(Scene& scene) : scene_(scene) {}
 
+    /// Frame step 6: every animator evaluates its transitions and runs its state hooks.
     void AnimationPhase() override;
 
     /// Adds an animator; called by Animator when it is created.

@@ -61,7 +61,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, Log& log)
         log.Error("cannot load sound \"" + path + "\": " + SDL_GetError());
         return nullptr;
     }
-    const int channels = spec.channels >= 2 ? 2 : 1;
+    const Uint8 channels = spec.channels >= 2 ? 2 : 1;
     // One conversion path for every WAV flavour: SDL's stream turns it into float frames.
     SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
                                                  AUDIO_F32SYS, channels, spec.freq);

@@ -36,7 +36,9 @@ public:
     /// Number of frames (one sample per channel each).
     int FrameCount() const { return static_cast<int>(samples_.size()) / channels_; }
     /// Length in seconds.
-    float Length() const { return static_cast<float>(FrameCount()) / sampleRate_; }
+    float Length() const {
+        return static_cast<float>(FrameCount()) / static_cast<float>(sampleRate_);
+    }
     /// The interleaved samples, each in [-1, 1].
     const std::vector<float>& Samples() const { return samples_; }
     /// The largest absolute sample value.

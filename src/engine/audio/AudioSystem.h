@@ -20,6 +20,7 @@ public:
     /// The silent backend used while the host gives none.
     SilentAudioBackend& InternalBackend() { return internal_; }
 
+    /// Frame step 8, after drawing: lets the frame's real time pass on the backend.
     void EndOfFramePhase() override;
 
 private:

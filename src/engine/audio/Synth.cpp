@@ -99,8 +99,9 @@ void RenderNote(const SynthNote& note, std::uint32_t seed, int sampleRate, bool 
         }
         double hertz = frequency;
         if (vibrato) {
-            const double onset = std::min(1.0, i / rate / Synth::kVibratoOnset);
-            hertz *= std::exp2(vibratoOctaves * onset * std::sin(vibratoStep * i));
+            const double sampleIndex = static_cast<double>(i);
+            const double onset = std::min(1.0, sampleIndex / rate / Synth::kVibratoOnset);
+            hertz *= std::exp2(vibratoOctaves * onset * std::sin(vibratoStep * sampleIndex));
         }
         const double dt = std::min(hertz / rate, 1.0);
         double value;
@@ -116,7 +117,7 @@ void RenderNote(const SynthNote& note, std::uint32_t seed, int sampleRate, bool 
         }
         filtered += lowpassMix * (value - filtered);
         const float level = Synth::EnvelopeLevel(note.envelope, static_cast<float>(gate),
-                                                 static_cast<float>(i / rate));
+                                                 static_cast<float>(static_cast<double>(i) / rate));
         out[static_cast<std::size_t>(at)] += static_cast<float>(filtered) * level * note.volume;
         if (i < glideSamples) {
             frequency *= glideStep;
@@ -175,7 +176,8 @@ std::shared_ptr<AudioClip> Synth::Render(const SynthRecipe& recipe, std::string&
             error = recipe.name + ": " + trackError;
             return nullptr;
         }
-        trackEnd = std::max(trackEnd, SynthSequencer::StepCount(track) * recipe.StepSeconds());
+        trackEnd = std::max(
+            trackEnd, static_cast<float>(SynthSequencer::StepCount(track)) * recipe.StepSeconds());
     }
     float soundEnd = 0.0f;
     for (const SynthNote& note : notes) {

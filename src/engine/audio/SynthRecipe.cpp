@@ -227,7 +227,8 @@ SynthRecipe Parse(const nlohmann::json& json) {
                                 note.duration + note.envelope.release);
     }
     for (const SynthTrack& track : recipe.tracks) {
-        end = std::max(end, SynthSequencer::StepCount(track) * recipe.StepSeconds());
+        end = std::max(end,
+                       static_cast<float>(SynthSequencer::StepCount(track)) * recipe.StepSeconds());
     }
     if (end > SynthRecipe::kMaxSeconds) {
         throw RecipeError(where + " would last " + Format(end) + " s; at most " +

@@ -71,7 +71,7 @@ bool SynthSequencer::Expand(const SynthTrack& track, float stepSeconds,
                 }
             } else if (std::optional<float> frequency = NoteFrequency(token)) {
                 SynthNote note = track.instrument;
-                note.start = step * stepSeconds;
+                note.start = static_cast<float>(step) * stepSeconds;
                 note.frequency = *frequency;
                 note.endFrequency = 0.0f;
                 expanded.push_back(note);

@@ -2,8 +2,13 @@
 
 #include "engine/core/Behaviour.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
 #include <unordered_set>
 
 namespace engine {
@@ -22,16 +27,42 @@ bool RunsBefore(const Behaviour* a, const Behaviour* b) {
     return a->CreationIndex() < b->CreationIndex();
 }
 
+// The readable name of an object's dynamic type, e.g. "engine::PhysicsWorld".
+template <class T>
+std::string TypeName(const T& object) {
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : mangled;
+    std::free(demangled);
+    return name;
+}
+
 }  // namespace
 
 template <class F>
-void Scene::Guard(const char* what, F&& action) {
+void Scene::Guard(const char* what, F&& action, const Component* owner, const SceneSystem* system) {
     // No exception may cross the frame loop: a failing hook is logged and the frame goes on.
+    // Throwing something that is no std::exception is just as much a failure.
     try {
         action();
     } catch (const std::exception& e) {
-        log_.Error(std::string(what) + " failed: " + e.what());
+        ReportFailure(what, owner, system, e.what());
+    } catch (...) {
+        ReportFailure(what, owner, system, "it threw something that is not a std::exception");
     }
+}
+
+void Scene::ReportFailure(const char* what, const Component* owner, const SceneSystem* system,
+                          const std::string& reason) {
+    std::string line = what;
+    if (owner != nullptr) {
+        line += " of " + TypeName(*owner) + " on '" + owner->Object().name + "'";
+    }
+    if (system != nullptr) {
+        line += " (" + TypeName(*system) + ")";
+    }
+    log_.Error(line + " failed: " + reason);
 }
 
 Scene::Scene() = default;
@@ -140,9 +171,11 @@ void Scene::RunOnCreate(const std::vector<Component*>& created) {
             continue;
         }
         component->created_ = true;
-        Guard("OnCreate", [&] { component->OnCreate(); });
+        Guard(
+            "OnCreate", [&] { component->OnCreate(); }, component);
         if (component->IsActiveAndEnabled()) {
-            Guard("OnEnable", [&] { component->OnEnable(); });
+            Guard(
+                "OnEnable", [&] { component->OnEnable(); }, component);
         }
     }
 }
@@ -152,9 +185,11 @@ void Scene::NotifyComponent(Component& component, bool active) {
         return;
     }
     if (active) {
-        Guard("OnEnable", [&] { component.OnEnable(); });
+        Guard(
+            "OnEnable", [&] { component.OnEnable(); }, &component);
     } else {
-        Guard("OnDisable", [&] { component.OnDisable(); });
+        Guard(
+            "OnDisable", [&] { component.OnDisable(); }, &component);
     }
 }
 
@@ -227,7 +262,8 @@ void Scene::FlushRemovals() {
                     sequences_.CancelInvokes(*behaviour);
                 }
                 if (component.created_) {
-                    Guard("OnDestroy", [&] { component.OnDestroy(); });
+                    Guard(
+                        "OnDestroy", [&] { component.OnDestroy(); }, &component);
                 }
             }
         }
@@ -349,7 +385,8 @@ void Scene::StartPhase() {
             continue;
         }
         behaviour->started_ = true;
-        Guard("OnStart", [&] { behaviour->OnStart(); });
+        Guard(
+            "OnStart", [&] { behaviour->OnStart(); }, behaviour);
     }
     std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
 }
@@ -361,9 +398,11 @@ void Scene::UpdatePhase(bool late) {
             continue;
         }
         if (late) {
-            Guard("LateUpdate", [&] { behaviour->LateUpdate(); });
+            Guard(
+                "LateUpdate", [&] { behaviour->LateUpdate(); }, behaviour);
         } else {
-            Guard("Update", [&] { behaviour->Update(); });
+            Guard(
+                "Update", [&] { behaviour->Update(); }, behaviour);
         }
     }
 }
@@ -375,19 +414,23 @@ void Scene::Frame(float unscaledSeconds, const std::function<void()>& draw) {
     MergeNewBehaviours();
     StartPhase();
     for (std::size_t i = 0; i < systems_.size(); ++i) {
-        Guard("a physics step", [&] { systems_[i]->FixedPhase(); });
+        Guard(
+            "a physics step", [&] { systems_[i]->FixedPhase(); }, nullptr, systems_[i].get());
     }
     UpdatePhase(false);
     sequences_.Tick();
     for (std::size_t i = 0; i < systems_.size(); ++i) {
-        Guard("an animator", [&] { systems_[i]->AnimationPhase(); });
+        Guard(
+            "an animator", [&] { systems_[i]->AnimationPhase(); }, nullptr, systems_[i].get());
     }
     UpdatePhase(true);
     if (draw) {
         Guard("drawing", draw);
     }
     for (std::size_t i = 0; i < systems_.size(); ++i) {
-        Guard("the end of a frame", [&] { systems_[i]->EndOfFramePhase(); });
+        Guard(
+            "the end of a frame", [&] { systems_[i]->EndOfFramePhase(); }, nullptr,
+            systems_[i].get());
     }
     std::vector<ObjectId> due;
     std::erase_if(delayedRemovals_, [&](const DelayedRemoval& removal) {

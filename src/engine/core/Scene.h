@@ -104,8 +104,25 @@ public:
 
     // --- Frame ---------------------------------------------------------------------------------
 
-    /// Runs one frame of unscaledSeconds of real time (steps 2 to 9 of the frame; the host samples
-    /// input before). draw, when given, runs between LateUpdate and the end-of-frame removals.
+    /// Runs one frame of unscaledSeconds of real time. The frame, in this order (other comments
+    /// refer to these numbers as "frame step N"):
+    ///  1. input and widget events: the host samples input (Input::BeginFrame) and dispatches the
+    ///     widget events (WidgetEvents::Dispatch) before it calls Frame;
+    ///  2. start hooks: behaviours created in an earlier frame join the update order, and those
+    ///     not started yet get OnStart, in creation order (objects created during this frame
+    ///     start next frame);
+    ///  3. physics: zero or more fixed steps, each followed by its contact callbacks (trigger
+    ///     enter/stay/exit, collision enter);
+    ///  4. updates: Update of every enabled behaviour on an active object, lower ExecutionOrder
+    ///     first, then creation order;
+    ///  5. sequences: timed sequences and delayed calls whose wait has elapsed resume;
+    ///  6. animators: transitions are evaluated and the state behaviours' hooks run;
+    ///  7. late updates: LateUpdate, in the order of step 4;
+    ///  8. drawing: draw, when given, then the systems' end-of-frame work (audio);
+    ///  9. removals: delayed removals that fell due are marked, then every marked object is
+    ///     destroyed (OnDestroy; OnDisable ran when it was marked, as it went inactive);
+    /// 10. scene load: a scene requested during the frame is built.
+    /// A hook that throws is logged and the frame goes on with the next one.
     void Frame(float unscaledSeconds, const std::function<void()>& draw = {});
     /// True while Frame runs.
     bool InFrame() const { return inFrame_; }
@@ -178,8 +195,13 @@ private:
     void MergeNewBehaviours();
     void StartPhase();
     void UpdatePhase(bool late);
+    // Runs action; whatever it throws is logged, naming what ran and, when given, the component
+    // whose hook it was or the system, and goes no further.
     template <class F>
-    void Guard(const char* what, F&& action);
+    void Guard(const char* what, F&& action, const Component* owner = nullptr,
+               const SceneSystem* system = nullptr);
+    void ReportFailure(const char* what, const Component* owner, const SceneSystem* system,
+                       const std::string& reason);
 
     Time time_;
     Random random_;

@@ -3,7 +3,8 @@
 namespace engine {
 
 /// An engine facility that lives as long as its scene and takes part in the frame at fixed points
-/// (physics steps, animators, audio). Created on first use through Scene::System<T>().
+/// (physics steps, animators, audio; the steps are numbered above Scene::Frame). Created on first
+/// use through Scene::System<T>().
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
@@ -12,7 +13,7 @@ public:
     virtual void FixedPhase() {}
     /// Frame step 6: animators evaluate transitions and run their state hooks.
     virtual void AnimationPhase() {}
-    /// After drawing, before removals are flushed.
+    /// Frame step 8: after drawing, before the removals of step 9.
     virtual void EndOfFramePhase() {}
 };
 

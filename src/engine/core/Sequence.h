@@ -38,10 +38,11 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept { exception = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    /// The coroutine behind a sequence (not an object handle: see engine::Handle for those).
+    using CoroutineHandle = std::coroutine_handle<promise_type>;
 
     Sequence() = default;
-    explicit Sequence(Handle handle) : handle_(handle) {}
+    explicit Sequence(CoroutineHandle handle) : handle_(handle) {}
     Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Sequence& operator=(Sequence&& other) noexcept {
         if (this != &other) {
@@ -57,11 +58,11 @@ public:
     /// True when the sequence has no coroutine or has run to its end.
     bool Done() const { return !handle_ || handle_.done(); }
     /// The coroutine; valid until the sequence is destroyed.
-    Handle Coroutine() const { return handle_; }
+    CoroutineHandle Coroutine() const { return handle_; }
 
     // Awaiting a sequence from another runs it as a nested step of the same task.
     bool await_ready() const noexcept { return Done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+    std::coroutine_handle<> await_suspend(CoroutineHandle parent) noexcept {
         handle_.promise().task = parent.promise().task;
         handle_.promise().continuation = parent;
         return handle_;
@@ -80,7 +81,7 @@ private:
         }
     }
 
-    Handle handle_;
+    CoroutineHandle handle_;
 };
 
 /// What a suspended sequence waits for before it resumes.
@@ -93,7 +94,7 @@ struct SequenceWait {
 
 namespace detail {
 /// Records the wait on the task running h; defined with the runner.
-void SuspendTask(Sequence::Handle h, SequenceWait wait);
+void SuspendTask(Sequence::CoroutineHandle h, SequenceWait wait);
 }  // namespace detail
 
 /// The awaitable returned by the wait functions below.
@@ -101,7 +102,7 @@ class [[nodiscard]] SequenceAwaiter {
 public:
     explicit SequenceAwaiter(SequenceWait wait) : wait_(std::move(wait)) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) { detail::SuspendTask(h, std::move(wait_)); }
+    void await_suspend(Sequence::CoroutineHandle h) { detail::SuspendTask(h, std::move(wait_)); }
     void await_resume() const noexcept {}
 
 private:

@@ -20,14 +20,14 @@ std::string Describe(const std::exception_ptr& error) {
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
-        return "unknown exception";
+        return "it threw something that is not a std::exception";
     }
 }
 
 }  // namespace
 
 namespace detail {
-void SuspendTask(Sequence::Handle h, SequenceWait wait) {
+void SuspendTask(Sequence::CoroutineHandle h, SequenceWait wait) {
     SequenceTask* task = h.promise().task;
     assert(task != nullptr && "a sequence must be started with StartSequence before it can wait");
     task->current = h;
@@ -173,6 +173,8 @@ void SequenceRunner::Tick() {
             action();
         } catch (const std::exception& e) {
             log_.Error(std::string("a delayed call failed: ") + e.what());
+        } catch (...) {
+            log_.Error("a delayed call failed: it threw something that is not a std::exception");
         }
     }
     --ticking_;

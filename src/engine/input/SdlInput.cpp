@@ -118,8 +118,12 @@ void SdlInput::ConfigureHints() {
 
 void SdlInput::SetView(const Letterbox& view, int windowWidth, int windowHeight) {
     view_ = view;
-    pointToPixelX_ = windowWidth > 0 ? static_cast<float>(view.outputWidth) / windowWidth : 1.0f;
-    pointToPixelY_ = windowHeight > 0 ? static_cast<float>(view.outputHeight) / windowHeight : 1.0f;
+    pointToPixelX_ = windowWidth > 0
+                         ? static_cast<float>(view.outputWidth) / static_cast<float>(windowWidth)
+                         : 1.0f;
+    pointToPixelY_ = windowHeight > 0
+                         ? static_cast<float>(view.outputHeight) / static_cast<float>(windowHeight)
+                         : 1.0f;
 }
 
 bool SdlInput::Accepted(std::int64_t finger) const {

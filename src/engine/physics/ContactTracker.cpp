@@ -197,6 +197,9 @@ void ContactTracker::Notify(GameObject& object, Kind kind, bool trigger, Collide
             }
         } catch (const std::exception& e) {
             log_.Error("a contact callback on \"" + object.name + "\" failed: " + e.what());
+        } catch (...) {
+            log_.Error("a contact callback on \"" + object.name +
+                       "\" failed: it threw something that is not a std::exception");
         }
     }
 }

@@ -11,17 +11,20 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
 
+#include "engine/core/JsonNesting.h"
 #include "engine/prefs/AtomicFileWriter.h"
 #include "engine/prefs/PathParts.h"
 #include "engine/prefs/PosixFileOps.h"
@@ -44,6 +47,16 @@ constexpr const char* kNanText = "nan";
 constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 constexpr int kMaxInterruptedReads = 64;
+// A passing glitch (EIO, EAGAIN, EMFILE, ENOMEM ...) is retried this many times, waiting twice as
+// long each time (2 ms up to 32 ms, about 60 ms in all), before the file counts as unreadable.
+constexpr int kReadAttempts = 6;
+constexpr int kFirstRetryMilliseconds = 2;
+// The store is two levels deep; deeper files are refused before anything walks them.
+constexpr int kMaxNesting = 8;
+// Bounds the symlinks followed to the real file, as the kernel does (ELOOP).
+constexpr int kMaxSymlinkHops = 40;
+// A value quoted in a warning is cut to this many characters.
+constexpr std::size_t kMaxQuotedValue = 40;
 // Bounds the search for a free aside name; each failed try means such a file already exists.
 constexpr int kMaxAsideAttempts = 100;
 // Doubles from here up round to float infinity, so they are out of a float's range.
@@ -66,49 +79,133 @@ std::string QuotedKey(const std::string& key) {
     return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void LogToStderr(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
+enum class ReadOutcome { Missing, Read, Unreadable, Transient, NotAFile };
+
+// Errors that say nothing about the file itself: worth another try.
+bool IsTransient(int errorCode) {
+    return errorCode == EIO || errorCode == EINTR || errorCode == EAGAIN ||
+           errorCode == EWOULDBLOCK || errorCode == EMFILE || errorCode == ENFILE ||
+           errorCode == ENOMEM;
 }
 
-enum class ReadOutcome { kMissing, kRead, kUnreadable };
+// What reading the file gave: its bytes when Read, otherwise why not.
+struct ReadResult {
+    ReadOutcome outcome = ReadOutcome::Read;
+    std::string bytes;
+    std::string reason;
+};
 
-ReadOutcome ReadWholeFile(FileOps& fileOps, const std::string& path, std::string* bytes,
-                          std::string* reason) {
-    const int fd = fileOps.Open(path, O_RDONLY | O_CLOEXEC, 0);
+ReadResult ReadOnce(FileOps& fileOps, const std::string& path) {
+    // O_NONBLOCK: a named pipe swapped in after the type check must not hang the game in open.
+    const int fd = fileOps.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd == -ENOENT) {
-        return ReadOutcome::kMissing;
+        return {ReadOutcome::Missing, {}, {}};
     }
     if (fd < 0) {
-        *reason = "cannot open it: " + Describe(-fd);
-        return ReadOutcome::kUnreadable;
+        return {IsTransient(-fd) ? ReadOutcome::Transient : ReadOutcome::Unreadable,
+                {},
+                "cannot open it: " + Describe(-fd)};
     }
-    bytes->clear();
+    // Checked again on the open descriptor: what stands at the path may have been swapped since.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+        fileOps.Close(fd);
+        return {ReadOutcome::NotAFile, {}, "it is not a regular file"};
+    }
+    ReadResult result;
     std::vector<char> chunk(kReadChunkBytes);
     int interrupted = 0;
-    ReadOutcome outcome = ReadOutcome::kRead;
     while (true) {
         const ssize_t rc = fileOps.Read(fd, chunk.data(), chunk.size());
         if (rc == -EINTR && ++interrupted < kMaxInterruptedReads) {
             continue;
         }
         if (rc < 0) {
-            *reason = "cannot read it: " + Describe(static_cast<int>(-rc));
-            outcome = ReadOutcome::kUnreadable;
+            const int errorCode = static_cast<int>(-rc);
+            result.reason = "cannot read it: " + Describe(errorCode);
+            result.outcome =
+                IsTransient(errorCode) ? ReadOutcome::Transient : ReadOutcome::Unreadable;
             break;
         }
         if (rc == 0) {
             break;
         }
         interrupted = 0;
-        bytes->append(chunk.data(), static_cast<std::size_t>(rc));
-        if (bytes->size() > kMaxFileBytes) {
-            *reason = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-            outcome = ReadOutcome::kUnreadable;
+        result.bytes.append(chunk.data(), static_cast<std::size_t>(rc));
+        if (result.bytes.size() > kMaxFileBytes) {
+            result.reason = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+            result.outcome = ReadOutcome::Unreadable;
             break;
         }
     }
     fileOps.Close(fd);  // read-only: a failing close loses nothing
-    return outcome;
+    return result;
+}
+
+// Reads the whole file, trying again after a passing glitch; Transient is never returned, a
+// glitch that outlasts the retries is Unreadable.
+ReadResult ReadWholeFile(FileOps& fileOps, const std::string& path) {
+    int waitMilliseconds = kFirstRetryMilliseconds;
+    for (int attempt = 1;; ++attempt) {
+        ReadResult result = ReadOnce(fileOps, path);
+        if (result.outcome != ReadOutcome::Transient) {
+            return result;
+        }
+        if (attempt == kReadAttempts) {
+            result.outcome = ReadOutcome::Unreadable;
+            result.reason += " (" + std::to_string(kReadAttempts) + " tries)";
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMilliseconds));
+        waitMilliseconds *= 2;
+    }
+}
+
+// What stands at path once symlinks are followed: the file to read and replace, so that a save
+// through a symlink rewrites its target and keeps the link. A dangling link gives the path it
+// points to; a loop or an unreadable link gives path itself.
+std::string FollowSymlinks(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < kMaxSymlinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return current;
+        }
+        std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size() - 1);
+        if (length <= 0) {
+            return current;
+        }
+        std::string next(target.data(), static_cast<std::size_t>(length));
+        if (next.front() != '/') {
+            const std::string folder = PathParts::Split(current).folder;
+            next = (folder.back() == '/' ? folder : folder + "/") + next;
+        }
+        current = next;
+    }
+    return path;
+}
+
+// Names what stands at path when it is neither missing nor a regular file (after symlinks), or
+// returns an empty text. Such a thing is never read (a pipe would block), moved or replaced.
+std::string NotAFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+        return {};
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return "a named pipe";
+    }
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(info.st_mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
 }
 
 bool DecodeInt(const Json& value, int* out) {
@@ -178,33 +275,32 @@ OrderedJson EncodeFloat(float value) {
     return static_cast<double>(value);  // exact, only longer
 }
 
-// Fills *values from the file's text, or returns false with *reason. A template only because the
-// map type is private to Preferences.
+// Fills *values from the file's text; returns why it cannot, or an empty text when it loaded. A
+// template only because the map type is private to Preferences.
 template <typename ValueMap>
-bool ParseStore(const std::string& bytes, ValueMap* values, std::string* reason) {
+std::string ParseStore(const std::string& bytes, ValueMap* values) {
+    if (JsonNestingDepth(bytes, kMaxNesting) > kMaxNesting) {
+        return "it nests arrays or objects deeper than " + std::to_string(kMaxNesting) + " levels";
+    }
     Json root;
     try {
         root = Json::parse(bytes);
     } catch (const Json::exception& error) {
-        *reason = std::string("it is not valid JSON: ") + error.what();
-        return false;
+        return std::string("it is not valid JSON: ") + error.what();
     }
     if (!root.is_object()) {
-        *reason = "its top level is not a JSON object";
-        return false;
+        return "its top level is not a JSON object";
     }
     for (const auto& [name, member] : root.items()) {
         if (name != kVersionMember && name != kIntsMember && name != kFloatsMember) {
-            *reason = "it has an unknown member " + QuotedKey(name);
-            return false;
+            return "it has an unknown member " + QuotedKey(name);
         }
     }
     const auto version = root.find(kVersionMember);
     int versionNumber = 0;
     if (version == root.end() || !DecodeInt(*version, &versionNumber) ||
         versionNumber != kFormatVersion) {
-        *reason = "its \"version\" is not " + std::to_string(kFormatVersion);
-        return false;
+        return "its \"version\" is not " + std::to_string(kFormatVersion);
     }
     for (const char* section : {kIntsMember, kFloatsMember}) {
         const auto entries = root.find(section);
@@ -212,8 +308,7 @@ bool ParseStore(const std::string& bytes, ValueMap* values, std::string* reason)
             continue;
         }
         if (!entries->is_object()) {
-            *reason = std::string("its \"") + section + "\" is not an object";
-            return false;
+            return std::string("its \"") + section + "\" is not an object";
         }
         const bool ints = section == kIntsMember;
         for (const auto& [key, value] : entries->items()) {
@@ -225,17 +320,19 @@ bool ParseStore(const std::string& bytes, ValueMap* values, std::string* reason)
             } else if (!ints && DecodeFloat(value, &floatValue)) {
                 decoded = floatValue;
             } else {
-                *reason = std::string("its \"") + section + "\" entry " + QuotedKey(key) +
-                          " is not " + (ints ? "an int" : "a float") + ": " + value.dump();
-                return false;
+                std::string shown = value.dump();
+                if (shown.size() > kMaxQuotedValue) {
+                    shown = shown.substr(0, kMaxQuotedValue - 3) + "...";
+                }
+                return std::string("its \"") + section + "\" entry " + QuotedKey(key) + " is not " +
+                       (ints ? "an int" : "a float") + ": " + shown;
             }
             if (!values->emplace(key, decoded).second) {
-                *reason = "key " + QuotedKey(key) + " is both an int and a float";
-                return false;
+                return "key " + QuotedKey(key) + " is both an int and a float";
             }
         }
     }
-    return true;
+    return {};
 }
 
 std::string UtcStamp() {
@@ -259,108 +356,109 @@ constexpr bool kXdgPlatform = true;
 constexpr bool kXdgPlatform = false;
 #endif
 
-bool HomeFolder(std::string* home, std::string* error) {
+// A folder that was found or made, or why not: folder is empty exactly when error is not.
+struct FolderResult {
+    std::string folder;
+    std::string error;
+};
+
+FolderResult HomeFolder() {
     if (const char* fromEnv = std::getenv("HOME"); IsAbsolute(fromEnv)) {
-        *home = fromEnv;
-        return true;
+        return {fromEnv, {}};
     }
     std::vector<char> buffer(16 * 1024);
     passwd entry{};
     passwd* found = nullptr;
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
         found != nullptr && IsAbsolute(found->pw_dir)) {
-        *home = found->pw_dir;
-        return true;
+        return {found->pw_dir, {}};
     }
-    *error =
-        "cannot find the home folder: HOME is not an absolute path and the user database "
-        "has no home for this user";
-    return false;
+    return {{},
+            "cannot find the home folder: HOME is not an absolute path and the user database "
+            "has no home for this user"};
 }
 
-// mkdir -p: each missing folder on the way is created with mode 0700, as XDG asks.
-bool MakeFolders(const std::string& folder, std::string* error) {
+// mkdir -p: each missing folder on the way is created with mode 0700, as XDG asks. Returns why it
+// failed, or an empty text.
+std::string MakeFolders(const std::string& folder) {
     for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
          slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
         if (::mkdir(prefix.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-            *error = "cannot create folder " + Quoted(prefix) + ": " + Describe(errno);
-            return false;
+            return "cannot create folder " + Quoted(prefix) + ": " + Describe(errno);
         }
     }
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        *error = Quoted(folder) + " is not a folder";
-        return false;
+        return Quoted(folder) + " is not a folder";
     }
-    return true;
+    return {};
 }
 
 // The per-user data folder, ending in '/'.
-bool UserDataFolder(std::string* folder, std::string* error) {
+FolderResult UserDataFolder() {
     const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
     const bool sdlIsRight = !kXdgPlatform || IsAbsolute(xdgDataHome) ||
                             (xdgDataHome == nullptr && IsAbsolute(std::getenv("HOME")));
     if (sdlIsRight) {
         char* sdlFolder = SDL_GetPrefPath(kOrganization, kApplication);
         if (sdlFolder == nullptr) {
-            *error = std::string("SDL_GetPrefPath failed: ") + SDL_GetError();
-            return false;
+            return {{}, std::string("SDL_GetPrefPath failed: ") + SDL_GetError()};
         }
-        *folder = sdlFolder;
+        std::string folder = sdlFolder;
         SDL_free(sdlFolder);
-        if (folder->empty() || folder->back() != '/') {
-            *folder += '/';
+        if (folder.empty() || folder.back() != '/') {
+            folder += '/';
         }
-        return true;
+        return {folder, {}};
     }
     // SDL 2.26 would use an empty or relative XDG_DATA_HOME (or HOME) as it is, making files in
     // the working folder or at the root; the XDG rule is to fall back to $HOME/.local/share.
-    std::string home;
-    if (!HomeFolder(&home, error)) {
-        return false;
+    const FolderResult found = HomeFolder();
+    if (found.folder.empty()) {
+        return found;
     }
+    std::string home = found.folder;
     while (home.size() > 1 && home.back() == '/') {
         home.pop_back();
     }
     const std::string dataHome = (home == "/" ? "" : home) + "/.local/share";
-    *folder = dataHome + "/" + kOrganization + "/" + kApplication + "/";
-    return MakeFolders(*folder, error);
+    const std::string folder = dataHome + "/" + kOrganization + "/" + kApplication + "/";
+    if (std::string error = MakeFolders(folder); !error.empty()) {
+        return {{}, std::move(error)};
+    }
+    return {folder, {}};
 }
 
 }  // namespace
 
-Preferences::Preferences(std::string path, LogSink log, std::shared_ptr<FileOps> fileOps)
-    : path_(std::move(path)), log_(std::move(log)), fileOps_(std::move(fileOps)) {
-    if (!log_) {
-        log_ = LogToStderr;
+Preferences::Preferences(std::string path, Log* log, std::shared_ptr<FileOps> fileOps)
+    : path_(std::move(path)), filePath_(path_), log_(log), fileOps_(std::move(fileOps)) {
+    if (log_ == nullptr) {
+        ownLog_ = std::make_unique<Log>();
+        log_ = ownLog_.get();
     }
     if (!fileOps_) {
         fileOps_ = PosixFileOps::Shared();
     }
 }
 
-Preferences Preferences::Open(const std::string& path, LogSink log,
-                              std::shared_ptr<FileOps> fileOps) {
-    Preferences preferences(path, std::move(log), std::move(fileOps));
+Preferences Preferences::Open(const std::string& path, Log* log, std::shared_ptr<FileOps> fileOps) {
+    Preferences preferences(path, log, std::move(fileOps));
     preferences.Load();
     return preferences;
 }
 
-std::string Preferences::DefaultPath(std::string* error) {
-    std::string folder;
-    std::string reason;
-    if (!UserDataFolder(&folder, &reason)) {
-        if (error != nullptr) {
-            *error = "cannot find the preferences folder: " + reason;
-        }
-        return {};
+DefaultPathResult Preferences::DefaultPath() {
+    const FolderResult found = UserDataFolder();
+    if (found.folder.empty()) {
+        return {{}, "cannot find the preferences folder: " + found.error};
     }
-    return folder + kFileName;
+    return {found.folder + kFileName, {}};
 }
 
 void Preferences::Warn(const std::string& message) const {
-    log_("preferences: " + message);
+    log_->Warning("preferences: " + message);
 }
 
 void Preferences::Load() {
@@ -369,61 +467,71 @@ void Preferences::Load() {
         Warn(Quoted(path_) + " does not name a file; starting with no preferences");
         return;
     }
+    filePath_ = FollowSymlinks(path_);
+    if (const std::string what = NotAFile(filePath_); !what.empty()) {
+        Warn(Quoted(path_) + " is " + what +
+             ", not a preferences file; starting with no preferences, and saving will fail "
+             "until it is removed (it is never moved or replaced)");
+        return;
+    }
     AtomicFileWriter writer(*fileOps_);
-    if (!writer.RemoveLeftovers(path_, [this](const std::string& m) { Warn(m); })) {
-        Warn("the folder " + Quoted(parts.folder) + " of " + Quoted(path_) +
+    if (!writer.RemoveLeftovers(filePath_, [this](const std::string& m) { Warn(m); })) {
+        Warn("the folder " + Quoted(PathParts::Split(filePath_).folder) + " of " + Quoted(path_) +
              " does not exist; starting with no preferences, and saving will fail until it is "
              "created");
         return;
     }
-    std::string bytes;
-    std::string reason;
-    switch (ReadWholeFile(*fileOps_, path_, &bytes, &reason)) {
-        case ReadOutcome::kMissing:
+    const ReadResult read = ReadWholeFile(*fileOps_, filePath_);
+    switch (read.outcome) {
+        case ReadOutcome::Missing:
             return;
-        case ReadOutcome::kUnreadable:
-            SetAside(reason);
+        case ReadOutcome::Unreadable:
+        case ReadOutcome::Transient:
+            SetAside(read.reason);
             return;
-        case ReadOutcome::kRead:
+        case ReadOutcome::NotAFile:
+            Warn(Quoted(path_) + " is not a regular file; starting with no preferences");
+            return;
+        case ReadOutcome::Read:
             break;
     }
     ValueMap loaded;
-    if (!ParseStore(bytes, &loaded, &reason)) {
-        SetAside(reason);
+    if (const std::string refused = ParseStore(read.bytes, &loaded); !refused.empty()) {
+        SetAside(refused);
         return;
     }
     values_ = std::move(loaded);
 }
 
-int Preferences::MoveAside(std::string* asidePath) {
-    const std::string base = path_ + ".corrupt-" + UtcStamp();
+Preferences::AsideResult Preferences::MoveAside() {
+    // Through a symlink the file it names is moved, next to itself; the link stays.
+    const std::string base = filePath_ + ".corrupt-" + UtcStamp();
     for (int attempt = 1; attempt <= kMaxAsideAttempts; ++attempt) {
         const std::string candidate = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        const int rc = fileOps_->RenameNoReplace(path_, candidate);
+        const int rc = fileOps_->RenameNoReplace(filePath_, candidate);
         if (rc == 0) {
-            *asidePath = candidate;
-            return 0;
+            return {0, candidate};
         }
         if (rc != -EEXIST) {
-            return rc;
+            return {-rc, {}};
         }
     }
-    return -EEXIST;
+    return {EEXIST, {}};
 }
 
 void Preferences::SetAside(const std::string& reason) {
-    std::string asidePath;
-    if (const int rc = MoveAside(&asidePath); rc != 0) {
+    const AsideResult aside = MoveAside();
+    if (aside.errorCode != 0) {
         asidePending_ = true;
         Warn("the preferences file " + Quoted(path_) + " is unreadable (" + reason +
-             ") and cannot be moved aside to " + Quoted(path_ + ".corrupt-*") + ": " +
-             Describe(-rc) +
+             ") and cannot be moved aside to " + Quoted(filePath_ + ".corrupt-*") + ": " +
+             Describe(aside.errorCode) +
              "; starting with no preferences, and it will not be replaced until it "
              "can be moved aside");
         return;
     }
     Warn("the preferences file " + Quoted(path_) + " is unreadable (" + reason + "); moved it to " +
-         Quoted(asidePath) + " and starting with no preferences");
+         Quoted(aside.path) + " and starting with no preferences");
 }
 
 void Preferences::ReportMismatch(const char* call, const std::string& key,
@@ -453,9 +561,9 @@ bool Preferences::HasKey(const std::string& key) const {
 Preferences::ValueType Preferences::TypeOf(const std::string& key) const {
     const auto found = values_.find(key);
     if (found == values_.end()) {
-        return ValueType::kAbsent;
+        return ValueType::Absent;
     }
-    return std::holds_alternative<int>(found->second) ? ValueType::kInt : ValueType::kFloat;
+    return std::holds_alternative<int>(found->second) ? ValueType::Int : ValueType::Float;
 }
 
 int Preferences::GetInt(const std::string& key) const {
@@ -534,15 +642,23 @@ SaveResult Preferences::Save() {
     if (PathParts::Split(path_).fileName.empty()) {
         return fail(EINVAL, Quoted(path_) + " does not name a file");
     }
+    // Looked up again: the link or what it names may have changed since the load.
+    filePath_ = FollowSymlinks(path_);
+    if (const std::string what = NotAFile(filePath_); !what.empty()) {
+        return fail(what == "a folder" ? EISDIR : EINVAL,
+                    Quoted(path_) + " is " + what + ", so it is not replaced");
+    }
     if (asidePending_) {
-        std::string asidePath;
-        if (const int rc = MoveAside(&asidePath); rc != 0) {
-            return fail(-rc, "the unreadable file " + Quoted(path_) +
-                                 " is still in place and cannot be moved aside (" + Describe(-rc) +
-                                 "), so it is not replaced");
+        const AsideResult aside = MoveAside();
+        if (aside.errorCode != 0) {
+            return fail(aside.errorCode, "the unreadable file " + Quoted(path_) +
+                                             " is still in place and cannot be moved aside (" +
+                                             Describe(aside.errorCode) +
+                                             "), so it is not replaced");
         }
         asidePending_ = false;
-        Warn("moved the unreadable preferences file " + Quoted(path_) + " to " + Quoted(asidePath));
+        Warn("moved the unreadable preferences file " + Quoted(path_) + " to " +
+             Quoted(aside.path));
     }
     if (!dirty_) {
         return {};
@@ -569,7 +685,7 @@ SaveResult Preferences::Save() {
     }
 
     AtomicFileWriter writer(*fileOps_);
-    SaveResult result = writer.Write(path_, bytes);
+    SaveResult result = writer.Write(filePath_, bytes);
     if (!result.ok) {
         return fail(result.errorCode, result.error);
     }

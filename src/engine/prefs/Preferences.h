@@ -8,10 +8,17 @@
 #include <string>
 #include <variant>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/FileOps.h"
 #include "engine/prefs/SaveResult.h"
 
 namespace engine {
+
+/// Where the preferences live by default; an empty path means there is no such place.
+struct DefaultPathResult {
+    std::string path;   ///< The file's path, or empty.
+    std::string error;  ///< Why there is no path; empty when there is one.
+};
 
 /// Persistent key-value store of int and float preferences, kept in one JSON file.
 ///
@@ -29,27 +36,30 @@ namespace engine {
 /// call it from normal code after the handler has set a flag.
 class Preferences {
 public:
-    /// Receives one warning per call, without a trailing newline.
-    using LogSink = std::function<void(const std::string&)>;
-
     /// The type a key holds.
-    enum class ValueType { kAbsent, kInt, kFloat };
+    enum class ValueType { Absent, Int, Float };
 
     /// Loads the store saved at path (used as given: a relative path is relative to the working
     /// folder, and a missing folder is not created; Save then reports it). A missing file is a
     /// first launch: no keys, no warning. An unreadable or corrupt file is renamed to
     /// "<path>.corrupt-<UTC time>[-N]" (never replacing an earlier one), a warning names both
     /// paths, and the store starts empty; if it cannot be moved, Save refuses to replace it.
-    /// Leftover temporary files of an interrupted save are deleted unread. log receives warnings
-    /// (default: stderr); fileOps performs all file access (default: the real file system).
-    static Preferences Open(const std::string& path, LogSink log = {},
+    /// A passing glitch while opening or reading (EIO, EINTR, EAGAIN, EMFILE, ENFILE, ENOMEM) is
+    /// retried for about 60 ms first. A folder, named pipe, device or socket at path is never
+    /// opened, moved or replaced: a warning names it, the store starts empty and Save fails. A
+    /// symlink is followed: its target is read, moved aside and saved to, and the link stays.
+    /// Leftover temporary files of an interrupted save are deleted unread. Warnings go to log, at
+    /// the warning level; without one, to a log of the store's own that echoes them to standard
+    /// error. log must outlive the store. fileOps performs all file access (default: the real
+    /// file system).
+    static Preferences Open(const std::string& path, Log* log = nullptr,
                             std::shared_ptr<FileOps> fileOps = {});
 
     /// "<user data folder>/preferences.json", where the folder is SDL_GetPrefPath's for
     /// Glimmerfield, created (mode 0700) if missing. An unset, empty or relative XDG_DATA_HOME
-    /// means $HOME/.local/share. Returns "" and sets *error (if given) when there is no home folder
-    /// or the folder cannot be created.
-    static std::string DefaultPath(std::string* error = nullptr);
+    /// means $HOME/.local/share. The path is empty, and the error says why, when there is no home
+    /// folder or the folder cannot be created.
+    static DefaultPathResult DefaultPath();
 
     /// Moves the store; the moved-from object may only be assigned to or destroyed.
     Preferences(Preferences&&) noexcept = default;
@@ -69,7 +79,7 @@ public:
     std::size_t KeyCount() const { return values_.size(); }
     /// True when key holds a value of either type.
     bool HasKey(const std::string& key) const;
-    /// The type key holds; kAbsent when it holds none.
+    /// The type key holds; Absent when it holds none.
     ValueType TypeOf(const std::string& key) const;
     /// The int at key; 0 when absent or when key holds a float (a logged mismatch).
     int GetInt(const std::string& key) const;
@@ -92,20 +102,27 @@ private:
     using Value = std::variant<int, float>;
     using ValueMap = std::map<std::string, Value, std::less<>>;
 
-    Preferences(std::string path, LogSink log, std::shared_ptr<FileOps> fileOps);
+    Preferences(std::string path, Log* log, std::shared_ptr<FileOps> fileOps);
 
     void Load();
     // Renames the unreadable file out of the way; reason says what was wrong with it.
     void SetAside(const std::string& reason);
-    // Tries the aside names in turn; returns 0 or -errno and sets *asidePath on success.
-    int MoveAside(std::string* asidePath);
+    // Where the unreadable file went, or the errno that kept it in place.
+    struct AsideResult {
+        int errorCode = 0;  // 0 when moved
+        std::string path;   // the aside name when moved
+    };
+    // Tries the aside names in turn.
+    AsideResult MoveAside();
     // Logs a typed mismatch the first time call meets it at key.
     void ReportMismatch(const char* call, const std::string& key, const char* heldType) const;
     bool AcceptNewKey(const char* call, const std::string& key) const;
     void Warn(const std::string& message) const;
 
     std::string path_;
-    LogSink log_;
+    std::string filePath_;  // path_ with its symlinks followed: the file read, moved and replaced
+    Log* log_ = nullptr;
+    std::unique_ptr<Log> ownLog_;  // the log used when Open was given none
     std::shared_ptr<FileOps> fileOps_;
     ValueMap values_;
     bool dirty_ = false;         // values_ differs from what the last successful save wrote

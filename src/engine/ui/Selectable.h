@@ -57,6 +57,8 @@ protected:
             handler(std::forward<Args>(args)...);
         } catch (const std::exception& e) {
             LogHandlerFailure(what, e.what());
+        } catch (...) {
+            LogHandlerFailure(what, "it threw something that is not a std::exception");
         }
     }
 

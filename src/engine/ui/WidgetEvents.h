@@ -26,7 +26,8 @@ class WidgetEvents : public SceneSystem {
 public:
     explicit WidgetEvents(Scene& scene) : scene_(scene) {}
 
-    /// Lays the widgets out, then hands the touches and keys of the scene's Input (if any) to them.
+    /// Frame step 1, after Input::BeginFrame: lays the widgets out, then hands the touches and keys
+    /// of the scene's Input (if any) to them.
     void Dispatch();
     /// Fits every canvas to the screen and brings widget looks up to date (pressed tints, toggle
     /// ticks, slider fills, input field texts). Dispatch and the renderer call it.

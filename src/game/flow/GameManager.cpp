@@ -9,11 +9,13 @@
 #include "game/actors/Player.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
+#include "game/pathfinding/NeighbourOrder.h"
 #include "game/ui/UserInterface.h"
 
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -246,87 +248,54 @@ int GameManager::CalculateDistanceCost(const FieldInfo* a, const FieldInfo* b) c
     return FieldSearch::CalculateDistanceCost(*a, *b);
 }
 
-template <class Visit>
-void GameManager::ForEachNeighbour(const FieldInfo& field, Visit visit) const {
+template <class Estimate>
+void GameManager::EvaluateNeighbours(FieldInfo* fieldToSearch, std::vector<FieldInfo*>& openList,
+                                     const std::unordered_set<FieldInfo*>& closedList,
+                                     Estimate estimate) const {
+    assert(fieldToSearch != nullptr);
     const FieldSearch::Grid* grid = Grid();
     if (grid == nullptr) {
         return;
     }
-    const int w = field.widthIndex;
-    const int h = field.heightIndex;
-    const int rows = grid->Rows();
-    const int columns = grid->Columns();
-    if (w < columns - 1) {
-        visit((*grid)(h, w + 1));
-    }
-    if (w >= 1) {
-        visit((*grid)(h, w - 1));
-    }
-    if (h < rows - 1 && w < columns - 1) {
-        visit((*grid)(h + 1, w + 1));
-    }
-    if (w >= 1 && h < rows - 1) {
-        visit((*grid)(h + 1, w - 1));
-    }
-    if (h >= 1 && w < columns - 1) {
-        visit((*grid)(h - 1, w + 1));
-    }
-    if (h >= 1 && w >= 1) {
-        visit((*grid)(h - 1, w - 1));
-    }
-    if (h < rows - 1) {
-        visit((*grid)(h + 1, w));
-    }
-    if (h >= 1) {
-        visit((*grid)(h - 1, w));
-    }
+    ForEachNeighbour(*grid, *fieldToSearch, [&](FieldInfo& n, int stepCost) {
+        if (n.occupied || closedList.count(&n) != 0) {
+            return;
+        }
+        const int tentative = fieldToSearch->gCost + stepCost;
+        if (tentative >= n.gCost) {
+            return;
+        }
+        n.hCost = estimate(n, tentative);
+        n.gCost = tentative;
+        n.parent = fieldToSearch;
+        if (std::find(openList.begin(), openList.end(), &n) == openList.end()) {
+            openList.push_back(&n);
+        }
+    });
 }
 
 void GameManager::EvaluateNeighborsOfFieldToCheck(FieldInfo* fieldToSearch,
                                                   std::vector<FieldInfo*>& openList,
                                                   std::unordered_set<FieldInfo*>& closedList,
                                                   FieldInfo* target) {
-    assert(fieldToSearch != nullptr && target != nullptr);
-    ForEachNeighbour(*fieldToSearch, [&](FieldInfo* n) {
-        if (n->occupied || closedList.count(n) != 0) {
-            return;
-        }
-        const int tentative = fieldToSearch->gCost + CalculateDistanceCost(fieldToSearch, n);
-        if (tentative >= n->gCost) {
-            return;
-        }
-        n->hCost = CalculateDistanceCost(n, target);
-        n->gCost = tentative;
-        n->parent = fieldToSearch;
-        if (std::find(openList.begin(), openList.end(), n) == openList.end()) {
-            openList.push_back(n);
-        }
-    });
+    assert(target != nullptr);
+    EvaluateNeighbours(fieldToSearch, openList, closedList,
+                       [&](const FieldInfo& n, int /*tentative*/) -> std::int64_t {
+                           return FieldSearch::CalculateDistanceCost(n, *target);
+                       });
 }
 
 void GameManager::EvaluateNeighboursOfFieldToEvaluate(
     FieldInfo* fieldToSearch, std::vector<FieldInfo*>& openList,
     std::unordered_set<FieldInfo*>& closedList,
     const std::vector<FieldInfo*>& listWithFieldsToBeFledFrom) {
-    assert(fieldToSearch != nullptr);
-    ForEachNeighbour(*fieldToSearch, [&](FieldInfo* n) {
-        if (n->occupied || closedList.count(n) != 0) {
-            return;
-        }
-        const int tentative = fieldToSearch->gCost + CalculateDistanceCost(fieldToSearch, n);
-        if (tentative >= n->gCost) {
-            return;
-        }
-        int sum = 0;
+    EvaluateNeighbours(fieldToSearch, openList, closedList, [&](const FieldInfo& n, int tentative) {
+        // Wide: many threats on a large map pass the int range.
+        std::int64_t sum = 0;
         for (const FieldInfo* threat : listWithFieldsToBeFledFrom) {
-            sum += CalculateDistanceCost(n, threat);
+            sum += FieldSearch::CalculateDistanceCost(n, *threat);
         }
-        n->hCost = sum - tentative;
-        n->parent = fieldToSearch;
-        n->gCost = tentative;
-        if (std::find(openList.begin(), openList.end(), n) == openList.end()) {
-            openList.push_back(n);
-        }
+        return sum - tentative;
     });
 }
 

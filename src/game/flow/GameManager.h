@@ -198,8 +198,11 @@ private:
     engine::Preferences* PreferenceStore();
 
     const FieldSearch::Grid* Grid() const;
-    template <class Visit>
-    void ForEachNeighbour(const FieldInfo& field, Visit visit) const;
+    /// The one body of both evaluation steps: estimate(neighbour, tentative) gives its hCost.
+    template <class Estimate>
+    void EvaluateNeighbours(FieldInfo* fieldToSearch, std::vector<FieldInfo*>& openList,
+                            const std::unordered_set<FieldInfo*>& closedList,
+                            Estimate estimate) const;
 
     /// The switch to the enemy task has been started.
     bool TaskExchangedToEnemyKillTask = false;

@@ -15,7 +15,7 @@ public:
     Array2D() = default;
     /// rows × columns copies of fill.
     Array2D(int rows, int columns, const T& fill = T{})
-        : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows) * columns, fill) {
+        : rows_(rows), columns_(columns), cells_(Index(rows, 0, columns), fill) {
         assert(rows >= 0 && columns >= 0);
     }
 
@@ -33,11 +33,11 @@ public:
     /// The cell at [row, column]; both must lie inside the array.
     T& operator()(int row, int column) {
         assert(Contains(row, column));
-        return cells_[static_cast<std::size_t>(row) * columns_ + column];
+        return cells_[Index(row, column, columns_)];
     }
     const T& operator()(int row, int column) const {
         assert(Contains(row, column));
-        return cells_[static_cast<std::size_t>(row) * columns_ + column];
+        return cells_[Index(row, column, columns_)];
     }
 
     /// Every cell in row-major order (row by row, within a row column by column).
@@ -45,6 +45,12 @@ public:
     const std::vector<T>& Cells() const { return cells_; }
 
 private:
+    // Row-major offset, computed in std::size_t so that no int product can overflow.
+    static std::size_t Index(int row, int column, int columns) {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+               static_cast<std::size_t>(column);
+    }
+
     int rows_ = 0;
     int columns_ = 0;
     std::vector<T> cells_;

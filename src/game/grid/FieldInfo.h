@@ -29,8 +29,9 @@ public:
     /// Row of the field (first grid index).
     int heightIndex = 0;
     /// Path search: estimate from here to the search's target; never reset, so it keeps the value
-    /// of the last search that improved this field.
-    int hCost = 0;
+    /// of the last search that improved this field. 64 bits: the flight from several threats sums
+    /// one distance per threat.
+    std::int64_t hCost = 0;
     /// Path search: cost of the best route found so far from the start. Valid only when
     /// `searchGeneration` names the latest search; for any other it counts as the largest int.
     int gCost = 0;
@@ -63,7 +64,7 @@ public:
     static constexpr int kExpanded = -1;
 
     /// `gCost` + `hCost`.
-    int fCost() const { return gCost + hCost; }
+    std::int64_t fCost() const { return gCost + hCost; }
 };
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/pathfinding/FieldSearch.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -10,20 +9,20 @@ namespace game {
 namespace {
 
 // One numbering for every instance and grid, so two instances searching the same fields can never
-// mistake each other's values for their own. 64 bits never wrap.
-std::atomic<std::uint64_t> nextGeneration{1};
+// mistake each other's values for their own. 64 bits never wrap. The searches run on one thread.
+std::uint64_t nextGeneration = 1;
 
 // The route search: estimate towards the target, lowest f first.
 struct TowardsTarget {
     static constexpr bool kBuckets = true;
     const FieldInfo& target;
-    int StartKey(const FieldInfo& start) const {
+    std::int64_t StartKey(const FieldInfo& start) const {
         return FieldSearch::CalculateDistanceCost(start, target);
     }
-    int Estimate(const FieldInfo& field, int /*tentative*/) const {
+    std::int64_t Estimate(const FieldInfo& field, int /*tentative*/) const {
         return FieldSearch::CalculateDistanceCost(field, target);
     }
-    static int Key(int g, int h) { return g + h; }
+    static std::int64_t Key(int g, std::int64_t h) { return g + h; }
     bool Stop(const FieldInfo& expanded) const { return &expanded == &target; }
 };
 
@@ -32,30 +31,31 @@ struct AwayFromOne {
     static constexpr bool kBuckets = false;
     const FieldInfo& threat;
     int limit;
-    int Estimate(const FieldInfo& field, int /*tentative*/) const {
+    std::int64_t Estimate(const FieldInfo& field, int /*tentative*/) const {
         return FieldSearch::CalculateDistanceCost(field, threat);
     }
-    static int Key(int /*g*/, int h) { return -h; }
+    static std::int64_t Key(int /*g*/, std::int64_t h) { return -h; }
     bool Stop(const FieldInfo& expanded) const {
         return FieldSearch::CalculateDistanceCost(expanded, threat) >= limit;
     }
 };
 
 // Flight from several threats: summed distance less the cost so far, highest first; stops at a
-// distance from the start.
+// distance from the start. The sum is 64 bits wide: many threats on a large map pass the int range
+// (the distances themselves stay far below it).
 struct AwayFromSeveral {
     static constexpr bool kBuckets = false;
     const std::vector<FieldInfo*>& threats;
     const FieldInfo& start;
     int limit;
-    int Estimate(const FieldInfo& field, int tentative) const {
-        int sum = 0;
+    std::int64_t Estimate(const FieldInfo& field, int tentative) const {
+        std::int64_t sum = 0;
         for (const FieldInfo* threat : threats) {
             sum += FieldSearch::CalculateDistanceCost(field, *threat);
         }
         return sum - tentative;
     }
-    static int Key(int /*g*/, int h) { return -h; }
+    static std::int64_t Key(int /*g*/, std::int64_t h) { return -h; }
     bool Stop(const FieldInfo& expanded) const {
         return FieldSearch::CalculateDistanceCost(expanded, start) >= limit;
     }
@@ -103,7 +103,7 @@ FieldInfo* FieldSearch::ParentOf(const FieldInfo& field) const {
 
 template <class Policy>
 FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const Policy& policy) {
-    generation_ = nextGeneration.fetch_add(1, std::memory_order_relaxed);
+    generation_ = nextGeneration++;
     if constexpr (Policy::kBuckets) {
         buckets_.Clear(policy.StartKey(start));
     } else {
@@ -151,39 +151,9 @@ FieldInfo* FieldSearch::PopFirst() {
 
 template <class Policy>
 void FieldSearch::Expand(const Grid& grid, FieldInfo& field, const Policy& policy) {
-    const int rows = grid.Rows();
-    const int columns = grid.Columns();
-    const int w = field.widthIndex;
-    const int h = field.heightIndex;
-    assert(grid.Contains(h, w) && grid(h, w) == &field);
-    FieldInfo* const* here = grid.Cells().data() + static_cast<std::ptrdiff_t>(h) * columns + w;
-    const std::ptrdiff_t down = columns;
-
-    // The fixed neighbour order: right, left, down-right, down-left, up-right, up-left, down, up.
-    if (w < columns - 1) {
-        Consider(field, *here[1], kMoveStraightCost, policy);
-    }
-    if (w >= 1) {
-        Consider(field, *here[-1], kMoveStraightCost, policy);
-    }
-    if (h < rows - 1 && w < columns - 1) {
-        Consider(field, *here[down + 1], kMoveDiagonalCost, policy);
-    }
-    if (w >= 1 && h < rows - 1) {
-        Consider(field, *here[down - 1], kMoveDiagonalCost, policy);
-    }
-    if (h >= 1 && w < columns - 1) {
-        Consider(field, *here[-down + 1], kMoveDiagonalCost, policy);
-    }
-    if (h >= 1 && w >= 1) {
-        Consider(field, *here[-down - 1], kMoveDiagonalCost, policy);
-    }
-    if (h < rows - 1) {
-        Consider(field, *here[down], kMoveStraightCost, policy);
-    }
-    if (h >= 1) {
-        Consider(field, *here[-down], kMoveStraightCost, policy);
-    }
+    ForEachNeighbour(grid, field, [&](FieldInfo& neighbour, int stepCost) {
+        Consider(field, neighbour, stepCost, policy);
+    });
 }
 
 template <class Policy>
@@ -200,11 +170,11 @@ void FieldSearch::Consider(FieldInfo& from, FieldInfo& neighbour, int stepCost,
     if (touched && tentative >= neighbour.gCost) {
         return;
     }
-    const int oldKey = touched ? Policy::Key(neighbour.gCost, neighbour.hCost) : 0;
+    const std::int64_t oldKey = touched ? Policy::Key(neighbour.gCost, neighbour.hCost) : 0;
     neighbour.hCost = policy.Estimate(neighbour, tentative);
     neighbour.gCost = tentative;
     neighbour.parent = &from;
-    const int key = Policy::Key(tentative, neighbour.hCost);
+    const std::int64_t key = Policy::Key(tentative, neighbour.hCost);
     if (!touched) {
         neighbour.searchGeneration = generation_;
         neighbour.searchEntry = sequence_++;
@@ -238,48 +208,17 @@ FieldSearch::Path FieldSearch::BuildPath(const FieldInfo& start, FieldInfo& last
 }
 
 void FieldSearch::OpenHeap::Push(const OpenEntry& entry) {
-    std::size_t slot = entries_.size();
     entries_.push_back(entry);
-    OpenEntry* heap = entries_.data();
-    while (slot > 0) {
-        const std::size_t parentSlot = (slot - 1) / 2;
-        if (!Before(entry, heap[parentSlot])) {
-            break;
-        }
-        heap[slot] = heap[parentSlot];
-        slot = parentSlot;
-    }
-    heap[slot] = entry;
+    std::push_heap(entries_.begin(), entries_.end(), After);
 }
 
 bool FieldSearch::OpenHeap::Pop(OpenEntry& first) {
     if (entries_.empty()) {
         return false;
     }
-    first = entries_.front();
-    const OpenEntry last = entries_.back();
+    std::pop_heap(entries_.begin(), entries_.end(), After);
+    first = entries_.back();
     entries_.pop_back();
-    const std::size_t count = entries_.size();
-    if (count == 0) {
-        return true;
-    }
-    OpenEntry* heap = entries_.data();
-    std::size_t slot = 0;
-    for (;;) {
-        std::size_t child = 2 * slot + 1;
-        if (child >= count) {
-            break;
-        }
-        if (child + 1 < count && Before(heap[child + 1], heap[child])) {
-            ++child;
-        }
-        if (!Before(heap[child], last)) {
-            break;
-        }
-        heap[slot] = heap[child];
-        slot = child;
-    }
-    heap[slot] = last;
     return true;
 }
 
@@ -292,7 +231,7 @@ bool LaterSequence(const auto& a, const auto& b) {
 
 }  // namespace
 
-void FieldSearch::OpenBuckets::Clear(int lowestKey) {
+void FieldSearch::OpenBuckets::Clear(std::int64_t lowestKey) {
     for (Bucket& bucket : ring_) {
         bucket.entered.clear();
         bucket.head = 0;

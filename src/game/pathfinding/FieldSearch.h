@@ -2,6 +2,7 @@
 
 #include "game/grid/Array2D.h"
 #include "game/grid/FieldInfo.h"
+#include "game/pathfinding/NeighbourOrder.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,8 +12,8 @@ namespace game {
 /// The grid searches: the shortest-route search (eight neighbours, straight step 10, diagonal
 /// step 14, occupied fields block) and the greedy flee searches away from one or several threats.
 ///
-/// Routes are exactly those of the plain open-list formulation: neighbours in the order right,
-/// left, down-right, down-left, up-right, up-left, down, up; strict comparisons; the next field is
+/// Routes are exactly those of the plain open-list formulation: neighbours in `kNeighbourOrder`;
+/// strict comparisons; the next field is
 /// the one with the lowest f (flee: highest h), ties going to the field that entered the open
 /// list first, and an improved field keeps its place. Here the open list is a binary heap keyed
 /// (f or −h, entry sequence), which picks exactly that field: an improved field gets a fresh entry
@@ -30,9 +31,9 @@ public:
     using Path = std::vector<FieldInfo*>;
 
     /// Cost of a straight step.
-    static constexpr int kMoveStraightCost = 10;
+    static constexpr int kMoveStraightCost = kStraightStepCost;
     /// Cost of a diagonal step.
-    static constexpr int kMoveDiagonalCost = 14;
+    static constexpr int kMoveDiagonalCost = kDiagonalStepCost;
     /// The octile distance 10 × |dx − dy| + 14 × min(dx, dy) between the fields' grid indices.
     static int CalculateDistanceCost(const FieldInfo& a, const FieldInfo& b);
 
@@ -63,15 +64,18 @@ public:
 
 private:
     /// One entry of the open list: a field, its key (f for the route search, −h for the flee
-    /// searches) and the order of its first entry into the open list.
+    /// searches, wide because the several-threat h sums many distances) and the order of its
+    /// first entry into the open list.
     struct OpenEntry {
-        int key;
+        std::int64_t key;
         int sequence;
         FieldInfo* field;
     };
-    /// The entry with the lower (key, sequence) comes first.
-    static bool Before(const OpenEntry& a, const OpenEntry& b) {
-        return a.key < b.key || (a.key == b.key && a.sequence < b.sequence);
+    /// The entry with the higher (key, sequence) comes later; as the standard heap's ordering,
+    /// it puts the lowest pair on top. No two entries share a pair (an improved entry has a lower
+    /// key than the one it leaves behind), so the pop order is fixed whatever the heap's layout.
+    static bool After(const OpenEntry& a, const OpenEntry& b) {
+        return a.key > b.key || (a.key == b.key && a.sequence > b.sequence);
     }
 
     /// The open list of the flee searches: a binary heap.
@@ -93,7 +97,7 @@ private:
     class OpenBuckets {
     public:
         /// Empties the ring; no key below lowestKey will be pushed.
-        void Clear(int lowestKey);
+        void Clear(std::int64_t lowestKey);
         /// A field entering the open list: its sequence is the highest so far.
         void PushNew(const OpenEntry& entry);
         /// An improved field with its lower key and its old sequence.
@@ -111,10 +115,10 @@ private:
             std::vector<OpenEntry> improved;  // heap by sequence
             bool Empty() const { return head == entered.size() && improved.empty(); }
         };
-        Bucket& At(int key) { return ring_[static_cast<std::size_t>(key) & (kRing - 1)]; }
+        Bucket& At(std::int64_t key) { return ring_[static_cast<std::size_t>(key) & (kRing - 1)]; }
 
         Bucket ring_[kRing];
-        int lowestKey_ = 0;
+        std::int64_t lowestKey_ = 0;
         std::size_t count_ = 0;
     };
 

@@ -1,5 +1,7 @@
 #include "game/scene/SceneValues.h"
 
+#include "engine/core/JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -12,6 +14,9 @@ namespace game {
 namespace {
 
 using nlohmann::json;
+
+// Deepest nesting a scene-values file may have.
+constexpr int kMaxNesting = 16;
 
 std::string Describe(const json& value) {
     std::string text = value.dump();
@@ -221,20 +226,37 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
 }
 
 SceneValues SceneValues::Load(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw SceneValuesError("scene values: cannot open \"" + path + "\"");
     }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        throw SceneValuesError("scene values: cannot read \"" + path + "\"");
+    }
+    const std::string bytes = text.str();
+    // The file is two levels deep; a far deeper one is a mistake (or an attack on the stack).
+    if (engine::JsonNestingDepth(bytes, kMaxNesting) > kMaxNesting) {
+        throw SceneValuesError("scene values: \"" + path +
+                               "\" nests arrays or objects deeper than " +
+                               std::to_string(kMaxNesting) + " levels");
+    }
     nlohmann::json root;
     try {
-        in >> root;
-    } catch (const nlohmann::json::parse_error& error) {
+        // Strict: text after the one object (a second object, a stray brace) is refused too.
+        root = nlohmann::json::parse(bytes);
+    } catch (const nlohmann::json::exception& error) {
+        // Parse errors and the library's other errors alike, such as a number too large for a
+        // double.
         throw SceneValuesError("scene values: \"" + path + "\" is not valid JSON: " + error.what());
     }
     try {
         return FromJson(root);
     } catch (const SceneValuesError& error) {
         throw SceneValuesError("\"" + path + "\": " + error.what());
+    } catch (const nlohmann::json::exception& error) {
+        throw SceneValuesError("scene values: \"" + path + "\": " + error.what());
     }
 }
 

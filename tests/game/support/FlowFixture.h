@@ -110,7 +110,7 @@ public:
         const std::string path = ::testing::TempDir() + "flow-" + std::to_string(::getpid()) + "-" +
                                  test->test_suite_name() + "-" + test->name() + ".json";
         std::remove(path.c_str());
-        prefs.emplace(engine::Preferences::Open(path, [](const std::string&) {}));
+        prefs.emplace(engine::Preferences::Open(path));
         GetScene().SetService<engine::Preferences>(&*prefs);
         return *prefs;
     }

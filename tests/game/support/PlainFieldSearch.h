@@ -177,7 +177,7 @@ private:
             if (tentative >= n->gCost) {
                 return;
             }
-            int sum = 0;
+            long long sum = 0;
             for (FieldInfo* threat : threats) {
                 sum += CalculateDistanceCost(*n, *threat);
             }
