@@ -1,10 +1,10 @@
 #include "engine/platform/App.h"
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/render/FrameSignature.h"
-#include "engine/render/Renderer.h"
 #include "engine/platform/WindowFit.h"
 #include "engine/platform/X11WindowGuard.h"
+#include "engine/render/FrameSignature.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/WidgetEvents.h"
 
