@@ -208,3 +208,42 @@ TEST(AudioSourceWithoutServiceTest, UsesTheSceneOwnSilentBackend) {
 }
 
 }  // namespace
+
+namespace {
+
+// A projectile's sound must outlive the projectile: a detached one-shot belongs to the scene's
+// shared pool, not to its source.
+TEST_F(AudioSourceTest, ADetachedOneShotPlaysToItsEndAfterItsObjectIsGone) {
+    AudioSource& spit = AddSource(nullptr, "spit");
+    GameObject& object = spit.Object();
+    spit.PlayOneShotDetached(pat);
+    EXPECT_EQ(audio.CountStarted("pat"), 1);
+    EXPECT_FALSE(spit.IsPlaying()) << "the source itself plays nothing";
+    spit.Stop();
+    scene.Destroy(object);
+    Frames(1);  // removed at the end of this frame
+    EXPECT_EQ(scene.Find("spit"), nullptr);
+    EXPECT_TRUE(audio.IsClipPlaying("pat"));
+    EXPECT_EQ(scene.System<engine::AudioSystem>().DetachedPlaying(), 1);
+    Frames(3);  // past its 0.5 s
+    EXPECT_FALSE(audio.IsClipPlaying("pat"));
+    EXPECT_EQ(scene.System<engine::AudioSystem>().DetachedPlaying(), 0);
+}
+
+TEST_F(AudioSourceTest, ADetachedOneShotNeverLoopsAndStopDetachedEndsThePool) {
+    AudioSource& source = AddSource(nullptr, "enemy");
+    source.loop = true;
+    source.PlayOneShotDetached(chime, 0.5f);
+    source.PlayOneShotDetached(pat);
+    ASSERT_EQ(audio.Started().size(), 2u);
+    EXPECT_FALSE(audio.Started()[0].loop);
+    EXPECT_EQ(scene.System<engine::AudioSystem>().DetachedPlaying(), 2);
+    scene.System<engine::AudioSystem>().StopDetached();
+    EXPECT_EQ(audio.PlayingCount(), 0);
+    // An inactive source cannot start one, as with every other way of playing.
+    source.SetEnabled(false);
+    source.PlayOneShotDetached(chime);
+    EXPECT_EQ(audio.Started().size(), 2u);
+}
+
+}  // namespace

@@ -75,6 +75,14 @@ TEST(SceneValues, EveryProblemNamesItsKeyAndRange) {
          "\"userInterface.musicOn\" is 2, outside an integer from 0 to 1"},
         {"standing hero", [](json& j) { j["joystick"]["speed"] = 0; },
          "\"joystick.speed\" is 0, outside a number from 0.1 to 100"},
+        {"enemy speed missing", [](json& j) { j["enemy"].erase("chasingSpeed"); },
+         "\"enemy.chasingSpeed\" is missing; expected a number from 0.1 to 20"},
+        {"spit without push", [](json& j) { j["enemy"]["shotStrength"] = 0; },
+         "\"enemy.shotStrength\" is 0, outside a number from 1 to 10000"},
+        {"spit lasting forever", [](json& j) { j["enemy"]["spitLife"] = 60; },
+         "\"enemy.spitLife\" is 60, outside a number from 0.05 to 10"},
+        {"uncatchable enemy", [](json& j) { j["enemy"]["fleeingSpeed"] = 3.0; },
+         "\"enemy.fleeingSpeed\" is 3; it must stay below the hero's speed (3"},
     };
     for (const Case& c : cases) {
         json root = Shipped();

@@ -125,7 +125,8 @@ TEST_F(GameSoundsTest, EveryClipTheGamePlaysIsThereAndLoopsIfItMust) {
         {"strike", false},         {"enemy_dying_1", false},
         {"enemy_dying_2", false},  {"enemy_dying_3", false},
         {"enemy_move", true},      {"dog_yip", false},
-        {"music", true},
+        {"music", true},           {"spit_hit", false},
+        {"enemy_patrol", true},
     };
     const std::vector<Sound>& sounds = Recipes();
     for (const auto& clip : clips) {

@@ -22,6 +22,7 @@ from svg import (OUT, Svg, back, circle, clip_convex, ellipse, group, line, num,
                  outline, path, poly_d, polygon, polyline, rect, shaded, shaded_ellipse,
                  smooth_d, star_points, blob_points)
 from glyphs import glyph_strokes
+import enemy_art
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SPRITES = os.path.join(ROOT, "assets", "sprites")
@@ -1567,8 +1568,16 @@ the field detector a little above the foot (about (0, 0.1)).
 | child | file | offset from the root (nested rows: from the parent part), world units | order |
 |---|---|---|---|
 {enemy}
-| 7, 8, 9 | chasing, shooting, fleeing zones (no sprite) | (0, 0.3) | |
-| 10 | field detector (no sprite), about (0, 0.1) | | |
+| 7, 8, 9 | chasing, shooting, fleeing zones (no sprite; the fleeing zone inactive at first) | (0, 0) | |
+| 10 | field detector (no sprite) | (0, 0) | |
+| 11 | world/shadow.svg (size 0.7 × 0.35) | (0, 0) | 0 |
+| 12 | patrol steps (an audio source, no sprite) | | |
+
+The states swap the eyes (child 2) and the mouth (child 0): idle `eyes_calm` with
+`mouth_closed`, patrol `eyes_look`, chase `eyes` with the open `mouth`, shooting `eyes_aim` (the
+mouth opens just before each spit), flight `eyes_scared` with `mouth_wobble`, the reviving break
+`eyes_dazed` with `mouth_wobble`. The meadow's fence is a ring of `world/hedge_a` and
+`world/hedge_b` clumps (scaled 1.3 × 1.2) over `world/grass_b`, one field outside the grid.
 
 ### Dog (`Dog`), suggested children
 
@@ -1750,6 +1759,7 @@ def main():
     make_effects()
     hero = make_hero()
     enemy = make_enemy()
+    enemy_art.make(sys.modules[__name__])
     dog = make_dog()
     make_buttons()
     make_hud_icons()

@@ -113,6 +113,15 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     }
 }
 
+void AudioSource::PlayOneShotDetached(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
+    if (!CanStart(oneShot, "PlayOneShotDetached")) {
+        return;
+    }
+    const float scale = std::max(volumeScale, 0.0f);
+    GetScene().System<AudioSystem>().StartDetached(
+        {std::move(oneShot), EffectiveVolume(scale), false, true});
+}
+
 void AudioSource::Stop() {
     if (backend_ == nullptr) {
         return;

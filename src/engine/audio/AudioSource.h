@@ -41,7 +41,11 @@ public:
     /// Plays oneShot once at volume × volumeScale, overlapping whatever the source plays; later
     /// one-shots do not cut it. Same rules as Play for a missing clip or an inactive source.
     void PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale = 1.0f);
-    /// Stops the main clip and every one-shot.
+    /// Plays oneShot once like PlayOneShot, but as a voice of the scene's shared pool (see
+    /// AudioSystem::StartDetached): Stop, deactivating or removing this source does not cut it, so
+    /// an object that vanishes at once (a projectile on impact) is still heard to the end.
+    void PlayOneShotDetached(std::shared_ptr<const AudioClip> oneShot, float volumeScale = 1.0f);
+    /// Stops the main clip and every one-shot (not the detached ones).
     void Stop();
     /// True while the main clip or any one-shot plays.
     bool IsPlaying() const;

@@ -10,6 +10,31 @@ AudioBackend& AudioSystem::Backend() {
     return service != nullptr ? *service : internal_;
 }
 
+VoiceId AudioSystem::StartDetached(VoiceRequest request) {
+    request.loop = false;  // a pool voice must end by itself
+    AudioBackend& backend = Backend();
+    const VoiceId voice = backend.Start(request);
+    if (voice != 0) {
+        detached_.push_back({&backend, voice});
+    }
+    return voice;
+}
+
+void AudioSystem::StopDetached() {
+    for (const Detached& shot : detached_) {
+        shot.backend->Stop(shot.voice);
+    }
+    detached_.clear();
+}
+
+int AudioSystem::DetachedPlaying() const {
+    int playing = 0;
+    for (const Detached& shot : detached_) {
+        playing += shot.backend->IsPlaying(shot.voice) ? 1 : 0;
+    }
+    return playing;
+}
+
 void AudioSystem::EndOfFramePhase() {
     const float seconds = scene_.Clock().UnscaledDeltaTime();
     // The internal backend too: sources that started on it before a service arrived finish there.
@@ -17,6 +42,8 @@ void AudioSystem::EndOfFramePhase() {
     if (AudioBackend* service = scene_.Service<AudioBackend>()) {
         service->Advance(seconds);
     }
+    std::erase_if(detached_,
+                  [](const Detached& shot) { return !shot.backend->IsPlaying(shot.voice); });
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/RigidBody2D.h"
 #include "game/actors/Player.h"
+#include "game/actors/RouteWalker.h"
 #include "game/flow/GameManager.h"
 
 #include <algorithm>
@@ -11,12 +12,8 @@
 namespace game {
 
 engine::Vec2 HeroMotion::PresentPosition(const Player& hero, const engine::RigidBody2D* body) {
-    if (body != nullptr) {
-        if (const auto waiting = body->PendingMove()) {
-            return *waiting;
-        }
-    }
-    return hero.Object().transform.Position().XY();
+    // The same rule as every other walker's.
+    return RouteWalker::PresentPosition(hero.Object(), body);
 }
 
 void HeroMotion::Step(Player& hero, engine::RigidBody2D* body, engine::Vec2 offset, float maxStep) {

@@ -28,15 +28,15 @@ std::shared_ptr<const engine::AnimatorController> PuffController() {
 
 }  // namespace
 
-engine::Template EffectTemplates::Puff(float fieldDiameter) {
+engine::Template EffectTemplates::Puff(float fieldDiameter, const char* sprite) {
     auto controller = PuffController();
-    return [fieldDiameter, controller](engine::GameObject& root) {
+    return [fieldDiameter, controller, sprite](engine::GameObject& root) {
         root.name = "Puff";
         root.transform.localScale = {fieldDiameter, fieldDiameter, 1.0f};
         // The smoke billows around the hero's body, a little above its feet.
         engine::GameObject& smoke = root.GetScene().CreateObject("Smoke", &root);
         smoke.transform.localPosition = {0.0f, 0.35f, 0.0f};
-        smoke.AddComponent<engine::SpriteRenderer>("world/fx_puff", kEffectOrder);
+        smoke.AddComponent<engine::SpriteRenderer>(sprite, kEffectOrder);
         root.AddComponent<engine::Animator>(controller);
     };
 }

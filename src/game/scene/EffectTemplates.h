@@ -8,8 +8,9 @@ namespace game {
 /// over every actor of the level; whoever spawns it removes it.
 class EffectTemplates {
 public:
-    /// A puff of smoke that swells, turns and fades within 0.7 s (the hero vanishing).
-    static engine::Template Puff(float fieldDiameter);
+    /// A puff of smoke that swells, turns and fades within 0.7 s (the hero vanishing); sprite
+    /// names the smoke's picture (the enemy's death puff has its own colours).
+    static engine::Template Puff(float fieldDiameter, const char* sprite = "world/fx_puff");
 };
 
 }  // namespace game

@@ -120,6 +120,9 @@ engine::Template HeroTemplate::Hero() {
         root.tag = "Player";
         engine::RigidBody2D& body = root.AddComponent<engine::RigidBody2D>();
         body.bodyType = engine::BodyType::Dynamic;
+        // The joysticks move the hero; a shove from a walking enemy or the dog dies out at once
+        // instead of sending it drifting.
+        body.linearDrag = 20.0f;
         engine::CircleCollider2D& feet = root.AddComponent<engine::CircleCollider2D>();
         feet.radius = 0.22f;
         feet.offset = {0.0f, 0.12f};

@@ -10,11 +10,14 @@
 #include "game/scene/LevelTemplates.h"
 #include "game/grid/TheTerrain.h"
 #include "game/scene/DogTemplate.h"
+#include "game/scene/EnemyTemplate.h"
+#include "game/scene/SceneSounds.h"
 #include "game/scene/SceneValues.h"
 
 namespace game {
 
-LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values) {
+LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
+                             const SceneSounds* sounds) {
     const SceneValues::TerrainValues& t = values.terrain;
     LevelScene level;
 
@@ -55,8 +58,13 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values) {
         terrain.objsToSpawn.push_back(LevelTemplates::Decoration(kind, t.fieldDiameter));
     }
     terrain.itemToSpawn = LevelTemplates::RainbowGlass(t.fieldDiameter);
-    terrain.enemy = LevelTemplates::EnemyActor(t.fieldDiameter);
+    terrain.enemy = EnemyTemplate::Enemy(values, sounds != nullptr ? *sounds : SceneSounds{});
     level.terrain = &terrain;
+
+    // The fence stands just outside the fields the terrain builds from originPosition.
+    engine::GameObject& fence = scene.CreateObject("Fence");
+    LevelTemplates::Fence(fence, static_cast<int>(rows), static_cast<int>(columns), t.fieldDiameter,
+                          t.originPosition.XY(), t.startOrderInLayer);
 
     engine::GameObject& hero = scene.Spawn(HeroTemplate::Hero(), {0.0f, 0.0f, 0.0f});
     level.player = hero.GetComponent<Player>();

@@ -13,6 +13,7 @@ class GameManager;
 class LevelSystem;
 class Player;
 class TheTerrain;
+struct SceneSounds;
 struct SceneValues;
 
 /// The objects of a level: the main camera, the terrain with its parents and templates, the hero,
@@ -27,7 +28,9 @@ struct LevelScene {
     Dog* dog = nullptr;
 
     /// Creates the objects in scene, from a scene builder or outside a frame; the scene owns them.
-    static LevelScene Build(engine::Scene& scene, const SceneValues& values);
+    /// Without sounds the enemies and their spit stay silent.
+    static LevelScene Build(engine::Scene& scene, const SceneValues& values,
+                            const SceneSounds* sounds = nullptr);
 };
 
 }  // namespace game

@@ -5,9 +5,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RayTarget.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/actors/Enemy.h"
 #include "game/grid/FieldInfo.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -92,14 +92,78 @@ engine::Template LevelTemplates::RainbowGlass(float fieldDiameter) {
     };
 }
 
-engine::Template LevelTemplates::EnemyActor(float fieldDiameter) {
-    return [fieldDiameter](engine::GameObject& root) {
-        root.tag = "Enemy";
-        root.transform.localScale = {fieldDiameter, fieldDiameter, 1.0f};
-        root.AddComponent<Enemy>();
-        AddSprite(root, "Body", "enemy/body", {0.0f, 0.312f}, 2);
-        AddSprite(root, "Eyes", "enemy/eyes", {0.0f, 0.406f}, 4);
+void LevelTemplates::Fence(engine::GameObject& fence, int rows, int columns, float fieldDiameter,
+                           engine::Vec2 topLeft, int startOrderInLayer) {
+    engine::Scene& scene = fence.GetScene();
+    const float d = fieldDiameter;
+    // Centre of the ring cell (row, column); row −1 and column −1 lie outside the top left.
+    auto centre = [&](int row, int column) {
+        return engine::Vec2{topLeft.x + static_cast<float>(column) * d,
+                            topLeft.y - static_cast<float>(row) * d};
     };
+    // A clump sorts like something standing on the first or last field of its row: behind the
+    // rows below, in front of the rows above. The top hedge is behind everything of row 0.
+    auto rowOrder = [&](int row, int column) {
+        const int clampedRow = std::clamp(row, 0, rows - 1);
+        const int clampedColumn = std::clamp(column, 0, columns - 1);
+        const int base = startOrderInLayer + 30 * (clampedRow * columns + clampedColumn);
+        if (row < 0) {
+            return startOrderInLayer - 30;
+        }
+        return row >= rows ? base + 30 : base + 15;
+    };
+    int clumps = 0;
+    auto clump = [&](int row, int column) {
+        const engine::Vec2 at = centre(row, column);
+        // Grass under the hedge, so no gap shows between the clumps.
+        engine::GameObject& ground = scene.CreateObject("HedgeGround", &fence);
+        ground.transform.localPosition = {at.x, at.y, 0.0f};
+        ground.AddComponent<engine::SpriteRenderer>("world/grass_b", kFieldSpriteOrder).size = {d,
+                                                                                                d};
+        // A clump a little wider and taller than its field, so neighbours grow into one hedge.
+        engine::GameObject& object = scene.CreateObject("Hedge", &fence);
+        object.transform.localPosition = {at.x, at.y, 0.0f};
+        object.transform.localScale = {1.3f * d, 1.2f * d, 1.0f};
+        // Two clumps in turn, with a different one now and then, so the hedge does not look
+        // stamped.
+        const bool flowers = (row * 5 + column * 3) % 7 == 0;
+        auto& sprite = object.AddComponent<engine::SpriteRenderer>(
+            flowers ? "world/hedge_b" : "world/hedge_a", rowOrder(row, column));
+        sprite.flipX = (clumps++ % 2) == 1;
+    };
+    for (int column = -1; column <= columns; ++column) {
+        clump(-1, column);
+        clump(rows, column);
+    }
+    for (int row = 0; row < rows; ++row) {
+        clump(row, -1);
+        clump(row, columns);
+    }
+
+    // The solid ring: one box a field thick along each side, the corners in the top and bottom
+    // boxes.
+    const float width = static_cast<float>(columns + 2) * d;
+    const float height = static_cast<float>(rows) * d;
+    const engine::Vec2 middle = {topLeft.x + 0.5f * static_cast<float>(columns - 1) * d,
+                                 topLeft.y - 0.5f * static_cast<float>(rows - 1) * d};
+    struct Side {
+        const char* name;
+        engine::Vec2 at;
+        engine::Vec2 size;
+    };
+    const Side sides[] = {
+        {"FenceTop", {middle.x, topLeft.y + d}, {width, d}},
+        {"FenceBottom", {middle.x, topLeft.y - static_cast<float>(rows) * d}, {width, d}},
+        {"FenceLeft", {topLeft.x - d, middle.y}, {d, height}},
+        {"FenceRight", {topLeft.x + static_cast<float>(columns) * d, middle.y}, {d, height}},
+    };
+    for (const Side& side : sides) {
+        engine::GameObject& object = scene.CreateObject(side.name, &fence);
+        object.tag = "Obstacle";
+        object.transform.localPosition = {side.at.x, side.at.y, 0.0f};
+        engine::BoxCollider2D& box = object.AddComponent<engine::BoxCollider2D>();
+        box.size = side.size;
+    }
 }
 
 }  // namespace game

@@ -5,9 +5,9 @@
 namespace game {
 
 /// The object templates the terrain copies into the scene: the field, the eight obstacle kinds,
-/// the decorative objects, the rainbow glass and the enemy. Sprites are named under the sprites
-/// folder (see assets/sprites/CATALOGUE.md); one field is one world unit of the sprites, scaled to
-/// fieldDiameter.
+/// the decorative objects, and the rainbow glass (the enemy is EnemyTemplate's). Sprites are named
+/// under the sprites folder (see assets/sprites/CATALOGUE.md); one field is one world unit of the
+/// sprites, scaled to fieldDiameter.
 class LevelTemplates {
 public:
     /// Number of obstacle kinds.
@@ -30,8 +30,15 @@ public:
     static engine::Template Decoration(int kind, float fieldDiameter);
     /// The rainbow glass: a pick-up zone on the object, its sprite on child 0, a shadow.
     static engine::Template RainbowGlass(float fieldDiameter);
-    /// An enemy: tag "Enemy", the Enemy behaviour and its sprites.
-    static engine::Template EnemyActor(float fieldDiameter);
+
+    /// The meadow's fence around a grid of rows × columns fields of side fieldDiameter whose
+    /// top-left field centre is topLeft: a hedge clump on every field of the ring just outside
+    /// the grid, drawn among the rows as the fields' base orders (from startOrderInLayer, 30 a
+    /// field) put them, and four solid boxes tagged "Obstacle" filling that ring, so that neither
+    /// the hero, the enemies, the dog nor a spit leaves the fields. Built on an object "Fence"
+    /// made by the caller.
+    static void Fence(engine::GameObject& fence, int rows, int columns, float fieldDiameter,
+                      engine::Vec2 topLeft, int startOrderInLayer);
 };
 
 }  // namespace game

@@ -15,6 +15,10 @@ SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     sounds.winning = load("winning");
     sounds.die = load("die");
     sounds.walking = load("walking");
+    sounds.enemyMove = load("enemy_move");
+    sounds.enemyPatrol = load("enemy_patrol");
+    sounds.spit = load("spit");
+    sounds.spitHit = load("spit_hit");
     return sounds;
 }
 

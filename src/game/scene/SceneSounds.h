@@ -21,6 +21,13 @@ struct SceneSounds {
     std::shared_ptr<const engine::AudioClip> die;
     /// The hero's walking sound (looped by the hero's audio source).
     std::shared_ptr<const engine::AudioClip> walking;
+    /// An enemy's hurried steps in a chase or flight (looped by the enemy's audio source).
+    std::shared_ptr<const engine::AudioClip> enemyMove;
+    /// An enemy's unhurried steps on patrol (looped, heard only near the hero).
+    std::shared_ptr<const engine::AudioClip> enemyPatrol;
+    /// A spit leaving the mouth, and a spit hitting the hero.
+    std::shared_ptr<const engine::AudioClip> spit;
+    std::shared_ptr<const engine::AudioClip> spitHit;
 
     /// Reads "NAME.wav" for each clip from folder, reporting failures to log.
     static SceneSounds Load(const std::string& folder, engine::Log& log);

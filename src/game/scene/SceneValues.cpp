@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -217,6 +218,28 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
     reader.Float("userInterface", "startTime", 1.0, 3600.0, u.startTime);
     reader.Int("userInterface", "musicOn", 0, 1, u.musicOn);
     reader.Int("userInterface", "musicOff", 0, 1, u.musicOff);
+
+    EnemyValues& e = values.enemy;
+    reader.Float("enemy", "patrollingSpeed", 0.1, 20.0, e.patrollingSpeed);
+    reader.Float("enemy", "chasingSpeed", 0.1, 20.0, e.chasingSpeed);
+    reader.Float("enemy", "fleeingSpeed", 0.1, 20.0, e.fleeingSpeed);
+    reader.Float("enemy", "chasingRadius", 0.1, 50.0, e.chasingRadius);
+    reader.Float("enemy", "shootingRadius", 0.1, 50.0, e.shootingRadius);
+    reader.Float("enemy", "fleeingRadius", 0.1, 50.0, e.fleeingRadius);
+    reader.Float("enemy", "startTime", 0.0, 60.0, e.startTime);
+    reader.Float("enemy", "spitDistanceFromSpawnPoint", 0.0, 5.0, e.spitDistanceFromSpawnPoint);
+    reader.Float("enemy", "shotStrength", 1.0, 10000.0, e.shotStrength);
+    reader.Float("enemy", "spitLife", 0.05, 10.0, e.spitLife);
+    reader.Float("enemy", "spitRadius", 0.02, 0.5, e.spitRadius);
+    if (reader.Ok()) {
+        // The hero must be able to catch a fleeing enemy in open ground with either joystick.
+        const float heroSpeed = std::min(values.joystick.speed, values.fixedJoystick.speed);
+        if (!(e.fleeingSpeed < heroSpeed)) {
+            reader.Problem("scene value \"enemy.fleeingSpeed\" is " + FormatNumber(e.fleeingSpeed) +
+                           "; it must stay below the hero's speed (" + FormatNumber(heroSpeed) +
+                           ", the slower of \"joystick.speed\" and \"fixedJoystick.speed\")");
+        }
+    }
 
     std::vector<std::string> problems = reader.Finish();
     if (!problems.empty()) {

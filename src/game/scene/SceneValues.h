@@ -88,6 +88,29 @@ struct SceneValues {
         int musicOff = 0;
     };
 
+    /// The enemies' and their spit's values (JSON object "enemy"). Lengths are in fields.
+    struct EnemyValues {
+        /// Walking speeds in world units per second on patrol, in a chase and in flight. The
+        /// flight stays below both joysticks' hero speed, so the hero can catch a fleeing enemy.
+        float patrollingSpeed = 0.0f;
+        float chasingSpeed = 0.0f;
+        float fleeingSpeed = 0.0f;
+        /// Radii of the chasing, shooting and fleeing zones around the enemy's foot.
+        float chasingRadius = 0.0f;
+        float shootingRadius = 0.0f;
+        float fleeingRadius = 0.0f;
+        /// Seconds from entering the shooting state to the first spit.
+        float startTime = 0.0f;
+        /// How far in front of the mouth, towards the hero, a spit appears.
+        float spitDistanceFromSpawnPoint = 0.0f;
+        /// Launch force of a spit in newtons (over one physics step, on a spit of 1 kg).
+        float shotStrength = 0.0f;
+        /// Seconds a spit flies before it is gone.
+        float spitLife = 0.0f;
+        /// Radius of a spit's hit zone; its picture is drawn to match.
+        float spitRadius = 0.0f;
+    };
+
     TerrainValues terrain;
     GameManagerValues gameManager;
     LevelSystemValues levelSystem;
@@ -95,6 +118,7 @@ struct SceneValues {
     JoystickValues joystick;
     FixedJoystickValues fixedJoystick;
     UserInterfaceValues userInterface;
+    EnemyValues enemy;
 
     /// Reads and checks the file at path; throws SceneValuesError naming the file and every
     /// problem. Call at start-up, never inside a frame.

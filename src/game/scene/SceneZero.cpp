@@ -182,7 +182,11 @@ void BindHandlers(SceneZero::Objects& o) {
 SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& values,
                                     const SceneSounds& sounds) {
     Objects o;
-    o.level = LevelScene::Build(scene, values);
+    // A revive belongs to the run it happened in: should every enemy have died during the
+    // reviving break, nothing would clear the class-wide flag, and the new run's enemies would
+    // take a break on their first frame.
+    GameManager::playerRevived = false;
+    o.level = LevelScene::Build(scene, values, &sounds);
     if (auto* steps = o.level.player->Object().GetComponent<engine::AudioSource>()) {
         steps->clip = sounds.walking;
     }

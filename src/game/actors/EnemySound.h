@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+class AudioSource;
+}  // namespace engine
+
+namespace game {
+
+/// The enemy's movement sound, shared by the chase and the flight: one looping source per enemy,
+/// started and stopped only while the game's sound is on (a sound left playing when the sound was
+/// switched off is not stopped by the states).
+class EnemySound {
+public:
+    /// Starts the source's clip when it is not playing; nothing for a null or inactive source.
+    static void StartMoving(engine::AudioSource* source);
+    /// Stops the source when it plays; nothing for a null source.
+    static void StopMoving(engine::AudioSource* source);
+    /// `soundOn` of the current game manager; true without one (its initial value).
+    static bool SoundOn();
+};
+
+}  // namespace game
