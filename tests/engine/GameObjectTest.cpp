@@ -131,6 +131,56 @@ TEST(TransformTest, MirroringAParentMirrorsItsChildren) {
     EXPECT_TRUE(engine::Approximately(sword.transform.Position(), Vec3{1, 1, 0}));
 }
 
+// World placements are kept between queries; every kind of change must still show at once.
+TEST(TransformTest, WorldPlacementFollowsEveryChangeUpTheChain) {
+    Scene scene;
+    GameObject& terrain = scene.CreateObject("terrain");
+    GameObject& row = scene.CreateObject("row", &terrain);
+    GameObject& field = scene.CreateObject("field", &row);
+    GameObject& other = scene.CreateObject("other");
+    field.transform.localPosition = {1, 2, 0};
+    row.transform.localPosition = {0, 10, 0};
+    EXPECT_EQ(field.transform.Position(), (Vec3{1, 12, 0}));
+    const auto version = field.transform.Version();
+    EXPECT_EQ(field.transform.Version(), version) << "nothing changed";
+
+    terrain.transform.localPosition.x = 100;
+    EXPECT_EQ(field.transform.Position(), (Vec3{101, 12, 0}));
+    EXPECT_NE(field.transform.Version(), version);
+
+    terrain.transform.localScale = {2, 2, 1};
+    EXPECT_EQ(field.transform.Position(), (Vec3{102, 24, 0}));
+    EXPECT_EQ(field.transform.Scale(), (Vec3{2, 2, 1}));
+
+    row.transform.localRotationY = 180;
+    EXPECT_EQ(field.transform.Position(), (Vec3{98, 24, 0}));
+    EXPECT_TRUE(field.transform.Mirrored());
+    terrain.transform.localRotationZ = 30;
+    EXPECT_FLOAT_EQ(field.transform.RotationZ(), 30.0f);
+
+    // Reparenting without keeping the world place: the new parent's placement counts at once.
+    other.transform.localPosition = {-50, 0, 0};
+    field.SetParent(&other, false);
+    EXPECT_EQ(field.transform.Position(), (Vec3{-49, 2, 0}));
+    EXPECT_FALSE(field.transform.Mirrored());
+    field.SetParent(nullptr, true);
+    EXPECT_EQ(field.transform.Position(), (Vec3{-49, 2, 0}));
+    other.transform.localPosition = {0, 0, 0};
+    EXPECT_EQ(field.transform.Position(), (Vec3{-49, 2, 0})) << "no longer under other";
+}
+
+TEST(TransformTest, ATurnThatRoundsToAFullCircleTurnsNothing) {
+    // -1e-6 degrees normalises to 360 in float arithmetic: children stay exactly in place.
+    Scene scene;
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& child = scene.CreateObject("child", &parent);
+    parent.transform.localRotationY = -1e-6f;
+    child.transform.localPosition = {1.0f, 2.0f, 3.0f};
+    EXPECT_EQ(child.transform.Position(), (Vec3{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(parent.transform.TransformPoint({4.0f, 0.0f, 1.0f}), (Vec3{4.0f, 0.0f, 1.0f}));
+    EXPECT_FALSE(child.transform.Mirrored());
+}
+
 TEST(RandomTest, RangesStayInsideTheirBoundsAndRepeatWithTheSeed) {
     engine::Random a(42);
     engine::Random b(42);

@@ -239,6 +239,57 @@ TEST_F(PhysicsContactTest, RemovedObjectsHearNothingButTheirPartnersDo) {
 
 // --- Bodies and child colliders ------------------------------------------------------------------
 
+// Colliders without a body that stayed put are not placed again each step; every kind of change
+// must still reach Box2D, however long the collider had been still.
+TEST_F(PhysicsContactTest, StillStaticZoneIsSeenAfterEveryKindOfChange) {
+    Recorder& zone = MakeZone("zone", {0.0f, 0.0f}, {1.0f, 1.0f});
+    MakeMover("hero", {5.0f, 0.0f});  // 4.75 to 5.25
+    auto& box = *zone.Object().GetComponent<BoxCollider2D>();
+    Frames(5);
+    EXPECT_TRUE(zone.events.empty());
+
+    Place(zone, {5.0f, 0.0f});
+    Frames(2);
+    EXPECT_EQ(zone.Count("enter:hero"), 1) << "moved onto the hero";
+    Place(zone, {6.2f, 0.0f});
+    Frames(2);
+    EXPECT_EQ(zone.Last(), "exit:hero") << "moved off";
+    box.size = {3.0f, 3.0f};
+    Frames(2);
+    EXPECT_EQ(zone.Count("enter:hero"), 2) << "grown over the hero";
+
+    GameObject& holder = scene.CreateObject("holder");
+    zone.Object().SetParent(&holder);
+    Frames(2);
+    EXPECT_EQ(zone.Last(), "stay:hero") << "reparented in place";
+    holder.transform.localPosition.x = -20.0f;
+    Frames(2);
+    EXPECT_EQ(zone.Count("exit:hero"), 2) << "carried off by its new parent";
+
+    auto& body = holder.AddComponent<RigidBody2D>();
+    body.bodyType = BodyType::Kinematic;
+    Frames(1);
+    EXPECT_EQ(box.AttachedBody(), &body) << "a body added above it";
+    holder.transform.localPosition.x = 0.0f;
+    Frames(2);
+    EXPECT_EQ(zone.Count("enter:hero"), 3) << "moves with that body";
+    body.SetEnabled(false);
+    Frames(3);
+    EXPECT_EQ(zone.Count("exit:hero"), 3) << "its body switched off";
+    EXPECT_EQ(zone.Count("enter:hero"), 3);
+
+    // A zone switched on after it was moved while off.
+    Recorder& late = MakeZone("late", {-30.0f, 0.0f}, {1.0f, 1.0f});
+    late.Object().SetActive(false);
+    Frames(3);
+    Place(late, {5.0f, 0.0f});
+    Frames(2);
+    EXPECT_TRUE(late.events.empty());
+    late.Object().SetActive(true);
+    Frames(2);
+    EXPECT_EQ(late.Count("enter:hero"), 1);
+}
+
 class ChildZoneTest : public PhysicsContactTest {
 protected:
     void SetUp() override {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -215,6 +216,73 @@ TEST_F(RayCastTest, TargetUnderAParentMovesWithIt) {
     terrain.transform.localPosition = {10.0f, 0.0f, 0.0f};
     host.Step();
     EXPECT_EQ(NameOf(Probe({11.0f, 1.0f})), "field");
+}
+
+// Targets that stayed put are not read again; each kind of change must still be seen at the next
+// frame, however long the target had been still.
+TEST_F(RayCastTest, StillTargetIsSeenAfterEveryKindOfChange) {
+    GameObject& terrain = scene.CreateObject("terrain");
+    GameObject& field = scene.CreateObject("field", &terrain);
+    RayTarget& target = field.AddComponent<RayTarget>();
+    GameObject& carrier = scene.CreateObject("carrier");
+    carrier.transform.localPosition = {-20.0f, 0.0f, 0.0f};
+    host.Step(5);
+    EXPECT_EQ(NameOf(Probe({0.0f, 0.0f})), "field");
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vec2 nowAt;  // a point that hits the field after the change
+        Vec2 notAt;  // a point that no longer does
+    };
+    const std::vector<Change> changes{
+        {"own move", [&] { field.transform.localPosition.x = 3.0f; }, {3.0f, 0.0f}, {0.0f, 0.0f}},
+        {"parent move",
+         [&] { terrain.transform.localPosition.y = 4.0f; },
+         {3.0f, 4.0f},
+         {3.0f, 0.0f}},
+        {"parent scale",
+         [&] {
+             terrain.transform.localScale = {2.0f, 2.0f, 1.0f};
+         },
+         {6.9f, 4.0f},
+         {3.0f, 4.0f}},
+        {"box size",
+         [&] {
+             target.size = {0.2f, 0.2f};
+         },
+         {6.0f, 4.0f},
+         {6.9f, 4.0f}},
+        {"box offset",
+         [&] {
+             target.offset = {0.0f, 1.0f};
+         },
+         {6.0f, 6.0f},
+         {6.0f, 4.0f}},
+        {"reparent", [&] { field.SetParent(&carrier, false); }, {-17.0f, 1.0f}, {6.0f, 6.0f}},
+        {"new parent moves",
+         [&] { carrier.transform.localPosition.x = -30.0f; },
+         {-27.0f, 1.0f},
+         {-17.0f, 1.0f}},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        host.Step();
+        EXPECT_EQ(NameOf(Probe(change.nowAt)), "field") << change.what;
+        EXPECT_EQ(NameOf(Probe(change.notAt)), "none") << change.what;
+        host.Step(3);  // still again
+    }
+
+    // Switched off while moved, then on again: found where it now is.
+    field.SetActive(false);
+    host.Step();
+    field.transform.localPosition = {0.0f, 0.0f, 0.0f};
+    carrier.transform.localPosition = {8.0f, 8.0f, 0.0f};
+    host.Step(2);
+    EXPECT_EQ(NameOf(Probe({8.0f, 9.0f})), "none");
+    field.SetActive(true);
+    host.Step();
+    EXPECT_EQ(NameOf(Probe({8.0f, 9.0f})), "field");
 }
 
 // --- The index agrees with looking at every target

@@ -112,4 +112,87 @@ TEST_F(SceneFrameTest, RemovalTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(scene.ObjectCount(), 1);
 }
 
+// --- Visiting only the hooks a behaviour has -------------------------------------------------
+
+// Behaviours with one hook each, or none, in every way a type can come by them.
+class UpdateOnly : public Behaviour {
+public:
+    UpdateOnly(std::vector<std::string>& journal, std::string label, int order)
+        : journal_(journal), label_(std::move(label)), order_(order) {}
+    int ExecutionOrder() const override { return order_; }
+    void Update() override { journal_.push_back(label_ + ".update"); }
+
+protected:
+    std::vector<std::string>& journal_;
+    std::string label_;
+    int order_;
+};
+
+class LateOnly : public Behaviour {
+public:
+    LateOnly(std::vector<std::string>& journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
+    void LateUpdate() override { journal_.push_back(label_ + ".late"); }
+
+private:
+    std::vector<std::string>& journal_;
+    std::string label_;
+};
+
+// Inherits its Update from UpdateOnly and adds a LateUpdate.
+class InheritsUpdate : public UpdateOnly {
+public:
+    using UpdateOnly::UpdateOnly;
+    void LateUpdate() override { journal_.push_back(label_ + ".late"); }
+};
+
+// Its override is private: it must still run.
+class PrivateUpdate : public Behaviour {
+public:
+    explicit PrivateUpdate(std::vector<std::string>& journal) : journal_(journal) {}
+
+private:
+    void Update() override { journal_.push_back("private.update"); }
+    std::vector<std::string>& journal_;
+};
+
+// Only reacts to its start; never visited by the update phases.
+class StartOnly : public Behaviour {
+public:
+    explicit StartOnly(std::vector<std::string>& journal) : journal_(journal) {}
+    void OnStart() override { journal_.push_back("still.start"); }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+TEST_F(SceneFrameTest, EachPhaseVisitsTheBehavioursWithItsHookInOrder) {
+    scene.CreateObject("still").AddComponent<StartOnly>(journal);
+    scene.CreateObject("late").AddComponent<LateOnly>(journal, "late");
+    scene.CreateObject("b").AddComponent<UpdateOnly>(journal, "b", 0);
+    scene.CreateObject("c").AddComponent<InheritsUpdate>(journal, "c", -5);
+    scene.CreateObject("private").AddComponent<PrivateUpdate>(journal);
+    Add("all", 3);
+    scene.Frame(kFrame);
+    journal.clear();
+    scene.Frame(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.update", "b.update", "private.update",
+                                                 "all.update", "c.late", "late.late", "all.late"}));
+
+    // Disabled, inactive and removed behaviours drop out of both phases, and come back.
+    GameObject* late = scene.Find("late");
+    scene.Find("c")->SetActive(false);
+    late->GetComponent<LateOnly>()->SetEnabled(false);
+    scene.Destroy(*scene.Find("b"));
+    journal.clear();
+    scene.Frame(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"private.update", "all.update", "all.late"}));
+    scene.Find("c", true)->SetActive(true);
+    late->GetComponent<LateOnly>()->SetEnabled(true);
+    journal.clear();
+    scene.Frame(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.update", "private.update", "all.update",
+                                                 "c.late", "late.late", "all.late"}));
+}
+
 }  // namespace

@@ -173,4 +173,41 @@ TEST_F(WidgetButtonTest, IsOverWidgetTellsGameCodeWhereTheInterfaceTakesTouches)
     EXPECT_FALSE(events.IsOverWidget(Centre({0.0f, 500.0f})));
 }
 
+// The layout keeps the look of every widget on an active object, enabled or not, and leaves the
+// widgets of hidden panels alone until they show again.
+TEST_F(WidgetButtonTest, EveryWidgetOnAnActiveObjectKeepsItsLookUpToDate) {
+    Button& plain = RecordingButton("plain", Centre({-300.0f, 0.0f}), {100.0f, 100.0f});
+    Button& disabled = RecordingButton("disabled", Centre({-100.0f, 0.0f}), {100.0f, 100.0f});
+    engine::RectTransform& panel = Widget("panel", Centre({250.0f, 0.0f}), {300.0f, 300.0f});
+    Button& hidden = RecordingButton("hidden", Centre(), {100.0f, 100.0f}, &panel.Object());
+    auto tint = [](Button& button) -> engine::Color& {
+        return button.Object().GetComponent<engine::Image>()->stateTint;
+    };
+    host.Step();
+    EXPECT_EQ(tint(plain), plain.normalColor);
+
+    disabled.SetEnabled(false);
+    panel.Object().SetActive(false);
+    hidden.interactable = false;
+    plain.interactable = false;
+    host.Step();
+    EXPECT_EQ(tint(plain), plain.disabledColor);
+    EXPECT_EQ(tint(disabled), disabled.disabledColor);
+    EXPECT_EQ(tint(hidden), hidden.normalColor) << "a hidden panel's widget is left as it was";
+    tint(disabled) = engine::Color{1.0f, 0.0f, 0.0f, 1.0f};
+    host.Step();
+    EXPECT_EQ(tint(disabled), disabled.disabledColor) << "a disabled widget is still laid out";
+
+    panel.Object().SetActive(true);
+    host.Step();
+    EXPECT_EQ(tint(hidden), hidden.disabledColor);
+
+    Button& late = RecordingButton("late", Centre({0.0f, 400.0f}), {100.0f, 100.0f});
+    late.interactable = false;
+    host.Step();
+    EXPECT_EQ(tint(late), late.disabledColor) << "a widget made later joins the layout";
+    scene.Destroy(late.Object());
+    host.Step(2);  // a removed widget leaves the layout
+}
+
 }  // namespace

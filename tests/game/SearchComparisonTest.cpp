@@ -108,6 +108,15 @@ protected:
                 const FieldInfo& f = fast.At(row, column);
                 const FieldInfo& p = reference.At(row, column);
                 ASSERT_EQ(f.hCost, p.hCost) << "hCost at " << row << "," << column;
+                // The fields themselves carry the values wherever the plain search wrote them.
+                if (p.gCost != INT_MAX) {
+                    ASSERT_EQ(f.gCost, p.gCost) << "field gCost at " << row << "," << column;
+                    ASSERT_EQ(f.parent == nullptr, p.parent == nullptr);
+                    if (f.parent != nullptr) {
+                        ASSERT_EQ(f.parent->heightIndex, p.parent->heightIndex);
+                        ASSERT_EQ(f.parent->widthIndex, p.parent->widthIndex);
+                    }
+                }
                 ASSERT_EQ(search.GCostOf(f), p.gCost) << "gCost at " << row << "," << column;
                 const FieldInfo* fastParent = search.ParentOf(f);
                 ASSERT_EQ(fastParent == nullptr, p.parent == nullptr);
@@ -138,6 +147,22 @@ TEST_F(SearchComparison, GameSizedGridsAgreeOverLongSequences) {
             CompareOn(15, 25, percent, 60);
             if (HasFatalFailure()) {
                 return;
+            }
+        }
+    }
+}
+
+// Thin, single-row and single-column grids and dense mazes: the edges of the neighbour steps and
+// long detours.
+TEST_F(SearchComparison, ThinAndCrowdedGridsAgree) {
+    const int shapes[][2] = {{1, 40}, {40, 1}, {2, 33}, {33, 2}, {3, 3}, {7, 120}};
+    for (const auto& shape : shapes) {
+        for (int percent : {0, 15, 30, 45, 60}) {
+            for (int grid = 0; grid < 8; ++grid) {
+                CompareOn(shape[0], shape[1], percent, 20);
+                if (HasFatalFailure()) {
+                    return;
+                }
             }
         }
     }

@@ -47,8 +47,14 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    // Which of Behaviour's per-frame hooks the component's type overrides (known from its type
+    // when it is added); the frame visits a behaviour only in the phases it has a hook for.
+    static constexpr std::uint8_t kUpdateHook = 1;
+    static constexpr std::uint8_t kLateUpdateHook = 2;
+
     GameObject* owner_ = nullptr;
     std::uint64_t creationIndex_ = 0;
+    std::uint8_t frameHooks_ = kUpdateHook | kLateUpdateHook;
     bool enabled_ = true;
     bool created_ = false;
 };

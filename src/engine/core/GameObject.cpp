@@ -71,6 +71,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }
+    // The old parent may be gone before the next query, and another object may take its address.
+    transform.Invalidate();
     if (keepWorldPosition) {
         transform.SetPosition(world);
         transform.SetRotationY(worldRotation);

@@ -6,12 +6,37 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace engine {
 
+class Behaviour;
 class Scene;
+
+namespace detail {
+
+// True when T's Update is Behaviour's own (empty) one. Where lookup finds no single accessible
+// Update (overloads, a private override) it answers false, so the hook is kept.
+template <class T>
+consteval bool KeepsEmptyUpdate() {
+    if constexpr (requires { &T::Update; }) {
+        return std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    } else {
+        return false;
+    }
+}
+template <class T>
+consteval bool KeepsEmptyLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; }) {
+        return std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+    } else {
+        return false;
+    }
+}
+
+}  // namespace detail
 
 /// A scene object: a name, one text tag, an active flag, a parent, ordered children, a transform
 /// and components. Owned by its scene; created with Scene::CreateObject or Scene::Spawn and removed
@@ -60,6 +85,10 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        Component& base = ref;
+        base.frameHooks_ = static_cast<std::uint8_t>(
+            (detail::KeepsEmptyUpdate<T>() ? 0 : Component::kUpdateHook) |
+            (detail::KeepsEmptyLateUpdate<T>() ? 0 : Component::kLateUpdateHook));
         Attach(std::move(component));
         return ref;
     }

@@ -269,7 +269,8 @@ void Scene::FlushRemovals() {
         }
         const std::unordered_set<GameObject*> doomedSet(doomed.begin(), doomed.end());
         auto ownedByDoomed = [&](const Behaviour* b) { return doomedSet.contains(&b->Object()); };
-        std::erase_if(behaviours_, ownedByDoomed);
+        std::erase_if(updaters_, ownedByDoomed);
+        std::erase_if(lateUpdaters_, ownedByDoomed);
         std::erase_if(newBehaviours_, ownedByDoomed);
         std::erase_if(unstarted_, ownedByDoomed);
         for (GameObject* root : roots) {
@@ -369,10 +370,18 @@ void Scene::BuildScene(int number) {
 // --- Frame --------------------------------------------------------------------------------------
 
 void Scene::MergeNewBehaviours() {
+    // A behaviour without an Update (or a LateUpdate) is left out of that phase's list: most
+    // objects of a level only react to contacts or touches, and visiting them costs a frame.
+    auto insert = [](std::vector<Behaviour*>& list, Behaviour* behaviour) {
+        list.insert(std::upper_bound(list.begin(), list.end(), behaviour, RunsBefore), behaviour);
+    };
     for (Behaviour* behaviour : newBehaviours_) {
-        behaviours_.insert(
-            std::upper_bound(behaviours_.begin(), behaviours_.end(), behaviour, RunsBefore),
-            behaviour);
+        if ((behaviour->frameHooks_ & Component::kUpdateHook) != 0) {
+            insert(updaters_, behaviour);
+        }
+        if ((behaviour->frameHooks_ & Component::kLateUpdateHook) != 0) {
+            insert(lateUpdaters_, behaviour);
+        }
     }
     newBehaviours_.clear();
 }
@@ -392,8 +401,9 @@ void Scene::StartPhase() {
 }
 
 void Scene::UpdatePhase(bool late) {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* behaviour = behaviours_[i];
+    const std::vector<Behaviour*>& list = late ? lateUpdaters_ : updaters_;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* behaviour = list[i];
         if (!behaviour->started_ || !behaviour->IsActiveAndEnabled()) {
             continue;
         }

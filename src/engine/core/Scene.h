@@ -217,8 +217,9 @@ private:
     std::vector<std::uint32_t> generations_;
     std::vector<std::uint32_t> freeSlots_;
 
-    std::vector<Behaviour*> behaviours_;     // update order
-    std::vector<Behaviour*> newBehaviours_;  // joins behaviours_ at the next frame
+    std::vector<Behaviour*> updaters_;       // with an Update, in update order
+    std::vector<Behaviour*> lateUpdaters_;   // with a LateUpdate, in update order
+    std::vector<Behaviour*> newBehaviours_;  // join the update lists at the next frame
     std::vector<Behaviour*> unstarted_;      // creation order
     std::vector<std::vector<Component*>*> buildStack_;
     std::vector<GameObject*> removals_;

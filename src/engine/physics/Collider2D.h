@@ -65,6 +65,12 @@ private:
     RigidBody2D* attachedBody_ = nullptr;
     std::uint64_t contactId_ = 0;  // identity in the contact pairs while attached; 0 when not
     Placement placement_;
+    // What the last step's sync saw; while all of it holds, the collider needs no sync.
+    std::uint64_t syncedVersion_ = 0;  // of the transform; 0: never synced
+    std::uint64_t syncedBodies_ = 0;   // the world's body count of changes
+    Outline syncedOutline_;
+    Vec2 syncedOffset_;
+    bool syncedTrigger_ = false;
     bool reportedBadSize_ = false;
 };
 

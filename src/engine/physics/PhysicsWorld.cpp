@@ -125,6 +125,8 @@ struct PhysicsWorld::Impl {
     std::vector<Collider2D*> colliders;  // in the order they joined
     std::vector<Move> moves;
     std::uint64_t rayRefreshFrame = ~std::uint64_t{0};
+    // Grows whenever a body is created, enabled or disabled: a collider's body may then differ.
+    std::uint64_t bodyChanges = 1;
     double accumulator = 0.0;
     std::uint64_t steps = 0;
     int stepsLastFrame = 0;
@@ -224,6 +226,22 @@ void PhysicsWorld::Impl::SyncColliders() {
 }
 
 void PhysicsWorld::Impl::SyncCollider(Collider2D& collider) {
+    // A static field's collider keeps its place, body and shape step after step; seeing that is
+    // far cheaper than finding its body and placing it again.
+    const std::uint64_t version = collider.Object().transform.Version();
+    const Collider2D::Outline outline = collider.LocalOutline();
+    const Collider2D::Outline& seen = collider.syncedOutline_;
+    if (version == collider.syncedVersion_ && bodyChanges == collider.syncedBodies_ &&
+        outline.circle == seen.circle && outline.size == seen.size &&
+        outline.radius == seen.radius && collider.offset == collider.syncedOffset_ &&
+        collider.isTrigger == collider.syncedTrigger_) {
+        return;
+    }
+    collider.syncedVersion_ = version;
+    collider.syncedBodies_ = bodyChanges;
+    collider.syncedOutline_ = outline;
+    collider.syncedOffset_ = collider.offset;
+    collider.syncedTrigger_ = collider.isTrigger;
     RigidBody2D* owner = collider.Object().GetComponentInParent<RigidBody2D>();
     if (owner != nullptr && owner->body_ == nullptr) {
         // Its body is disabled: the collider waits, touching nothing.
@@ -507,7 +525,12 @@ int PhysicsWorld::RayTargetCount() const {
     return impl_->rayTargets.Count();
 }
 
+void PhysicsWorld::BodiesChanged() {
+    ++impl_->bodyChanges;
+}
+
 void PhysicsWorld::AddBody(RigidBody2D& body) {
+    ++impl_->bodyChanges;
     const Vec2 at = body.Object().transform.Position().XY();
     b2BodyDef def;
     def.type = ToB2(body.bodyType);
@@ -527,6 +550,7 @@ void PhysicsWorld::AddBody(RigidBody2D& body) {
 
 void PhysicsWorld::RemoveBody(RigidBody2D& body) {
     Impl& impl = *impl_;
+    ++impl.bodyChanges;
     if (body.body_ == nullptr) {
         return;
     }
@@ -547,6 +571,7 @@ void PhysicsWorld::RemoveBody(RigidBody2D& body) {
 
 void PhysicsWorld::AddCollider(Collider2D& collider) {
     // The fixture is built at the next step, when the collider's body and place are known.
+    collider.syncedVersion_ = 0;
     impl_->colliders.push_back(&collider);
 }
 

@@ -91,6 +91,7 @@ private:
     friend class RigidBody2D;
     struct Impl;
 
+    void BodiesChanged();
     void AddBody(RigidBody2D& body);
     void RemoveBody(RigidBody2D& body);
     void AddCollider(Collider2D& collider);

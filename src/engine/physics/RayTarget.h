@@ -35,6 +35,9 @@ private:
     Vec2 low_, high_;     // the box as indexed, world units
     float depth_ = 0.0f;  // world z as indexed
     bool fresh_ = false;  // added this frame: re-read at every cast until the next refresh
+    // What the box was read from: unchanged, a refresh need not read it again.
+    std::uint64_t readVersion_ = 0;
+    Vec2 readSize_, readOffset_;
 };
 
 }  // namespace engine

@@ -64,6 +64,16 @@ void RayTargetIndex::Remove(RayTarget& target) {
 
 void RayTargetIndex::Read(RayTarget& target) {
     const Transform& transform = target.Object().transform;
+    // Most targets are fields that never move: checking that nothing changed is much cheaper
+    // than composing the box again.
+    const std::uint64_t version = transform.Version();
+    if (target.proxy_ >= 0 && version == target.readVersion_ && target.size == target.readSize_ &&
+        target.offset == target.readOffset_) {
+        return;
+    }
+    target.readVersion_ = version;
+    target.readSize_ = target.size;
+    target.readOffset_ = target.offset;
     const Vec3 centre = transform.TransformPoint({target.offset.x, target.offset.y, 0.0f});
     const Vec3 scale = transform.Scale();
     assert(std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z));

@@ -40,6 +40,11 @@ Vec2 RigidBody2D::Position() const {
     return {p.x, p.y};
 }
 
+void RigidBody2D::OnCreate() {
+    // Even a body created disabled changes which body the colliders below it belong to.
+    GetScene().System<PhysicsWorld>().BodiesChanged();
+}
+
 void RigidBody2D::OnEnable() {
     world_ = &GetScene().System<PhysicsWorld>();
     world_->AddBody(*this);

@@ -61,6 +61,7 @@ public:
     std::optional<Vec2> PendingMove() const { return moveTarget_; }
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 

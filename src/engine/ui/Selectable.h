@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +34,10 @@ public:
     /// Interactable, enabled and on an active object.
     bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
 
+    /// Every Selectable of scene from its creation to its removal, in creation order, whether
+    /// active or not; the widget layout takes the ones on active objects.
+    static const std::vector<Selectable*>& AllIn(Scene& scene);
+
 protected:
     /// A finger went down on the widget (screen pixels).
     virtual void PointerDown(Vec2 screen) { (void)screen; }
@@ -46,6 +51,10 @@ protected:
     }
     /// Brings the widget's looks up to date with its state; runs before input and drawing.
     virtual void Layout();
+
+    /// Subclasses that override these must call them: they keep AllIn up to date.
+    void OnCreate() override;
+    void OnDestroy() override;
 
     /// Calls a handler; an exception from it is logged and goes no further.
     template <class F, class... Args>

@@ -56,8 +56,14 @@ void WidgetEvents::Layout() {
     for (Canvas* canvas : Canvas::InDrawOrder(scene_)) {
         canvas->Refresh();
     }
-    for (Selectable* selectable : scene_.FindObjectsOfType<Selectable>()) {
-        selectable->Layout();
+    // Widgets that a layout creates come last in the list and wait for the next frame.
+    const std::vector<Selectable*>& selectables = Selectable::AllIn(scene_);
+    const std::size_t count = selectables.size();
+    for (std::size_t i = 0; i < count && i < selectables.size(); ++i) {
+        Selectable* selectable = selectables[i];
+        if (selectable->Object().ActiveInHierarchy()) {
+            selectable->Layout();
+        }
     }
 }
 

@@ -32,17 +32,12 @@ public:
     /// of the last search that improved this field. 64 bits: the flight from several threats sums
     /// one distance per threat.
     std::int64_t hCost = 0;
-    /// Path search: cost of the best route found so far from the start. Valid only when
-    /// `searchGeneration` names the latest search; for any other it counts as the largest int.
+    /// Path search: cost of the best route found so far from the start. Written only on the fields
+    /// a search reaches; for the others the latest search counts it as the largest int (see
+    /// FieldSearch::GCostOf).
     int gCost = 0;
     /// Path search: the field the best route arrives from; valid like `gCost`, otherwise none.
     FieldInfo* parent = nullptr;
-    /// Number of the search that last wrote `gCost` and `parent`. Numbering the searches replaces
-    /// resetting every field at the start of each one.
-    std::uint64_t searchGeneration = 0;
-    /// Search bookkeeping: order of the field's first entry into the open list while it is open,
-    /// kExpanded once the search has expanded it.
-    int searchEntry = 0;
     /// The obstacle standing here, or null.
     engine::Handle<engine::GameObject> obstacleOnField;
     /// Nothing sets or reads it.
@@ -59,9 +54,6 @@ public:
     int orderInLayer = 0;
     /// Nothing sets or reads it.
     bool check = false;
-
-    /// `searchEntry` of a field that a search has expanded.
-    static constexpr int kExpanded = -1;
 
     /// `gCost` + `hCost`.
     std::int64_t fCost() const { return gCost + hCost; }

@@ -1,42 +1,47 @@
 #include "game/pathfinding/FieldSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace game {
 namespace {
 
-// One numbering for every instance and grid, so two instances searching the same fields can never
-// mistake each other's values for their own. 64 bits never wrap. The searches run on one thread.
-std::uint64_t nextGeneration = 1;
+// The octile distance between two cells by row and column.
+inline int Distance(int rowA, int columnA, int rowB, int columnB) {
+    const int dx = std::abs(columnA - columnB);
+    const int dy = std::abs(rowA - rowB);
+    return std::abs(dx - dy) * FieldSearch::kMoveStraightCost +
+           std::min(dx, dy) * FieldSearch::kMoveDiagonalCost;
+}
 
 // The route search: estimate towards the target, lowest f first.
 struct TowardsTarget {
     static constexpr bool kBuckets = true;
-    const FieldInfo& target;
-    std::int64_t StartKey(const FieldInfo& start) const {
-        return FieldSearch::CalculateDistanceCost(start, target);
-    }
-    std::int64_t Estimate(const FieldInfo& field, int /*tentative*/) const {
-        return FieldSearch::CalculateDistanceCost(field, target);
+    int targetRow;
+    int targetColumn;
+    std::int64_t Estimate(int row, int column, int /*tentative*/) const {
+        return Distance(row, column, targetRow, targetColumn);
     }
     static std::int64_t Key(int g, std::int64_t h) { return g + h; }
-    bool Stop(const FieldInfo& expanded) const { return &expanded == &target; }
+    bool Stop(int row, int column) const { return row == targetRow && column == targetColumn; }
 };
 
 // Flight from one threat: estimate is the distance from it, highest first.
 struct AwayFromOne {
     static constexpr bool kBuckets = false;
-    const FieldInfo& threat;
+    int threatRow;
+    int threatColumn;
     int limit;
-    std::int64_t Estimate(const FieldInfo& field, int /*tentative*/) const {
-        return FieldSearch::CalculateDistanceCost(field, threat);
+    std::int64_t Estimate(int row, int column, int /*tentative*/) const {
+        return Distance(row, column, threatRow, threatColumn);
     }
     static std::int64_t Key(int /*g*/, std::int64_t h) { return -h; }
-    bool Stop(const FieldInfo& expanded) const {
-        return FieldSearch::CalculateDistanceCost(expanded, threat) >= limit;
+    bool Stop(int row, int column) const {
+        return Distance(row, column, threatRow, threatColumn) >= limit;
     }
 };
 
@@ -46,173 +51,84 @@ struct AwayFromOne {
 struct AwayFromSeveral {
     static constexpr bool kBuckets = false;
     const std::vector<FieldInfo*>& threats;
-    const FieldInfo& start;
+    int startRow;
+    int startColumn;
     int limit;
-    std::int64_t Estimate(const FieldInfo& field, int tentative) const {
+    std::int64_t Estimate(int row, int column, int tentative) const {
         std::int64_t sum = 0;
         for (const FieldInfo* threat : threats) {
-            sum += FieldSearch::CalculateDistanceCost(field, *threat);
+            sum += Distance(row, column, threat->heightIndex, threat->widthIndex);
         }
         return sum - tentative;
     }
     static std::int64_t Key(int /*g*/, std::int64_t h) { return -h; }
-    bool Stop(const FieldInfo& expanded) const {
-        return FieldSearch::CalculateDistanceCost(expanded, start) >= limit;
+    bool Stop(int row, int column) const {
+        return Distance(row, column, startRow, startColumn) >= limit;
     }
 };
 
 }  // namespace
 
 int FieldSearch::CalculateDistanceCost(const FieldInfo& a, const FieldInfo& b) {
-    const int dx = std::abs(a.widthIndex - b.widthIndex);
-    const int dy = std::abs(a.heightIndex - b.heightIndex);
-    return std::abs(dx - dy) * kMoveStraightCost + std::min(dx, dy) * kMoveDiagonalCost;
+    return Distance(a.heightIndex, a.widthIndex, b.heightIndex, b.widthIndex);
 }
 
 bool FieldSearch::FindPath(const Grid& grid, FieldInfo& start, FieldInfo& target, Path& finalPath) {
-    const Outcome outcome = Run(grid, start, TowardsTarget{target});
+    const Outcome outcome = Run(grid, start, TowardsTarget{target.heightIndex, target.widthIndex});
     if (!outcome.stopped) {
         return false;
     }
-    finalPath = BuildPath(start, target);
+    BuildPath(start.heightIndex * columns_ + start.widthIndex, outcome.last, finalPath);
     return true;
 }
 
 FieldSearch::Path FieldSearch::FindFleeingPath(const Grid& grid, FieldInfo& start,
                                                const FieldInfo& threat, int fleeingPathSize) {
-    const Outcome outcome = Run(grid, start, AwayFromOne{threat, fleeingPathSize});
-    return BuildPath(start, *outcome.last);
+    const Outcome outcome =
+        Run(grid, start, AwayFromOne{threat.heightIndex, threat.widthIndex, fleeingPathSize});
+    Path path;
+    BuildPath(start.heightIndex * columns_ + start.widthIndex, outcome.last, path);
+    return path;
 }
 
 FieldSearch::Path FieldSearch::FindFleeingPath(const Grid& grid, FieldInfo& start,
                                                const std::vector<FieldInfo*>& threats,
                                                int fleeingPathFromMoreThanOneEnemySize) {
     assert(std::find(threats.begin(), threats.end(), nullptr) == threats.end());
-    const Outcome outcome =
-        Run(grid, start, AwayFromSeveral{threats, start, fleeingPathFromMoreThanOneEnemySize});
-    return BuildPath(start, *outcome.last);
-}
-
-int FieldSearch::GCostOf(const FieldInfo& field) const {
-    return field.searchGeneration == generation_ ? field.gCost : INT_MAX;
-}
-
-FieldInfo* FieldSearch::ParentOf(const FieldInfo& field) const {
-    return field.searchGeneration == generation_ ? field.parent : nullptr;
-}
-
-template <class Policy>
-FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const Policy& policy) {
-    generation_ = nextGeneration++;
-    if constexpr (Policy::kBuckets) {
-        buckets_.Clear(policy.StartKey(start));
-    } else {
-        heap_.Clear();
-    }
-    sequence_ = 0;
-    expanded_ = 0;
-
-    // The start is expanded first without being chosen, so it never needs an open entry; its
-    // hCost keeps whatever an earlier search left, exactly as in the plain formulation.
-    start.searchGeneration = generation_;
-    start.gCost = 0;
-    start.parent = nullptr;
-    FieldInfo* current = &start;
-    for (;;) {
-        // A field is never its own neighbour, so closing it before its expansion changes nothing.
-        current->searchEntry = FieldInfo::kExpanded;
-        ++expanded_;
-        Expand(grid, *current, policy);
-        if (policy.Stop(*current)) {
-            return {current, true};
-        }
-        FieldInfo* next = PopFirst<Policy>();
-        if (next == nullptr) {
-            return {current, false};
-        }
-        current = next;
-    }
-}
-
-template <class Policy>
-FieldInfo* FieldSearch::PopFirst() {
-    OpenEntry first;
-    for (;;) {
-        const bool any = Policy::kBuckets ? buckets_.Pop(first) : heap_.Pop(first);
-        if (!any) {
-            return nullptr;
-        }
-        // An entry is stale once its field was expanded through a newer, better entry.
-        if (first.field->searchEntry != FieldInfo::kExpanded) {
-            return first.field;
-        }
-    }
-}
-
-template <class Policy>
-void FieldSearch::Expand(const Grid& grid, FieldInfo& field, const Policy& policy) {
-    ForEachNeighbour(grid, field, [&](FieldInfo& neighbour, int stepCost) {
-        Consider(field, neighbour, stepCost, policy);
-    });
-}
-
-template <class Policy>
-void FieldSearch::Consider(FieldInfo& from, FieldInfo& neighbour, int stepCost,
-                           const Policy& policy) {
-    if (neighbour.occupied) {
-        return;
-    }
-    const bool touched = neighbour.searchGeneration == generation_;
-    if (touched && neighbour.searchEntry == FieldInfo::kExpanded) {
-        return;
-    }
-    const int tentative = from.gCost + stepCost;
-    if (touched && tentative >= neighbour.gCost) {
-        return;
-    }
-    const std::int64_t oldKey = touched ? Policy::Key(neighbour.gCost, neighbour.hCost) : 0;
-    neighbour.hCost = policy.Estimate(neighbour, tentative);
-    neighbour.gCost = tentative;
-    neighbour.parent = &from;
-    const std::int64_t key = Policy::Key(tentative, neighbour.hCost);
-    if (!touched) {
-        neighbour.searchGeneration = generation_;
-        neighbour.searchEntry = sequence_++;
-        const OpenEntry entry{key, neighbour.searchEntry, &neighbour};
-        if constexpr (Policy::kBuckets) {
-            buckets_.PushNew(entry);
-        } else {
-            heap_.Push(entry);
-        }
-    } else if (key != oldKey) {
-        // Keys only ever fall: a lower g lowers f, and raises the several-threat h. The new entry
-        // keeps the field's place among equal keys; the old one is skipped when it comes up.
-        assert(key < oldKey);
-        const OpenEntry entry{key, neighbour.searchEntry, &neighbour};
-        if constexpr (Policy::kBuckets) {
-            buckets_.PushImproved(entry);
-        } else {
-            heap_.Push(entry);
-        }
-    }
-}
-
-FieldSearch::Path FieldSearch::BuildPath(const FieldInfo& start, FieldInfo& last) {
+    const Outcome outcome = Run(grid, start,
+                                AwayFromSeveral{threats, start.heightIndex, start.widthIndex,
+                                                fleeingPathFromMoreThanOneEnemySize});
     Path path;
-    for (FieldInfo* field = &last; field != &start; field = field->parent) {
-        assert(field != nullptr);
-        path.push_back(field);
-    }
-    std::reverse(path.begin(), path.end());
+    BuildPath(start.heightIndex * columns_ + start.widthIndex, outcome.last, path);
     return path;
 }
 
-void FieldSearch::OpenHeap::Push(const OpenEntry& entry) {
+const FieldSearch::CellRecord* FieldSearch::RecordOf(const FieldInfo& field) const {
+    if (field.heightIndex < 0 || field.heightIndex >= rows_ || field.widthIndex < 0 ||
+        field.widthIndex >= columns_) {
+        return nullptr;
+    }
+    const CellRecord& record =
+        records_[static_cast<std::size_t>(field.heightIndex * columns_ + field.widthIndex)];
+    return record.generation == generation_ && record.entry != kBlocked ? &record : nullptr;
+}
+
+int FieldSearch::GCostOf(const FieldInfo& field) const {
+    const CellRecord* record = RecordOf(field);
+    return record != nullptr ? record->g : INT_MAX;
+}
+
+FieldInfo* FieldSearch::ParentOf(const FieldInfo& field) const {
+    const CellRecord* record = RecordOf(field);
+    return record != nullptr ? field.parent : nullptr;
+}
+
+inline void FieldSearch::OpenHeap::Push(const OpenEntry& entry) {
     entries_.push_back(entry);
     std::push_heap(entries_.begin(), entries_.end(), After);
 }
 
-bool FieldSearch::OpenHeap::Pop(OpenEntry& first) {
+inline bool FieldSearch::OpenHeap::Pop(OpenEntry& first) {
     if (entries_.empty()) {
         return false;
     }
@@ -231,62 +147,226 @@ bool LaterSequence(const auto& a, const auto& b) {
 
 }  // namespace
 
-void FieldSearch::OpenBuckets::Clear(std::int64_t lowestKey) {
-    for (Bucket& bucket : ring_) {
-        bucket.entered.clear();
-        bucket.head = 0;
-        bucket.improved.clear();
+void FieldSearch::OpenBuckets::Clear(std::int64_t lowestKey, std::size_t cellCount) {
+    for (std::uint32_t used = used_; used != 0; used &= used - 1) {
+        const int slot = std::countr_zero(used);
+        head_[static_cast<std::size_t>(slot)] = -1;
+        tail_[static_cast<std::size_t>(slot)] = -1;
+        improved_[static_cast<std::size_t>(slot)].clear();
+    }
+    used_ = 0;
+    if (next_.size() < cellCount) {
+        next_.resize(cellCount);
     }
     lowestKey_ = lowestKey;
     count_ = 0;
 }
 
-void FieldSearch::OpenBuckets::PushNew(const OpenEntry& entry) {
-    assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
-    Bucket& bucket = At(entry.key);
-    assert(bucket.entered.empty() || bucket.entered.back().sequence < entry.sequence);
-    bucket.entered.push_back(entry);
-    ++count_;
-}
-
-void FieldSearch::OpenBuckets::PushImproved(const OpenEntry& entry) {
-    assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
-    Bucket& bucket = At(entry.key);
-    bucket.improved.push_back(entry);
-    std::push_heap(bucket.improved.begin(), bucket.improved.end(),
-                   LaterSequence<OpenEntry, OpenEntry>);
-    ++count_;
-}
-
-bool FieldSearch::OpenBuckets::Pop(OpenEntry& first) {
-    if (count_ == 0) {
-        return false;
+// Inlined: the push is a few stores, well below the cost of a call.
+[[gnu::always_inline]] inline void FieldSearch::OpenBuckets::PushNew(std::int64_t key,
+                                                                     std::int32_t cell) {
+    assert(key >= lowestKey_ && key - lowestKey_ <= kMaxStepRise);
+    const std::size_t slot = Slot(key);
+    next_[static_cast<std::size_t>(cell)] = -1;
+    if (tail_[slot] < 0) {
+        head_[slot] = cell;
+    } else {
+        next_[static_cast<std::size_t>(tail_[slot])] = cell;
     }
-    for (;; ++lowestKey_) {
-        Bucket& bucket = At(lowestKey_);
-        if (bucket.Empty()) {
+    tail_[slot] = cell;
+    used_ |= std::uint32_t{1} << slot;
+    ++count_;
+}
+
+inline void FieldSearch::OpenBuckets::PushImproved(const OpenEntry& entry) {
+    assert(entry.key >= lowestKey_ && entry.key - lowestKey_ <= kMaxStepRise);
+    const std::size_t slot = Slot(entry.key);
+    std::vector<OpenEntry>& improved = improved_[slot];
+    improved.push_back(entry);
+    std::push_heap(improved.begin(), improved.end(), LaterSequence<OpenEntry, OpenEntry>);
+    used_ |= std::uint32_t{1} << slot;
+    ++count_;
+}
+
+inline bool FieldSearch::OpenBuckets::Pop(const CellRecord* records, OpenEntry& first) {
+    for (; count_ != 0; ++lowestKey_) {
+        const std::size_t slot = Slot(lowestKey_);
+        // A queued cell already expanded through an improved entry is stale: drop it here.
+        std::int32_t head = head_[slot];
+        while (head >= 0 && records[head].entry == kExpanded) {
+            head = next_[static_cast<std::size_t>(head)];
+            --count_;
+        }
+        head_[slot] = head;
+        if (head < 0) {
+            tail_[slot] = -1;
+        }
+        std::vector<OpenEntry>& improved = improved_[slot];
+        if (head < 0 && improved.empty()) {
             continue;
         }
-        const bool fromImproved =
-            !bucket.improved.empty() &&
-            (bucket.head == bucket.entered.size() ||
-             bucket.improved.front().sequence < bucket.entered[bucket.head].sequence);
-        if (fromImproved) {
-            std::pop_heap(bucket.improved.begin(), bucket.improved.end(),
-                          LaterSequence<OpenEntry, OpenEntry>);
-            first = bucket.improved.back();
-            bucket.improved.pop_back();
+        if (!improved.empty() && (head < 0 || improved.front().sequence < records[head].entry)) {
+            std::pop_heap(improved.begin(), improved.end(), LaterSequence<OpenEntry, OpenEntry>);
+            first = improved.back();
+            improved.pop_back();
         } else {
-            first = bucket.entered[bucket.head++];
-        }
-        if (bucket.Empty()) {
-            bucket.entered.clear();
-            bucket.head = 0;
+            first = {lowestKey_, records[head].entry, head};
+            head_[slot] = next_[static_cast<std::size_t>(head)];
+            if (head_[slot] < 0) {
+                tail_[slot] = -1;
+            }
         }
         --count_;
         assert(first.key == lowestKey_);
         return true;
     }
+    return false;
+}
+
+template <class Policy>
+FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const Policy& policy) {
+    rows_ = grid.Rows();
+    columns_ = grid.Columns();
+    cells_ = grid.Cells().data();
+    const std::size_t cellCount =
+        static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
+    if (records_.size() < cellCount) {
+        records_.resize(cellCount);
+    }
+    if (++generation_ == 0) {
+        // Once in four billion searches the numbers start again: no record may look current.
+        for (CellRecord& record : records_) {
+            record.generation = 0;
+        }
+        generation_ = 1;
+    }
+    if constexpr (Policy::kBuckets) {
+        buckets_.Clear(policy.Estimate(start.heightIndex, start.widthIndex, 0), cellCount);
+    } else {
+        heap_.Clear();
+    }
+    sequence_ = 0;
+    expanded_ = 0;
+
+    // The start is expanded first without being chosen, so it never needs an open entry; its
+    // hCost keeps whatever an earlier search left, exactly as in the plain formulation.
+    int row = start.heightIndex;
+    int column = start.widthIndex;
+    assert(grid.Contains(row, column) && grid(row, column) == &start);
+    int current = row * columns_ + column;
+    records_[static_cast<std::size_t>(current)] = {generation_, kExpanded, 0, -1};
+    start.gCost = 0;
+    start.parent = nullptr;
+    for (;;) {
+        // A field is never its own neighbour, so closing it before its expansion changes nothing.
+        CellRecord& here = records_[static_cast<std::size_t>(current)];
+        here.entry = kExpanded;
+        ++expanded_;
+        const bool up = row > 0;
+        const bool down = row + 1 < rows_;
+        const bool left = column > 0;
+        const bool right = column + 1 < columns_;
+        // Unrolled over the fixed order, so that each step's bound test and offset are constants.
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (
+                [&] {
+                    constexpr NeighbourStep step = kNeighbourOrder[I];
+                    if ((step.rowStep < 0 && !up) || (step.rowStep > 0 && !down) ||
+                        (step.columnStep < 0 && !left) || (step.columnStep > 0 && !right)) {
+                        return;
+                    }
+                    Consider(current, row + step.rowStep, column + step.columnStep,
+                             current + step.rowStep * columns_ + step.columnStep, step.cost,
+                             policy);
+                }(),
+                ...);
+        }
+        (std::make_index_sequence<kNeighbourOrder.size()>{});
+        if (policy.Stop(row, column)) {
+            return {current, true};
+        }
+        const int next = PopFirst<Policy>();
+        if (next < 0) {
+            return {current, false};
+        }
+        current = next;
+        row = next / columns_;
+        column = next % columns_;
+    }
+}
+
+template <class Policy>
+int FieldSearch::PopFirst() {
+    OpenEntry first;
+    for (;;) {
+        const bool any = Policy::kBuckets ? buckets_.Pop(records_.data(), first) : heap_.Pop(first);
+        if (!any) {
+            return -1;
+        }
+        // An entry is stale once its cell was expanded through a newer, better entry.
+        if (records_[static_cast<std::size_t>(first.cell)].entry != kExpanded) {
+            return first.cell;
+        }
+    }
+}
+
+// Inlined into the expansion loop: out of line, the call is most of a small search.
+template <class Policy>
+[[gnu::always_inline]] inline void FieldSearch::Consider(int from, int row, int column,
+                                                         int neighbour, int stepCost,
+                                                         const Policy& policy) {
+    CellRecord& record = records_[static_cast<std::size_t>(neighbour)];
+    const bool touched = record.generation == generation_;
+    if (touched && record.entry < 0) {
+        return;  // expanded, or found occupied earlier in this search
+    }
+    const int tentative = records_[static_cast<std::size_t>(from)].g + stepCost;
+    if (touched && tentative >= record.g) {
+        return;
+    }
+    FieldInfo& field = *cells_[neighbour];
+    if (!touched && field.occupied) {
+        // Nothing changes the grid during a search: the next look at this cell needs only its
+        // record.
+        record = {generation_, kBlocked, 0, -1};
+        return;
+    }
+    const std::int64_t oldKey = touched ? Policy::Key(record.g, field.hCost) : 0;
+    const std::int64_t h = policy.Estimate(row, column, tentative);
+    field.hCost = h;
+    field.gCost = tentative;
+    field.parent = cells_[from];
+    record.g = tentative;
+    record.parent = from;
+    const std::int64_t key = Policy::Key(tentative, h);
+    if (!touched) {
+        record.generation = generation_;
+        record.entry = sequence_++;
+        if constexpr (Policy::kBuckets) {
+            buckets_.PushNew(key, neighbour);
+        } else {
+            heap_.Push({key, record.entry, neighbour});
+        }
+    } else if (key != oldKey) {
+        // Keys only ever fall: a lower g lowers f, and raises the several-threat h. The new entry
+        // keeps the field's place among equal keys; the old one is skipped when it comes up.
+        assert(key < oldKey);
+        const OpenEntry entry{key, record.entry, neighbour};
+        if constexpr (Policy::kBuckets) {
+            buckets_.PushImproved(entry);
+        } else {
+            heap_.Push(entry);
+        }
+    }
+}
+
+void FieldSearch::BuildPath(int start, int last, Path& path) const {
+    path.clear();
+    for (int cell = last; cell != start; cell = records_[static_cast<std::size_t>(cell)].parent) {
+        assert(cell >= 0);
+        path.push_back(cells_[cell]);
+    }
+    std::reverse(path.begin(), path.end());
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "game/grid/FieldInfo.h"
 #include "game/pathfinding/NeighbourOrder.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,11 +20,14 @@ namespace game {
 /// list first, and an improved field keeps its place. Here the open list is a binary heap keyed
 /// (f or −h, entry sequence), which picks exactly that field: an improved field gets a fresh entry
 /// with its lower key and its old sequence, and the entry it leaves behind is skipped when it comes
-/// up. Each field carries the number of the search that last touched it instead of being reset.
+/// up.
 ///
-/// The working values live in the fields (`gCost`, `hCost`, `parent`), so two searches over the
-/// same fields must never interleave. One instance may serve any number of grids, one search at a
-/// time; it keeps its heap storage between calls.
+/// The search decides from a dense record per grid cell of its own (16 bytes: the number of the
+/// search that last touched the cell, its open-list entry, g and parent), numbered per search
+/// instead of reset, so that a search touches little memory. It still writes the fields' working
+/// values (`gCost`, `hCost`, `parent`) wherever the plain search writes them, so two searches over
+/// the same fields must never interleave. One instance may serve any number of grids, one search
+/// at a time; it keeps its records and open-list storage between calls.
 class FieldSearch {
 public:
     /// The grid searched: [row, column] → field, every entry non-null and with matching indices.
@@ -55,21 +60,31 @@ public:
 
     /// Number of fields the last search expanded (the start counts).
     int LastExpansionCount() const { return expanded_; }
-    /// The g cost the last search of this instance left on field, reading an untouched field as
-    /// the largest int (as if every field had been reset). Only while no other instance searched
-    /// the same fields since.
+    /// The g cost the last search of this instance gave field (a field of that search's grid),
+    /// reading an untouched field as the largest int (as if every field had been reset).
     int GCostOf(const FieldInfo& field) const;
-    /// The parent the last search of this instance left on field, or null; as for GCostOf.
+    /// The parent the last search of this instance gave field, or null; as for GCostOf.
     FieldInfo* ParentOf(const FieldInfo& field) const;
 
 private:
-    /// One entry of the open list: a field, its key (f for the route search, −h for the flee
+    /// The search's own bookkeeping for one grid cell; valid while generation is the search's.
+    struct CellRecord {
+        std::uint32_t generation = 0;
+        std::int32_t entry = 0;  // first entry into the open list, or kExpanded, or kBlocked
+        std::int32_t g = 0;
+        std::int32_t parent = -1;  // cell of the field the best route arrives from
+    };
+    static_assert(sizeof(CellRecord) == 16);
+    static constexpr std::int32_t kExpanded = -1;
+    static constexpr std::int32_t kBlocked = -2;  // occupied, as read once in this search
+
+    /// One entry of the open list: a cell, its key (f for the route search, −h for the flee
     /// searches, wide because the several-threat h sums many distances) and the order of its
     /// first entry into the open list.
     struct OpenEntry {
         std::int64_t key;
-        int sequence;
-        FieldInfo* field;
+        std::int32_t sequence;
+        std::int32_t cell;
     };
     /// The entry with the higher (key, sequence) comes later; as the standard heap's ordering,
     /// it puts the lowest pair on top. No two entries share a pair (an improved entry has a lower
@@ -92,57 +107,68 @@ private:
 
     /// The open list of the route search: with a consistent estimate every open f lies within
     /// kMaxStepRise of the lowest and the lowest never falls, so one bucket per f value in a ring
-    /// holds them all. Within a bucket, fields entered in sequence order wait in a queue and
-    /// improved fields (which keep their old sequence) in a small heap.
+    /// holds them all. Within a bucket, cells entered in sequence order wait in a queue linked
+    /// through the cells (a cell enters once per search) and improved cells (which keep their old
+    /// sequence) in a small heap.
     class OpenBuckets {
     public:
-        /// Empties the ring; no key below lowestKey will be pushed.
-        void Clear(std::int64_t lowestKey);
-        /// A field entering the open list: its sequence is the highest so far.
-        void PushNew(const OpenEntry& entry);
-        /// An improved field with its lower key and its old sequence.
+        OpenBuckets() {
+            head_.fill(-1);
+            tail_.fill(-1);
+        }
+        /// Empties the ring for a grid of cellCount cells; no key below lowestKey will be pushed.
+        void Clear(std::int64_t lowestKey, std::size_t cellCount);
+        /// A cell entering the open list with key: its sequence is the highest so far.
+        void PushNew(std::int64_t key, std::int32_t cell);
+        /// An improved cell with its lower key and its old sequence.
         void PushImproved(const OpenEntry& entry);
-        /// The first entry; false when the ring is empty.
-        bool Pop(OpenEntry& first);
+        /// The first entry by (key, sequence), reading the sequences of queued cells from
+        /// records; queued cells expanded meanwhile are dropped. False when the ring is empty.
+        bool Pop(const CellRecord* records, OpenEntry& first);
 
     private:
         static constexpr int kMaxStepRise = 2 * kMoveDiagonalCost;
         static constexpr int kRing = 32;  // a power of two above kMaxStepRise
         static_assert(kRing > kMaxStepRise);
-        struct Bucket {
-            std::vector<OpenEntry> entered;  // in sequence order, read from head
-            std::size_t head = 0;
-            std::vector<OpenEntry> improved;  // heap by sequence
-            bool Empty() const { return head == entered.size() && improved.empty(); }
-        };
-        Bucket& At(std::int64_t key) { return ring_[static_cast<std::size_t>(key) & (kRing - 1)]; }
+        static std::size_t Slot(std::int64_t key) {
+            return static_cast<std::size_t>(key) & (kRing - 1);
+        }
 
-        Bucket ring_[kRing];
+        std::array<std::int32_t, kRing> head_;  // first queued cell of each bucket, or -1
+        std::array<std::int32_t, kRing> tail_;  // last queued cell, or -1
+        std::vector<std::int32_t> next_;        // per cell: the cell queued after it, or -1
+        std::array<std::vector<OpenEntry>, kRing> improved_;  // heaps by sequence
+        std::uint32_t used_ = 0;  // bit per slot that may hold entries: only those are cleared
         std::int64_t lowestKey_ = 0;
         std::size_t count_ = 0;
     };
 
     struct Outcome {
-        FieldInfo* last;  // the field expanded last
-        bool stopped;     // the stop test passed on it
+        int last;      // the cell expanded last
+        bool stopped;  // the stop test passed on it
     };
 
     template <class Policy>
     Outcome Run(const Grid& grid, FieldInfo& start, const Policy& policy);
     template <class Policy>
-    void Expand(const Grid& grid, FieldInfo& field, const Policy& policy);
+    void Consider(int from, int row, int column, int neighbour, int stepCost, const Policy& policy);
+    /// Fills path with the route from start's cell to last's, first step first.
+    void BuildPath(int start, int last, Path& path) const;
+    /// The next open cell of the current search, skipping entries left behind by improvements;
+    /// -1 when none is left.
     template <class Policy>
-    void Consider(FieldInfo& from, FieldInfo& neighbour, int stepCost, const Policy& policy);
-    static Path BuildPath(const FieldInfo& start, FieldInfo& last);
-    /// The next open field of the current search, skipping entries left behind by improvements;
-    /// null when none is left.
-    template <class Policy>
-    FieldInfo* PopFirst();
+    int PopFirst();
+    /// The record of field's cell in the last search's grid, or null outside it.
+    const CellRecord* RecordOf(const FieldInfo& field) const;
 
     OpenHeap heap_;
     OpenBuckets buckets_;
-    std::uint64_t generation_ = 0;
-    int sequence_ = 0;
+    std::vector<CellRecord> records_;
+    FieldInfo* const* cells_ = nullptr;  // the grid of the search under way or last made
+    int rows_ = 0;
+    int columns_ = 0;
+    std::uint32_t generation_ = 0;
+    std::int32_t sequence_ = 0;
     int expanded_ = 0;
 };
 
