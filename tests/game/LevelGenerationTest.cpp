@@ -166,11 +166,12 @@ TEST(LevelGeneration, EveryAreaGetsItsObstaclesWhenTheCornersStayConnected) {
     EXPECT_GT(connectedLevels, 10);
 }
 
-// Filling every area with obstacles cuts the corners apart; the zone stays free and the corridor
-// of the empty grid is opened, including the obstacles on both corners.
+// Filling every area with obstacles cuts the corners apart and walls the dog in; the zone stays
+// free, the corridor of the empty grid is opened, including the obstacles on both corners, and so
+// is the dog's way to the hero on the empty grid.
 class FullObstacles : public ::testing::TestWithParam<int> {};
 
-TEST_P(FullObstacles, LeaveExactlyTheZoneTheDogAndTheCorridorFree) {
+TEST_P(FullObstacles, LeaveExactlyTheZoneTheDogTheCorridorAndTheDogsWayFree) {
     const int zone = GetParam();
     LevelFixture fixture;
     game::SceneValues values = EmptyLevelValues();
@@ -181,15 +182,27 @@ TEST_P(FullObstacles, LeaveExactlyTheZoneTheDogAndTheCorridorFree) {
     ASSERT_TRUE(s.corridorOpened);
     const std::set<Cell> corridor = CorridorOf(s.rows, s.columns);
     const std::set<Cell> obstacles(s.obstacles.begin(), s.obstacles.end());
+    const game::TheTerrain& terrain = *fixture.level.terrain;
+    ASSERT_TRUE(terrain.DogWayOpened());
+    std::set<Cell> dogWay;
+    for (const game::FieldInfo* field : terrain.OpenedDogWay()) {
+        dogWay.insert(Cell{field->heightIndex, field->widthIndex});
+    }
+    // The way leads from a neighbour of the dog's field to the hero's field.
+    ASSERT_FALSE(dogWay.empty());
+    EXPECT_EQ(dogWay.count(*s.player), 1u);
     for (int row = 0; row < s.rows; ++row) {
         for (int column = 0; column < s.columns; ++column) {
             const Cell cell{row, column};
             const bool expected = Distance(cell, *s.player) >= zone && cell != *s.player &&
-                                  cell != *s.dog && corridor.count(cell) == 0;
+                                  cell != *s.dog && corridor.count(cell) == 0 &&
+                                  dogWay.count(cell) == 0;
             EXPECT_EQ(obstacles.count(cell) == 1, expected) << row << "," << column;
         }
     }
     EXPECT_TRUE(Connected(fixture, fixture.Field(0, 0), fixture.Field(s.rows - 1, s.columns - 1)));
+    EXPECT_TRUE(Connected(fixture, fixture.Field(s.player->first, s.player->second),
+                          fixture.Field(s.dog->first, s.dog->second)));
     // The removed obstacles go at the end of the frame.
     fixture.host.Step();
     EXPECT_EQ(fixture.level.terrain->obstacles->ChildCount(), static_cast<int>(obstacles.size()));

@@ -22,6 +22,7 @@ from svg import (OUT, Svg, back, circle, clip_convex, ellipse, group, line, num,
                  outline, path, poly_d, polygon, polyline, rect, shaded, shaded_ellipse,
                  smooth_d, star_points, blob_points)
 from glyphs import glyph_strokes
+from goal_art import make_goal_art
 import enemy_art
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -1757,6 +1758,7 @@ def main():
     make_decorations()
     make_pickups()
     make_effects()
+    make_goal_art(save, sparkle)
     hero = make_hero()
     enemy = make_enemy()
     enemy_art.make(sys.modules[__name__])

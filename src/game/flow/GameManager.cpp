@@ -1,11 +1,14 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/actors/DrawOrder.h"
+#include "game/actors/OnPlayerEntry.h"
 #include "game/actors/Player.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
@@ -77,6 +80,13 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Update() {
+    engine::Time& clock = GetScene().Clock();
+    if (hitStopEnd_ >= 0.0 && clock.UnscaledNow() >= hitStopEnd_) {
+        hitStopEnd_ = -1.0;
+        if (clock.TimeScale() == kHitStopScale) {
+            clock.SetTimeScale(1.0f);
+        }
+    }
     // Rule 1: task sound. A request is cleared also when sound is off, so that switching sound on
     // later does not play old requests.
     if (taskCompleted) {
@@ -99,8 +109,19 @@ void GameManager::Update() {
             PlayOnce(dieSound);
         }
     }
-    // Rules 4 to 6 (bone drop, switch to the enemy task, game over) start the task and game-over
-    // sequences and join here, in that order, together with those sequences.
+    CompleteTasksWithNothingPlaced();
+    // Rule 4: bone drop, once, when the enemy task is under way and every enemy is dead.
+    if (switchToDogFeedingTask && !boneDropped && playerScript != nullptr &&
+        playerScript->allEnemysKilled) {
+        DropBone();
+    }
+    // Rule 5: switch to the enemy task, once, when every glass is collected.
+    if (!TaskExchangedToEnemyKillTask && playerScript != nullptr &&
+        playerScript->allRainbowGlassesCollected) {
+        TaskExchangedToEnemyKillTask = true;
+        StartSequence(ExchangeTaskToEnemyKillTask());
+    }
+    // Rule 6 (game over) starts its sequence here.
 
     // Rule 7: winning sound, once.
     if (gameWon && !winningSoundPlayed) {
@@ -108,6 +129,112 @@ void GameManager::Update() {
         if (soundOn) {
             PlayOnce(winningSound);
         }
+    }
+}
+
+void GameManager::HitStop(float realSeconds) {
+    engine::Time& clock = GetScene().Clock();
+    if (realSeconds <= 0.0f || clock.TimeScale() != 1.0f) {
+        return;
+    }
+    clock.SetTimeScale(kHitStopScale);
+    hitStopEnd_ = clock.UnscaledNow() + realSeconds;
+}
+
+void GameManager::CompleteTasksWithNothingPlaced() {
+    if (!gameStarted || playerScript == nullptr || terrain == nullptr || !terrain->Generated()) {
+        return;
+    }
+    // The level asked for glasses and the draws placed none: nothing to collect.
+    if (terrain->countOfRainbowGlassesToSpawn > 0 && terrain->rainbowglassesCount == 0 &&
+        !playerScript->allRainbowGlassesCollected) {
+        OnPlayerEntry::ArmHero(*playerScript, SwordAchievedEffect);
+    }
+    // The same for enemies: no last enemy, so the bone drops on the hero's field.
+    if (terrain->countOfEnemysToSpawn > 0 && terrain->enemyCount == 0 &&
+        !playerScript->allEnemysKilled) {
+        playerScript->allEnemysKilled = true;
+    }
+}
+
+void GameManager::DropBone() {
+    FieldInfo* field = fieldOfLastEnemyKilled;
+    if (field == nullptr || field->occupied) {
+        field = playerScript->currFieldOfPlayer;
+    }
+    const engine::Vec2 at =
+        field != nullptr ? field->fieldWorldPos : playerScript->Object().transform.Position().XY();
+    if (bone) {
+        engine::GameObject& copy = GetScene().Spawn(bone, {at.x, at.y, 0.0f});
+        if (engine::GameObject* sprite = copy.Child(0); sprite != nullptr && field != nullptr) {
+            DrawOrder::SetSpriteOrder(*sprite, field->orderInLayer);
+        }
+    } else {
+        GetScene().Logger().Error("the game manager has no bone to drop: the run cannot be won");
+    }
+    fieldOfLastEnemyKilled = nullptr;
+    boneDropped = true;
+    StartSequence(ExchangeTaskToDogFeedTask());
+}
+
+engine::Sequence GameManager::ExchangeTaskToEnemyKillTask() {
+    co_await engine::Wait(0.2f);
+    PlayState(UI != nullptr ? UI->RainbowglasTask : nullptr, "RainbowglasTaskDisappear");
+    taskCompleted = true;
+    co_await engine::Wait(0.5f);
+    if (UI != nullptr) {
+        if (UI->RainbowglasTask != nullptr) {
+            UI->RainbowglasTask->SetActive(false);
+        }
+        // Enemies struck during the switch have been counted already: show them, over the number
+        // actually placed, which is what the kills are counted against.
+        if (UI->EnemyKillTaskText != nullptr && playerScript != nullptr && terrain != nullptr) {
+            UI->EnemyKillTaskText->text = std::to_string(playerScript->countOfEnemysKilled) +
+                                          " / " + std::to_string(terrain->enemyCount);
+        }
+        PlayState(UI->EnemyKillTask, "EnemyKillTaskAppear");
+    }
+    co_await engine::Wait(1.0f);
+    if (UI != nullptr) {
+        if (UI->Timer != nullptr) {
+            UI->Timer->Object().SetActive(true);
+            PlayState(&UI->Timer->Object(), "TimerStart");
+        }
+        UI->timerActivated = true;
+    }
+    switchToDogFeedingTask = true;
+}
+
+engine::Sequence GameManager::ExchangeTaskToDogFeedTask() {
+    if (UI != nullptr) {
+        UI->timerActivated = false;
+        PlayState(UI->Timer != nullptr ? &UI->Timer->Object() : nullptr, "TimerBreathe");
+    }
+    co_await engine::Wait(0.2f);
+    PlayState(UI != nullptr ? UI->EnemyKillTask : nullptr, "EnemyKillTaskDisappear");
+    taskCompleted = true;
+    co_await engine::Wait(0.5f);
+    if (UI != nullptr && UI->EnemyKillTask != nullptr) {
+        UI->EnemyKillTask->SetActive(false);
+    }
+    co_await engine::Wait(0.5f);
+    if (UI != nullptr) {
+        if (UI->Timer != nullptr) {
+            UI->Timer->Object().SetActive(false);
+        }
+        PlayState(UI->DogFeedTask, "DogFeedTaskAppear");
+    }
+}
+
+void GameManager::PlayState(engine::GameObject* object, const char* state) {
+    if (object == nullptr || !object->ActiveInHierarchy()) {
+        return;
+    }
+    if (auto* animator = object->GetComponent<engine::Animator>()) {
+        animator->Play(state);
+    } else {
+        GetScene().Logger().Warning("\"" + object->name + "\" has no animator to play \"" + state +
+                                    "\"");
     }
 }
 

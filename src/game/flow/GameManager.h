@@ -57,8 +57,11 @@ public:
     FieldInfo* fieldOfLastEnemyKilled = nullptr;
     /// The start button was pressed: enemies and the dog act from then on.
     bool gameStarted = false;
-    /// The bone the last enemy drops (scene template).
+    /// The bone the last enemy drops (scene template); its sprite is on its child 0.
     engine::Template bone;
+    /// The sword's flash when a level without glasses arms the hero at the start (scene
+    /// template).
+    engine::Template SwordAchievedEffect;
     /// The interface on this manager's object, found on creation.
     UserInterface* UI = nullptr;
     /// The game-over sequence has been started; cleared by a revive.
@@ -182,14 +185,37 @@ public:
     std::vector<FieldInfo*>& CreateFleeingPath(std::vector<FieldInfo*>& finalPath,
                                                FieldInfo* startField, FieldInfo* lastField) const;
 
+    /// The weight of a blow: the game all but stops for realSeconds of real time, then runs on.
+    /// Only from full speed, so it never starts inside a pause; a pause opened meanwhile keeps
+    /// its own time scale when the hit-stop ends.
+    void HitStop(float realSeconds);
+    /// Time scale during a hit-stop.
+    static constexpr float kHitStopScale = 0.05f;
+
 protected:
     /// Time scale 1, `instance`, then the terrain, the hero, the interface and the audio source.
     void OnCreate() override;
     void OnDestroy() override;
-    /// The every-frame rules: task sound, item sound, die sound, winning sound.
+    /// The end of a hit-stop, then the every-frame rules, in order: task sound, item sound, die
+    /// sound, bone drop, switch to the enemy task, winning sound. A task with nothing placed for it
+    /// counts as done before the bone drop.
     void Update() override;
 
 private:
+    /// Glass task done, enemy task begins: the glass panel goes, the enemy panel comes with the
+    /// kills so far, and 1.7 s after the start the countdown runs and the bone may drop.
+    engine::Sequence ExchangeTaskToEnemyKillTask();
+    /// Enemy task done, dog task begins: the countdown stops, the enemy panel and the countdown go
+    /// and the dog panel comes, 1.2 s in all.
+    engine::Sequence ExchangeTaskToDogFeedTask();
+    /// A level whose rules could not be met may have placed no glass or no enemy of those it
+    /// asked for: that task is then done from the start of the run, so the run can still be won.
+    void CompleteTasksWithNothingPlaced();
+    /// Drops the bone on the field of the last enemy killed, or on the hero's field when that one
+    /// is unknown or holds an obstacle (the enemy died in its margin), and starts the switch.
+    void DropBone();
+    /// Plays state on the animator of object, when both are there and the object is shown.
+    void PlayState(engine::GameObject* object, const char* state);
     /// Plays clip once through audioSource, overlapping what it plays.
     void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip);
     /// Sets the time scale, shows or hides the dialog and the button of the other dialog.
@@ -214,6 +240,8 @@ private:
     bool switchToDogFeedingTask = false;
     /// A missing preference store has been reported.
     bool warnedNoPreferences_ = false;
+    /// Real time (the clock's unscaled seconds) at which the hit-stop ends; negative for none.
+    double hitStopEnd_ = -1.0;
 
     FieldSearch search_;
 };

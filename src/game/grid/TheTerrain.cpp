@@ -89,6 +89,12 @@ void TheTerrain::GenerateTerrain() {
     AreaList areas = CutIntoAreas();
     SpawnPlayer(areas);
     SpawnDog(areas);
+    // The dog's way to the hero while nothing stands yet, to open should the obstacles wall it in.
+    std::vector<FieldInfo*> dogWay;
+    FieldInfo* dogField = dog != nullptr ? dog->currFieldOfDog : nullptr;
+    if (dogField != nullptr) {
+        FindPath(*dogField, *playerField, dogWay);
+    }
     RemoveAllFieldsThatAreTooCloseToPlayerField(areas);
     SpawnObstacles(areas);
     SpawnItems(areas);
@@ -101,6 +107,14 @@ void TheTerrain::GenerateTerrain() {
     if (!FindPath(*allFieldInfos(0, 0), *allFieldInfos(rows - 1, columns - 1), connection)) {
         DeleteObstaclesOfAllFieldsInAList(corridor);
         corridorOpened = true;
+    }
+    // A dog the hero cannot reach makes a run that can be neither won nor lost.
+    std::vector<FieldInfo*> toDog;
+    if (dogField != nullptr && dogField != playerField &&
+        !FindPath(*playerField, *dogField, toDog)) {
+        DeleteObstaclesOfAllFieldsInAList(dogWay);
+        dogWayOpened = true;
+        openedDogWay = std::move(dogWay);
     }
 }
 

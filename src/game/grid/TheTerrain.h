@@ -108,6 +108,12 @@ public:
     bool Generated() const { return generated; }
     /// True when the generation found the corners cut apart and opened the corridor.
     bool CorridorOpened() const { return corridorOpened; }
+    /// True when the obstacles walled the dog in and the generation opened its way to the hero
+    /// (the way it had before any obstacle stood).
+    bool DogWayOpened() const { return dogWayOpened; }
+    /// The fields whose obstacles were removed to open the dog's way (from the dog's field to the
+    /// hero's), empty when none had to be.
+    const std::vector<FieldInfo*>& OpenedDogWay() const { return openedDogWay; }
     /// The hero's start field chosen by the generation, or null before it.
     FieldInfo* PlayerStartField() const { return playerField; }
 
@@ -157,6 +163,8 @@ private:
     bool generated = false;
     FieldInfo* playerField = nullptr;
     bool corridorOpened = false;
+    bool dogWayOpened = false;
+    std::vector<FieldInfo*> openedDogWay;
     FieldSearch fallbackSearch;  // only when the scene has no game manager
 };
 

@@ -3,11 +3,13 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/Dog.h"
+#include "game/actors/DogFleeingArea.h"
 
 #include <memory>
 #include <vector>
@@ -59,7 +61,16 @@ std::vector<engine::FloatKey> Swing(float length, float angle, float phase = 1.0
             {length, 0.0f}};
 }
 
-// Idle wags the tail and lets the head nod a little; "flee" switches to a quick run.
+// The same vertical offsets for every part that stands on the ground: the dog leaves it as one.
+void AddHop(engine::AnimationClip& clip, const std::vector<engine::AnimationKey>& keys) {
+    for (const char* part :
+         {"Body", "Head", "Tail", "LegFront", "LegBack", "LegFrontFar", "LegBackFar"}) {
+        clip.AddPositionOffset(part, keys);
+    }
+}
+
+// Idle wags the tail and lets the head nod a little; "flee" switches to a quick run with the
+// ears laid back; "Happy" (played when the dog is fed) is two hops with a wild wag.
 std::shared_ptr<const engine::AnimatorController> DogController() {
     auto controller = std::make_shared<engine::AnimatorController>("Dog");
     controller->AddBool("flee", false);
@@ -88,18 +99,37 @@ std::shared_ptr<const engine::AnimatorController> DogController() {
                                     {0.18f, {0.0f, 0.0f, 0.0f}},
                                     {0.27f, {0.0f, 0.03f, 0.0f}},
                                     {0.36f, {0.0f, 0.0f, 0.0f}}});
+    run->AddRotationZ("Head/Ear", {{0.0f, -35.0f}, {0.18f, -28.0f}, {0.36f, -35.0f}});
     controller->AddState("Flee", run);
+
+    auto happy = std::make_shared<engine::AnimationClip>("DogHappy", 1.0f, false);
+    AddHop(*happy, {{0.0f, {0.0f, 0.0f, 0.0f}},
+                    {0.15f, {0.0f, 0.22f, 0.0f}},
+                    {0.3f, {0.0f, 0.0f, 0.0f}},
+                    {0.45f, {0.0f, 0.16f, 0.0f}},
+                    {0.6f, {0.0f, 0.0f, 0.0f}}});
+    happy->AddRotationZ("Tail", {{0.0f, 0.0f},
+                                 {0.1f, 35.0f},
+                                 {0.2f, -10.0f},
+                                 {0.3f, 35.0f},
+                                 {0.4f, -10.0f},
+                                 {0.5f, 35.0f},
+                                 {0.7f, 0.0f}});
+    happy->AddRotationZ("Head", {{0.0f, 0.0f}, {0.15f, 12.0f}, {0.45f, 8.0f}, {0.7f, 0.0f}});
+    controller->AddState("Happy", happy);
 
     controller->AddTransition("Idle", "Flee").When("flee", true);
     controller->AddTransition("Flee", "Idle").When("flee", false);
+    controller->AddTransition("Happy", "Flee").When("flee", true);
+    controller->AddTransition("Happy", "Idle").WithExitTime(1.0f);
     return controller;
 }
 
 }  // namespace
 
-engine::Template DogTemplate::Dog(float fieldDiameter) {
+engine::Template DogTemplate::Dog(float fieldDiameter, float fleeZoneRadius) {
     auto controller = DogController();
-    return [fieldDiameter, controller](engine::GameObject& root) {
+    return [fieldDiameter, fleeZoneRadius, controller](engine::GameObject& root) {
         root.name = "Dog";
         root.transform.localScale = {fieldDiameter, fieldDiameter, 1.0f};
         // Heavy and damped: a hero that bumps into the dog barely nudges it off its field.
@@ -115,15 +145,31 @@ engine::Template DogTemplate::Dog(float fieldDiameter) {
         shadow.size = {0.7f, 0.3f};
         root.AddComponent<engine::Animator>(controller);
 
-        AddPart(root, kBody);
-        AddPart(AddPart(root, kHead), kEar);
-        AddPart(root, kTail);
+        std::vector<engine::SpriteRenderer*> parts{&shadow};
+        auto sprite = [&parts](engine::GameObject& part) -> engine::GameObject& {
+            parts.push_back(part.GetComponent<engine::SpriteRenderer>());
+            return part;
+        };
+        sprite(AddPart(root, kBody));
+        sprite(AddPart(sprite(AddPart(root, kHead)), kEar));
+        sprite(AddPart(root, kTail));
         AddPoint(root, "HeartPoint", kHeartPointOffset);
         for (const Part& leg : kLegs) {
-            AddPart(root, leg);
+            sprite(AddPart(root, leg));
         }
-        AddPoint(root, "FieldDetector", kFieldDetectorOffset);
-        root.AddComponent<game::Dog>();
+        engine::GameObject& detector = AddPoint(root, "FieldDetector", kFieldDetectorOffset);
+
+        // The flee zone around the dog, also where the dog yips at the hero coming near.
+        engine::GameObject& zone = AddPoint(root, "FleeZone", {0.0f, 0.14f});
+        engine::CircleCollider2D& area = zone.AddComponent<engine::CircleCollider2D>();
+        area.isTrigger = true;
+        area.radius = fleeZoneRadius;
+        zone.AddComponent<engine::AudioSource>();
+        zone.AddComponent<DogFleeingArea>();
+
+        game::Dog& dog = root.AddComponent<game::Dog>();
+        dog.allPartsOfDog = std::move(parts);
+        dog.fieldDetector = &detector;
     };
 }
 

@@ -49,6 +49,10 @@ GameHud::Widgets GameHud::Build(engine::Scene& scene, engine::GameObject& canvas
     engine::GameObject& hud =
         WidgetKit::Group(scene, "InGameMenu", &canvas, {0.0f, 0.0f}, {1080.0f, 1920.0f}).Object();
     w.root = &hud;
+    // Under every panel, so it never covers a counter; placed and turned by GoalPointer.
+    w.goalPointer = &WidgetKit::Picture(scene, "GoalPointer", &hud, "ui/goal_pointer", {0.0f, 0.0f},
+                                        {120.0f, 120.0f})
+                         .Object();
 
     engine::GameObject& lifeBar =
         WidgetKit::Picture(scene, "LifeBar", &hud, "ui/panel_life",
@@ -92,6 +96,8 @@ GameHud::Widgets GameHud::Build(engine::Scene& scene, engine::GameObject& canvas
                                    "EnemyKillTask", "EnemyKillTaskAppear", w.enemyKillTask);
     w.dogFeedTaskText = &AddTask(scene, hud, "DogFeedTask", "ui/panel_task_dog", "DogFeedTask",
                                  "DogFeedTaskAppear", w.dogFeedTask);
+    // One dog to feed; the dog writes "1 / 1" when it gets the bone.
+    w.dogFeedTaskText->text = "0 / 1";
 
     // The countdown's label shares its object with the panel picture; its text keeps right of
     // the clock (view-box x 124..380 of 400).

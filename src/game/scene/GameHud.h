@@ -15,7 +15,8 @@ namespace game {
 /// home and help buttons (top right), the three task panels with their counters (top centre, one
 /// shown at a time) and the countdown below them. Panels, life bar and buttons carry animators
 /// (see PanelAnimations) and stay invisible until their appear states play; the countdown's object
-/// starts inactive and is shown by the switch to the enemy task.
+/// starts inactive and is shown by the switch to the enemy task. Under them all lies the arrow that
+/// points toward the next goal off screen.
 class GameHud {
 public:
     /// The widgets the game's behaviours are given; all owned by the scene.
@@ -35,6 +36,8 @@ public:
         engine::Text* timer = nullptr;
         engine::Button* homeButton = nullptr;
         engine::Button* helpButton = nullptr;
+        /// The arrow toward the next goal off screen (GoalPointer), under the panels.
+        engine::GameObject* goalPointer = nullptr;
     };
 
     /// Builds the display, inactive, under the canvas object.

@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/Player.h"
+#include "game/actors/StrikeArea.h"
 
 #include <memory>
 #include <string>
@@ -50,11 +51,36 @@ engine::GameObject& AddPart(engine::GameObject& parent, const Part& part, bool m
     return object;
 }
 
-// Idle and walking, switched by the body's walking parameter.
+// The blow: the hand winds back, slashes forward and holds the sword out for a moment at the hit
+// before it comes back to rest. The pose then rests until the strike parameter is reset.
+std::shared_ptr<const engine::AnimationClip> StrikeClip(bool mirrored) {
+    const float side = mirrored ? -1.0f : 1.0f;
+    auto strike = std::make_shared<engine::AnimationClip>("Strike", 0.32f, false);
+    strike->AddRotationZ("Hand", {{0.0f, 0.0f},
+                                  {0.05f, -35.0f * side},
+                                  {0.11f, 100.0f * side},
+                                  {0.19f, 100.0f * side},
+                                  {0.32f, 0.0f}});
+    strike->AddRotationZ("ArmBack", {{0.0f, 0.0f}, {0.11f, -20.0f * side}, {0.32f, 0.0f}});
+    strike->AddPositionOffset("Torso", {{0.0f, {0.0f, 0.0f, 0.0f}},
+                                        {0.11f, {0.03f * side, -0.01f, 0.0f}},
+                                        {0.19f, {0.03f * side, -0.01f, 0.0f}},
+                                        {0.32f, {0.0f, 0.0f, 0.0f}}});
+    strike->AddPositionOffset("Head", {{0.0f, {0.0f, 0.0f, 0.0f}},
+                                       {0.11f, {0.03f * side, -0.01f, 0.0f}},
+                                       {0.19f, {0.03f * side, -0.01f, 0.0f}},
+                                       {0.32f, {0.0f, 0.0f, 0.0f}}});
+    return strike;
+}
+
+// Idle and walking, switched by the body's walking parameter, and the strike, which its strike
+// parameter starts from either and which ends when the parameter is reset.
 std::shared_ptr<const engine::AnimatorController> WalkingController(const std::string& parameter,
+                                                                    const std::string& strike,
                                                                     bool mirrored) {
     auto controller = std::make_shared<engine::AnimatorController>("Hero " + parameter);
     controller->AddBool(parameter, false);
+    controller->AddBool(strike, false);
     controller->AddState("Idle");
     const float swing = mirrored ? -24.0f : 24.0f;
     auto walk = std::make_shared<engine::AnimationClip>("Walk", 0.5f, true);
@@ -70,6 +96,11 @@ std::shared_ptr<const engine::AnimatorController> WalkingController(const std::s
                                       {0.375f, {0.0f, 0.02f, 0.0f}},
                                       {0.5f, {0.0f, 0.0f, 0.0f}}});
     controller->AddState("Walk", walk);
+    controller->AddState("Strike", StrikeClip(mirrored));
+    controller->AddTransition("Idle", "Strike").When(strike, true);
+    controller->AddTransition("Walk", "Strike").When(strike, true);
+    controller->AddTransition("Strike", "Walk").When(strike, false).When(parameter, true);
+    controller->AddTransition("Strike", "Idle").When(strike, false);
     controller->AddTransition("Idle", "Walk").When(parameter, true);
     controller->AddTransition("Walk", "Idle").When(parameter, false);
     return controller;
@@ -89,10 +120,12 @@ std::shared_ptr<const engine::AnimatorController> HitController() {
     return controller;
 }
 
-engine::GameObject& AddBody(engine::GameObject& root, const char* name, bool mirrored) {
+engine::GameObject& AddBody(engine::GameObject& root, const char* name, bool mirrored,
+                            engine::AudioSource& strikeSound) {
     engine::GameObject& body = root.GetScene().CreateObject(name, &root);
-    body.AddComponent<engine::Animator>(
-        WalkingController(mirrored ? "walkingLeft" : "walkingRight", mirrored));
+    body.AddComponent<engine::Animator>(WalkingController(mirrored ? "walkingLeft" : "walkingRight",
+                                                          mirrored ? "strikeLeft" : "strikeRight",
+                                                          mirrored));
     for (const Part& part : kBodyParts) {
         engine::GameObject& object = AddPart(body, part, mirrored);
         if (object.SiblingIndex() == HeroTemplate::kHand) {
@@ -108,6 +141,7 @@ engine::GameObject& AddBody(engine::GameObject& root, const char* name, bool mir
     zone.isTrigger = true;
     zone.size = {0.8f, 0.7f};
     zone.offset = {mirrored ? -0.45f : 0.45f, 0.3f};
+    strike.AddComponent<StrikeArea>().audioSource = &strikeSound;
     strike.SetActive(false);
     return body;
 }
@@ -130,9 +164,13 @@ engine::Template HeroTemplate::Hero() {
         steps.loop = true;
         root.AddComponent<engine::Animator>(HitController());
 
-        engine::GameObject& left = AddBody(root, "PlayerLeft", true);
-        engine::GameObject& right = AddBody(root, "PlayerRight", false);
+        // The strike sounds play outside the bodies, which turning hides.
+        engine::GameObject& strikeSound = root.GetScene().CreateObject("StrikeSound");
+        engine::AudioSource& strikeSource = strikeSound.AddComponent<engine::AudioSource>();
+        engine::GameObject& left = AddBody(root, "PlayerLeft", true, strikeSource);
+        engine::GameObject& right = AddBody(root, "PlayerRight", false, strikeSource);
         engine::GameObject& detector = root.GetScene().CreateObject("FieldDetector", &root);
+        strikeSound.SetParent(&root, false);
 
         Player& player = root.AddComponent<Player>();
         player.playerLeft = &left;

@@ -7,10 +7,11 @@ namespace game {
 /// The hero's object tree. Root: `Player`, tag "Player", a dynamic rigid body with a round
 /// collider at the feet, an audio source for the walking sound and an animator with the state
 /// "PellikHit". Child 0 the left body, child 1 the right body, child 2 the field detector at the
-/// feet. Each body: an animator with "walkingLeft" or "walkingRight"; children 0 far leg, 1 far
-/// arm, 2 near leg, 3 torso, 4 cape, 5 hand (child 0 sword, child 1 bone, both hidden), 6 head
-/// (child 0 eye), 7 shadow, and last the strike zone (inactive, no sprite). The left body is the
-/// right one mirrored.
+/// feet, child 3 the audio source both strike zones play through. Each body: an animator with
+/// "walkingLeft" or "walkingRight" and "strikeLeft" or "strikeRight" (states Idle, Walk and
+/// Strike); children 0 far leg, 1 far arm, 2 near leg, 3 torso, 4 cape, 5 hand (child 0 sword,
+/// child 1 bone, both hidden), 6 head (child 0 eye), 7 shadow, and last the strike zone
+/// (`StrikeArea`, inactive, no sprite). The left body is the right one mirrored.
 class HeroTemplate {
 public:
     /// Index of the hand among a body's children.

@@ -3,8 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/actors/Dog.h"
-#include "game/scene/HeroTemplate.h"
 #include "game/actors/Player.h"
+#include "game/actors/StrikeArea.h"
+#include "game/scene/EffectTemplates.h"
+#include "game/scene/HeroTemplate.h"
+#include "game/scene/PickupTemplates.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSystem.h"
 #include "game/scene/LevelTemplates.h"
@@ -57,7 +60,8 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
     for (int kind = 0; kind < LevelTemplates::kDecorationKinds; ++kind) {
         terrain.objsToSpawn.push_back(LevelTemplates::Decoration(kind, t.fieldDiameter));
     }
-    terrain.itemToSpawn = LevelTemplates::RainbowGlass(t.fieldDiameter);
+    const engine::Template swordFlash = EffectTemplates::SwordFlash(t.fieldDiameter, nullptr);
+    terrain.itemToSpawn = PickupTemplates::RainbowGlass(t.fieldDiameter, swordFlash);
     terrain.enemy = EnemyTemplate::Enemy(values, sounds != nullptr ? *sounds : SceneSounds{});
     level.terrain = &terrain;
 
@@ -68,10 +72,18 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
 
     engine::GameObject& hero = scene.Spawn(HeroTemplate::Hero(), {0.0f, 0.0f, 0.0f});
     level.player = hero.GetComponent<Player>();
+    for (StrikeArea* strike : hero.GetComponentsInChildren<StrikeArea>(true)) {
+        strike->puff = EffectTemplates::Hit(t.fieldDiameter);
+        strike->cooldown = values.strikeArea.cooldown;
+        strike->hitStop = values.strikeArea.hitStop;
+    }
 
-    engine::GameObject& dogObject =
-        scene.Spawn(DogTemplate::Dog(t.fieldDiameter), {0.0f, 0.0f, 0.0f});
+    engine::GameObject& dogObject = scene.Spawn(
+        DogTemplate::Dog(t.fieldDiameter, values.dog.fleeZoneRadius), {0.0f, 0.0f, 0.0f});
     level.dog = dogObject.GetComponent<Dog>();
+    level.dog->movingSpeed = values.dog.movingSpeed;
+    level.dog->startTime = values.dog.startTime;
+    level.dog->heart = EffectTemplates::Heart(t.fieldDiameter);
     terrain.dog = level.dog;
 
     // The interface object: the game manager finds the terrain on creation, so it comes after.
@@ -86,6 +98,8 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
     manager.fleeingPathSize = values.gameManager.fleeingPathSize;
     manager.fleeingPathFromMoreThanOneEnemySize =
         values.gameManager.fleeingPathFromMoreThanOneEnemySize;
+    manager.bone = PickupTemplates::Bone(t.fieldDiameter, nullptr);
+    manager.SwordAchievedEffect = swordFlash;
     level.gameManager = &manager;
     return level;
 }

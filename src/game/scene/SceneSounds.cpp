@@ -3,6 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
+#include <utility>
+
 namespace game {
 
 SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
@@ -15,6 +17,15 @@ SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     sounds.winning = load("winning");
     sounds.die = load("die");
     sounds.walking = load("walking");
+    sounds.strike = load("strike");
+    for (const char* cry : {"enemy_dying_1", "enemy_dying_2", "enemy_dying_3"}) {
+        if (auto clip = load(cry)) {
+            sounds.enemyDying.push_back(std::move(clip));
+        }
+    }
+    sounds.dogYip = load("dog_yip");
+    sounds.swordArmed = load("sword_armed");
+    sounds.boneDrop = load("bone_drop");
     sounds.enemyMove = load("enemy_move");
     sounds.enemyPatrol = load("enemy_patrol");
     sounds.spit = load("spit");

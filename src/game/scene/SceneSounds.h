@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class AudioClip;
@@ -21,6 +22,14 @@ struct SceneSounds {
     std::shared_ptr<const engine::AudioClip> die;
     /// The hero's walking sound (looped by the hero's audio source).
     std::shared_ptr<const engine::AudioClip> walking;
+    /// The sword's blow and the enemies' dying cries, one drawn per kill.
+    std::shared_ptr<const engine::AudioClip> strike;
+    std::vector<std::shared_ptr<const engine::AudioClip>> enemyDying;
+    /// The dog's yip while the hero is near.
+    std::shared_ptr<const engine::AudioClip> dogYip;
+    /// The sword appearing in the hero's hand, and the bone landing.
+    std::shared_ptr<const engine::AudioClip> swordArmed;
+    std::shared_ptr<const engine::AudioClip> boneDrop;
     /// An enemy's hurried steps in a chase or flight (looped by the enemy's audio source).
     std::shared_ptr<const engine::AudioClip> enemyMove;
     /// An enemy's unhurried steps on patrol (looped, heard only near the hero).

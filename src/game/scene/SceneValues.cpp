@@ -219,6 +219,15 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
     reader.Int("userInterface", "musicOn", 0, 1, u.musicOn);
     reader.Int("userInterface", "musicOff", 0, 1, u.musicOff);
 
+    reader.Float("strikeArea", "cooldown", 0.05, 5.0, values.strikeArea.cooldown);
+    reader.Float("strikeArea", "hitStop", 0.0, 0.3, values.strikeArea.hitStop);
+
+    DogValues& d = values.dog;
+    reader.Float("dog", "movingSpeed", 0.1, 100.0, d.movingSpeed);
+    reader.Float("dog", "startTime", 0.1, 60.0, d.startTime);
+    reader.Float("dog", "fleeZoneRadius", 0.1, 20.0, d.fleeZoneRadius);
+
+    reader.Int("goalPointer", "shown", 0, 1, values.goalPointer.shown);
     EnemyValues& e = values.enemy;
     reader.Float("enemy", "patrollingSpeed", 0.1, 20.0, e.patrollingSpeed);
     reader.Float("enemy", "chasingSpeed", 0.1, 20.0, e.chasingSpeed);

@@ -88,6 +88,27 @@ struct SceneValues {
         int musicOff = 0;
     };
 
+    /// The strike zones' values (JSON object "strikeArea").
+    struct StrikeAreaValues {
+        /// Seconds from a strike until the strike pose is reset.
+        float cooldown = 0.0f;
+        /// Real seconds for which a blow all but stops the game; 0 for none.
+        float hitStop = 0.0f;
+    };
+    /// The dog's values (JSON object "dog").
+    struct DogValues {
+        /// Walking speed in world units per second.
+        float movingSpeed = 0.0f;
+        /// Seconds of walking after which a route not finished is given up.
+        float startTime = 0.0f;
+        /// Radius of the flee zone around the dog, in fields.
+        float fleeZoneRadius = 0.0f;
+    };
+    /// The off-screen goal pointer's values (JSON object "goalPointer").
+    struct GoalPointerValues {
+        /// 1 shows the pointer at the screen's edge while the next goal is off screen, 0 never.
+        int shown = 0;
+    };
     /// The enemies' and their spit's values (JSON object "enemy"). Lengths are in fields.
     struct EnemyValues {
         /// Walking speeds in world units per second on patrol, in a chase and in flight. The
@@ -118,6 +139,9 @@ struct SceneValues {
     JoystickValues joystick;
     FixedJoystickValues fixedJoystick;
     UserInterfaceValues userInterface;
+    StrikeAreaValues strikeArea;
+    DogValues dog;
+    GoalPointerValues goalPointer;
     EnemyValues enemy;
 
     /// Reads and checks the file at path; throws SceneValuesError naming the file and every

@@ -8,17 +8,23 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "game/actors/Dog.h"
+#include "game/actors/DogFleeingArea.h"
 #include "game/actors/Player.h"
+#include "game/actors/StrikeArea.h"
 #include "game/ads/IntAd.h"
 #include "game/controls/CameraFollow.h"
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
+#include "game/grid/TheTerrain.h"
 #include "game/scene/BackKey.h"
 #include "game/scene/EffectTemplates.h"
+#include "game/scene/PickupTemplates.h"
 #include "game/scene/SceneSounds.h"
 #include "game/scene/SceneValues.h"
 #include "game/scene/WidgetKit.h"
+#include "game/ui/GoalPointer.h"
 #include "game/ui/UserInterface.h"
 
 #include <functional>
@@ -87,6 +93,28 @@ void BuildJoystickImages(engine::Scene& scene, engine::GameObject& canvas, Scene
     for (engine::GameObject* image : {o.floatingRing, o.floatingKnob}) {
         image->GetComponent<engine::Image>()->SetEnabled(false);
     }
+}
+
+// The level's own sounds: the strike, the dog's yip, and the templates that bring a sound along.
+void GiveLevelSounds(const SceneValues& values, const SceneSounds& sounds, LevelScene& level) {
+    engine::GameObject& hero = level.player->Object();
+    if (auto* steps = hero.GetComponent<engine::AudioSource>()) {
+        steps->clip = sounds.walking;
+    }
+    for (StrikeArea* strike : hero.GetComponentsInChildren<StrikeArea>(true)) {
+        strike->strikeClip = sounds.strike;
+        strike->onDyingClips = sounds.enemyDying;
+    }
+    for (DogFleeingArea* zone : level.dog->Object().GetComponentsInChildren<DogFleeingArea>(true)) {
+        if (zone->audioSource != nullptr) {
+            zone->audioSource->clip = sounds.dogYip;
+        }
+    }
+    const float side = values.terrain.fieldDiameter;
+    const engine::Template swordFlash = EffectTemplates::SwordFlash(side, sounds.swordArmed);
+    level.terrain->itemToSpawn = PickupTemplates::RainbowGlass(side, swordFlash);
+    level.gameManager->SwordAchievedEffect = swordFlash;
+    level.gameManager->bone = PickupTemplates::Bone(side, sounds.boneDrop);
 }
 
 // Calls handler whenever button is clicked.
@@ -187,9 +215,7 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
     // take a break on their first frame.
     GameManager::playerRevived = false;
     o.level = LevelScene::Build(scene, values, &sounds);
-    if (auto* steps = o.level.player->Object().GetComponent<engine::AudioSource>()) {
-        steps->clip = sounds.walking;
-    }
+    GiveLevelSounds(values, sounds, o.level);
 
     // Widgets in drawing order: the in-game display, the joysticks over it, then the screens
     // that cover everything.
@@ -203,6 +229,9 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
 
     SetUpCamera(values, o);
     SetUpInterface(values, sounds, o);
+    GoalPointer& pointer = o.hud.root->AddComponent<GoalPointer>();
+    pointer.pointer = o.hud.goalPointer;
+    pointer.shown = values.goalPointer.shown != 0;
     BindHandlers(o);
     return o;
 }
