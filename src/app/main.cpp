@@ -9,6 +9,7 @@
 #include "game/scene/GameScenes.h"
 #include "game/launch/LaunchOptions.h"
 #include "game/scene/SceneValues.h"
+#include "game/ui/StoredPreferences.h"
 
 #include <signal.h>
 
@@ -85,6 +86,8 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     app.SetStopFlag(&stopRequested);
     bool saved = true;
     app.onQuit = [&] { saved = SavePreferences(prefs); };
+    // A phone may end an app in the background without a word.
+    app.onLeave = [&] { SavePreferences(prefs); };
     if (!app.Open()) {
         return kExitFailure;
     }
@@ -111,6 +114,13 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
+    // A closed terminal or a logged-out session ends the game as cleanly as SIGTERM does, unless
+    // whoever started us asked for hangups to be ignored (nohup).
+    struct sigaction hangup {};
+    if (sigaction(SIGHUP, nullptr, &hangup) == 0 && hangup.sa_handler != SIG_IGN) {
+        std::signal(SIGHUP, OnStopSignal);
+        sigaddset(&stopSignals, SIGHUP);
+    }
     sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -154,7 +164,8 @@ int main(int argc, char** argv) {
     engine::Log prefsLog;  // outlives the store, which warns through it
     engine::Preferences prefs = engine::Preferences::Open(prefsPath, &prefsLog);
     if (options.level) {
-        prefs.SetInt("currLevel", *options.level);
+        game::StoredPreferences::SetInt(&prefs, game::StoredPreferences::kCurrLevel,
+                                        *options.level);
     }
 
     return options.headless ? RunHeadless(options, values, prefs)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,10 +190,27 @@ TEST_F(AudioSourceTest, SoundRunsInRealTimeWhileTheGameIsPausedByTimeScale) {
 TEST_F(AudioSourceTest, PausedBackendHoldsItsVoices) {
     AudioSource& source = AddSource(pat);
     source.Play();
-    audio.SetPaused(true);
+    audio.SetPaused(engine::PauseReason::kBackground, true);
     Frames(10);
     EXPECT_TRUE(source.IsPlaying());
-    audio.SetPaused(false);
+    audio.SetPaused(engine::PauseReason::kBackground, false);
+    Frames(4);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, EachPauseReasonIsLetGoOnItsOwn) {
+    AudioSource& source = AddSource(pat);
+    source.Play();
+    audio.SetPaused(engine::PauseReason::kBackground, true);
+    audio.SetPaused(engine::PauseReason::kAdvert, true);
+    audio.SetPaused(engine::PauseReason::kBackground, false);
+    EXPECT_TRUE(audio.Paused()) << "the advert still holds the sound";
+    EXPECT_TRUE(audio.PausedFor(engine::PauseReason::kAdvert));
+    EXPECT_FALSE(audio.PausedFor(engine::PauseReason::kBackground));
+    Frames(10);
+    EXPECT_TRUE(source.IsPlaying());
+    audio.SetPaused(engine::PauseReason::kAdvert, false);
+    EXPECT_FALSE(audio.Paused());
     Frames(4);
     EXPECT_FALSE(source.IsPlaying());
 }
@@ -210,6 +228,59 @@ TEST(AudioSourceWithoutServiceTest, UsesTheSceneOwnSilentBackend) {
 }  // namespace
 
 namespace {
+
+TEST_F(AudioSourceTest, ABusVolumeScalesOnlyItsOwnSourcesAndReachesWhatPlaysNow) {
+    AudioSource& steps = AddSource(pat);
+    steps.loop = true;
+    steps.SetVolume(0.8f);
+    AudioSource& music = AddSource(pat, "music");
+    music.bus = engine::AudioBus::kMusic;
+    music.loop = true;
+    steps.Play();
+    music.Play();
+    steps.PlayOneShot(chime, 0.5f);
+    engine::AudioSystem& system = scene.System<engine::AudioSystem>();
+
+    system.SetBusVolume(engine::AudioBus::kEffects, 0.5f);
+    EXPECT_FLOAT_EQ(audio.ClipVolume("pat"), 0.4f) << "the playing loop follows at once";
+    EXPECT_FLOAT_EQ(audio.ClipVolume("chime"), 0.2f) << "a one-shot keeps its own scale";
+    EXPECT_FLOAT_EQ(music.Volume(), 1.0f) << "a source's own volume is left as it was";
+    steps.Stop();
+    EXPECT_FLOAT_EQ(audio.ClipVolume("pat"), 1.0f) << "the music bus is untouched";
+
+    steps.Play();
+    EXPECT_FLOAT_EQ(audio.Started().back().volume, 0.4f) << "a new sound starts at the bus volume";
+
+    const struct {
+        float set;
+        float expected;
+    } cases[] = {{-1.0f, 0.0f}, {3.0f, 1.0f}, {std::nanf(""), 1.0f}, {0.25f, 0.25f}};
+    for (const auto& c : cases) {
+        system.SetBusVolume(engine::AudioBus::kMusic, c.set);
+        EXPECT_FLOAT_EQ(system.BusVolume(engine::AudioBus::kMusic), c.expected) << c.set;
+    }
+}
+
+TEST_F(AudioSourceTest, StoppingABusEndsEverySoundOfItAndNoOther) {
+    AudioSource& steps = AddSource(pat);
+    steps.loop = true;
+    AudioSource& music = AddSource(chime, "music");
+    music.bus = engine::AudioBus::kMusic;
+    music.loop = true;
+    steps.Play();
+    music.Play();
+    steps.PlayOneShot(chime);
+    engine::AudioSystem& system = scene.System<engine::AudioSystem>();
+    system.SetBusVolume(engine::AudioBus::kEffects, 0.5f);
+    steps.PlayOneShotDetached(ClipOf("puff", 0.5f));
+    EXPECT_FLOAT_EQ(audio.ClipVolume("puff"), 0.5f) << "a pool voice starts at its bus volume";
+    system.StopBus(engine::AudioBus::kEffects);
+    EXPECT_FALSE(steps.IsPlaying());
+    EXPECT_FALSE(audio.IsClipPlaying("puff")) << "the sound switched off reaches the pool too";
+    EXPECT_EQ(system.DetachedPlaying(), 0);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(audio.ClipVolume("chime"), 1.0f) << "only the music's chime is left";
+}
 
 // A projectile's sound must outlive the projectile: a detached one-shot belongs to the scene's
 // shared pool, not to its source.

@@ -65,10 +65,14 @@ TEST_F(MixerAudioBackendTest, ManyOverlappingVoicesGetMoreChannels) {
 
 TEST_F(MixerAudioBackendTest, PausedVoicesStillCountAsPlaying) {
     const engine::VoiceId voice = mixer->Start({longClip, 1.0f, false, false});
-    mixer->SetPaused(true);
+    mixer->SetPaused(engine::PauseReason::kBackground, true);
     EXPECT_TRUE(mixer->Paused());
     EXPECT_TRUE(mixer->IsPlaying(voice));
-    mixer->SetPaused(false);
+    mixer->SetPaused(engine::PauseReason::kAdvert, true);
+    mixer->SetPaused(engine::PauseReason::kBackground, false);
+    EXPECT_TRUE(mixer->Paused()) << "the advert still holds it";
+    mixer->SetPaused(engine::PauseReason::kAdvert, false);
+    EXPECT_FALSE(mixer->Paused());
     EXPECT_TRUE(mixer->IsPlaying(voice));
 }
 

@@ -188,6 +188,25 @@ INSTANTIATE_TEST_SUITE_P(
         MismatchCase{"SetIntOnFloat", false, [](Preferences& p) { p.SetInt("key", 2); }, "SetInt"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+TEST_F(PreferencesTest, RemoveLetsAKeyTakeTheOtherTypeAndReachesTheFile) {
+    Preferences prefs = Open();
+    prefs.SetFloat("fixCamera", 1.0f);
+    ASSERT_TRUE(prefs.Save().ok);
+    EXPECT_TRUE(prefs.Remove("fixCamera"));
+    EXPECT_FALSE(prefs.HasKey("fixCamera"));
+    EXPECT_FALSE(prefs.Remove("fixCamera")) << "nothing left to remove";
+    prefs.SetInt("fixCamera", 0);
+    EXPECT_EQ(prefs.TypeOf("fixCamera"), Preferences::ValueType::Int);
+    const SaveResult result = prefs.Save();
+    EXPECT_TRUE(result.wrote);
+    EXPECT_EQ(Open().TypeOf("fixCamera"), Preferences::ValueType::Int);
+
+    EXPECT_TRUE(prefs.Remove("fixCamera"));
+    EXPECT_TRUE(prefs.Save().wrote) << "a removal alone is a change";
+    EXPECT_FALSE(Open().HasKey("fixCamera"));
+    EXPECT_FALSE(prefs.Save().wrote);
+}
+
 TEST_F(PreferencesTest, MismatchesAreReportedPerKey) {
     Preferences prefs = Open();
     prefs.SetInt("a", 1);

@@ -204,6 +204,22 @@ TEST_F(EnemyStatesTest, AChaseOfAStillHeroPlansOnceAndWalksToTheHerosField) {
     EXPECT_FALSE(f.flow.audioBackend.IsClipPlaying("enemy_move")) << "stopped on leaving";
 }
 
+TEST_F(EnemyStatesTest, LeavingAChaseStopsItsSoundEvenWithTheSoundSwitchedOffMeanwhile) {
+    f.sounds.enemyMove = testsupport::TestClip("enemy_move");
+    f.Start();
+    f.PlaceHero(5, 7);
+    Enemy& enemy = f.SpawnEnemy(5, 1);
+    f.Step(2);
+    Anim(enemy).SetBool("isChasing", true);
+    f.Step(3);
+    ASSERT_TRUE(f.flow.audioBackend.IsClipPlaying("enemy_move"));
+    f.Manager().soundOn = false;
+    Anim(enemy).SetBool("isChasing", false);
+    f.Step();
+    EXPECT_FALSE(f.flow.audioBackend.IsClipPlaying("enemy_move"))
+        << "a loop left on with the sound off would play for good";
+}
+
 TEST_F(EnemyStatesTest, AHeroSteppingToAFreeFieldIsReplannedThatFrameAnOccupiedOneIsNot) {
     f.Start();
     f.PlaceHero(5, 7);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -53,7 +55,7 @@ struct PlaceCase {
 
 class FixedJoyStickPlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 
-TEST_P(FixedJoyStickPlaceTest, StickTakesTheStoredPlaceOnlyWhenItsXIsStored) {
+TEST_P(FixedJoyStickPlaceTest, StickTakesTheStoredPlaceOnlyWhenBothAreStoredKeptInTheBox) {
     const PlaceCase& c = GetParam();
     ControlsFixture f;
     f.host.GetScreen().width = c.screenWidth;
@@ -76,7 +78,7 @@ TEST_P(FixedJoyStickPlaceTest, StickTakesTheStoredPlaceOnlyWhenItsXIsStored) {
     EXPECT_TRUE(Near(ring.XY(), c.expected));
     EXPECT_EQ(knob.z, 3.0f);
     // A stored place moves the ring onto the knob, depth included; the default keeps each depth.
-    EXPECT_EQ(ring.z, c.storedX ? 3.0f : 5.0f);
+    EXPECT_EQ(ring.z, c.storedX && c.storedY ? 3.0f : 5.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,8 +88,43 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"OnlyYStored", 1080, 1920, {}, 900.0f, {756.0f, 324.0f}},
         PlaceCase{"LandscapeUsesTheWidthForBoth", 1920, 1080, {}, {}, {1344.0f, 576.0f}},
         PlaceCase{"BothStored", 1080, 1920, 500.0f, 700.0f, {500.0f, 700.0f}},
-        PlaceCase{"OnlyXStoredReadsYAsZero", 1080, 1920, 500.0f, {}, {500.0f, 0.0f}}),
+        // Half a place (a file edited by hand) would put the stick at the bottom edge.
+        PlaceCase{"OnlyXStoredMeansTheDefault", 1080, 1920, 500.0f, {}, {756.0f, 324.0f}},
+        // A place saved on another window is kept inside this screen's allowed box.
+        PlaceCase{"OffTheBoxIsClampedIntoIt", 1080, 1920, 50.0f, 1800.0f, {216.0f, 960.0f}},
+        PlaceCase{"PortraitPlaceOnALandscapeScreen", 1920, 1080, 500.0f, 1700.0f, {500.0f, 540.0f}},
+        PlaceCase{"PastTheRightEdge", 720, 1280, 5000.0f, -40.0f, {576.0f, 128.0f}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(FixedJoyStickPlaceTest, APlaceStoredAsIntsOrNotFiniteCountsAsNone) {
+    const struct {
+        const char* name;
+        std::function<void(engine::Preferences&)> store;
+    } cases[] = {
+        {"ints",
+         [](engine::Preferences& p) {
+             p.SetInt("JoystickXPos", 400);
+             p.SetInt("JoystickYPos", 500);
+         }},
+        {"x an int",
+         [](engine::Preferences& p) {
+             p.SetInt("JoystickXPos", 400);
+             p.SetFloat("JoystickYPos", 500.0f);
+         }},
+        {"y infinite",
+         [](engine::Preferences& p) {
+             p.SetFloat("JoystickXPos", 400.0f);
+             p.SetFloat("JoystickYPos", std::numeric_limits<float>::infinity());
+         }},
+    };
+    for (const auto& c : cases) {
+        ControlsFixture f;
+        c.store(f.UsePreferences());
+        f.Step();
+        EXPECT_TRUE(Near(f.fixedKnob->transform.Position().XY(), {756.0f, 324.0f})) << c.name;
+        EXPECT_TRUE(Near(f.fixedRing->transform.Position().XY(), {756.0f, 324.0f})) << c.name;
+    }
+}
 
 TEST(FixedJoyStickPlaceTest, NoPreferenceStoreMeansTheDefaultPlace) {
     ControlsFixture f;
@@ -181,7 +218,7 @@ TEST_F(FixedJoyStickTest, TargetIsTheHeroesPositionInEveryFrameTheControlIsNotHe
     EXPECT_EQ(f.hero->target, (Vec2{2.0f, -1.0f}));
 }
 
-TEST_F(FixedJoyStickTest, WithTheSoundOffTheWalkingSoundIsNeitherStartedNorStopped) {
+TEST_F(FixedJoyStickTest, WithTheSoundOffTheWalkingSoundIsNotStartedButAPlayingOneStops) {
     f.manager->soundOn = false;
     Hold(f, {kReach, 0.0f});
     f.Step(3);
@@ -196,7 +233,7 @@ TEST_F(FixedJoyStickTest, WithTheSoundOffTheWalkingSoundIsNeitherStartedNorStopp
     LetGo(f);
     f.Step(3);
     EXPECT_FALSE(f.hero->isMoving);
-    EXPECT_TRUE(f.steps->IsPlaying());
+    EXPECT_FALSE(f.steps->IsPlaying()) << "a loop left on with the sound off would play for good";
     EXPECT_EQ(f.StepsStarted(), 1);
 }
 

@@ -165,7 +165,7 @@ TEST_F(JoystickTest, RunsBeforeTheHeroSoItFacesThisFramesMove) {
     EXPECT_TRUE(f.hero->playerLeftAnim->GetBool("walkingLeft"));
 }
 
-TEST_F(JoystickTest, WithTheSoundOffTheWalkingSoundIsNeitherStartedNorStopped) {
+TEST_F(JoystickTest, WithTheSoundOffTheWalkingSoundIsNotStartedButAPlayingOneStops) {
     f.manager->soundOn = false;
     PressAndDrag({1.0f, 0.0f});
     EXPECT_FALSE(f.steps->IsPlaying());
@@ -178,7 +178,7 @@ TEST_F(JoystickTest, WithTheSoundOffTheWalkingSoundIsNeitherStartedNorStopped) {
     f.Script().Release();
     f.Step(3);
     EXPECT_FALSE(f.hero->isMoving);
-    EXPECT_TRUE(f.steps->IsPlaying());
+    EXPECT_FALSE(f.steps->IsPlaying()) << "a loop left on with the sound off would play for good";
     EXPECT_EQ(f.StepsStarted(), 1);
 }
 

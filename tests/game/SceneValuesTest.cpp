@@ -75,6 +75,8 @@ TEST(SceneValues, EveryProblemNamesItsKeyAndRange) {
          "\"userInterface.musicOn\" is 2, outside an integer from 0 to 1"},
         {"standing hero", [](json& j) { j["joystick"]["speed"] = 0; },
          "\"joystick.speed\" is 0, outside a number from 0.1 to 100"},
+        {"joystick that could vanish", [](json& j) { j["settings"]["joystickOpacityMin"] = 0; },
+         "\"settings.joystickOpacityMin\" is 0, outside a number from 0.05 to 1"},
         {"endless strike pose", [](json& j) { j["strikeArea"]["cooldown"] = 9; },
          "\"strikeArea.cooldown\" is 9, outside a number from 0.05 to 5"},
         {"frozen blow", [](json& j) { j["strikeArea"]["hitStop"] = -0.1; },

@@ -358,6 +358,27 @@ TEST_F(AppTest, F11AndAltEnterSwitchTheFullScreenAndAreNotHandedToTheGame) {
     EXPECT_TRUE(app.GetInput().GetKeyDown(engine::Key::Return)) << "Enter alone is the game's";
 }
 
+TEST_F(AppTest, LeavingCallsOnLeaveOnceEachTimeEvenInACountedRun) {
+    AppOptions options = WindowOptions();
+    options.frames = 100;  // such a run never pauses, yet a phone may still end it unasked
+    App app(options);
+    int left = 0;
+    app.onLeave = [&] { ++left; };
+    ASSERT_TRUE(app.Open());
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // still away: no second call
+    EXPECT_TRUE(app.Tick());
+    EXPECT_EQ(left, 1);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(app.Tick());
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&background);
+    EXPECT_TRUE(app.Tick());
+    EXPECT_EQ(left, 2);
+}
+
 TEST_F(AppTest, ACountedRunDoesNotPause) {
     AppOptions options = WindowOptions();
     options.frames = 3;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,7 @@ protected:
             sigemptyset(&blocked);
             sigaddset(&blocked, SIGTERM);
             sigaddset(&blocked, SIGINT);
+            sigaddset(&blocked, SIGHUP);
             posix_spawnattr_setsigmask(&attributes, &blocked);
             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
         }
@@ -162,11 +164,71 @@ TEST_F(CommandLineTest, SigtermEndsTheRunAndSaves) {
     EXPECT_NE(ReadPrefs().find("\"currLevel\": 5"), std::string::npos) << ReadPrefs();
 }
 
+// True once the process catches signal, as the kernel reports in its status (within 10 s).
+bool CatchesSignal(pid_t pid, int signal) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("SigCgt:")) {
+                const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+                if ((mask >> (signal - 1)) & 1u) {
+                    return true;
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST_F(CommandLineTest, SighupEndsTheRunAndSavesAsSigtermDoes) {
+    const pid_t pid =
+        Start({"--headless", "--frames", "2000000000", "--prefs", PrefsFile(), "--level", "6"});
+    ASSERT_TRUE(CatchesSignal(pid, SIGHUP));
+    ASSERT_EQ(kill(pid, SIGHUP), 0);
+    const Outcome outcome = Wait(pid);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+    EXPECT_NE(ReadPrefs().find("\"currLevel\": 6"), std::string::npos) << ReadPrefs();
+}
+
+TEST_F(CommandLineTest, UnderNohupAHangupIsStillIgnored) {
+    // An ignored signal stays ignored across exec, as nohup relies on.
+    const auto previous = std::signal(SIGHUP, SIG_IGN);
+    const pid_t pid =
+        Start({"--headless", "--frames", "2000000000", "--prefs", PrefsFile(), "--level", "8"});
+    std::signal(SIGHUP, previous);
+    ASSERT_TRUE(CatchesSignal(pid, SIGTERM)) << "the game is up";
+    ASSERT_EQ(kill(pid, SIGHUP), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the hangup ended the game";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const Outcome outcome = Wait(pid);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+    EXPECT_NE(ReadPrefs().find("\"currLevel\": 8"), std::string::npos) << ReadPrefs();
+}
+
+TEST_F(CommandLineTest, AWriteWithoutASaveSurvivesAKillOnceTheSceneHasLoaded) {
+    // --level writes without a save; the first scene load saves it, long before any exit.
+    const pid_t pid =
+        Start({"--headless", "--frames", "2000000000", "--prefs", PrefsFile(), "--level", "7"});
+    bool stored = false;
+    for (int attempt = 0; attempt < 1000 && !stored; ++attempt) {
+        stored = ReadPrefs().find("\"currLevel\": 7") != std::string::npos;
+        if (!stored) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    Wait(pid);
+    EXPECT_TRUE(stored) << "nothing was on disk while the game ran";
+    EXPECT_NE(ReadPrefs().find("\"currLevel\": 7"), std::string::npos) << ReadPrefs();
+}
+
 // A SIGTERM sent before the game has even reached main: held back by the mask it was started
 // with, it arrives the moment the game unblocks it, and the run still saves --level.
 TEST_F(CommandLineTest, SigtermBeforeTheFirstFrameStillSavesTheLevel) {
-    for (const int stop : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(stop == SIGTERM ? "SIGTERM" : "SIGINT");
+    for (const int stop : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(stop == SIGTERM ? "SIGTERM" : stop == SIGINT ? "SIGINT" : "SIGHUP");
         fs::remove(PrefsFile());
         const pid_t pid = Start(
             {"--headless", "--frames", "2000000000", "--prefs", PrefsFile(), "--level", "7"}, true);
@@ -203,7 +265,8 @@ TEST_F(CommandLineTest, AScreenshotRunNeedsNoDisplayAndWritesAPicture) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }
 
-TEST_F(CommandLineTest, PreferencesInAMissingFolderAreReportedOnceForOpeningAndOnceForSaving) {
+TEST_F(CommandLineTest,
+       PreferencesInAMissingFolderAreReportedOnceOnOpeningAndOnlyByTheStoreOnSaving) {
     const std::string prefs = (folder / "missing" / "prefs.json").string();
     const Outcome outcome = Run({"--headless", "--frames", "2", "--level", "4", "--prefs", prefs});
     EXPECT_EQ(outcome.exitCode, 1) << "the level could not be kept";
@@ -216,8 +279,9 @@ TEST_F(CommandLineTest, PreferencesInAMissingFolderAreReportedOnceForOpeningAndO
         return n;
     };
     EXPECT_EQ(count("does not exist"), 1u) << outcome.errors;
-    EXPECT_EQ(count("preferences: "), 2u) << "one line on opening, one on saving\n"
-                                          << outcome.errors;
+    // Each failed save attempt says so once, through the store alone.
+    EXPECT_GE(count("save failed"), 1u) << outcome.errors;
+    EXPECT_EQ(count("were not saved"), 0u) << outcome.errors;
 }
 
 TEST_F(CommandLineTest, WithoutADisplayAWindowedRunSaysSoAndExitsWithCodeOne) {

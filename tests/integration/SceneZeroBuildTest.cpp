@@ -6,6 +6,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Dog.h"
@@ -210,6 +212,17 @@ TEST_F(SceneZeroBuildTest, EveryButtonIsLargeEnoughForAFinger) {
         const engine::Vec2 size = button->Object().GetComponent<engine::RectTransform>()->size;
         EXPECT_GE(size.x, 120.0f) << button->Object().name;
         EXPECT_GE(size.y, 120.0f) << button->Object().name;
+    }
+    // Switches and bars too: at least a fingertip high (a bar is long anyway).
+    for (engine::Toggle* toggle : Scene().FindObjectsOfType<engine::Toggle>(true)) {
+        EXPECT_GE(toggle->Object().GetComponent<engine::RectTransform>()->size.y, 120.0f)
+            << toggle->Object().name;
+    }
+    for (engine::Slider* slider : Scene().FindObjectsOfType<engine::Slider>(true)) {
+        if (slider->IsInteractable()) {
+            EXPECT_GE(slider->Object().GetComponent<engine::RectTransform>()->size.y, 120.0f)
+                << slider->Object().name;
+        }
     }
 }
 

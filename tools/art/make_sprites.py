@@ -22,6 +22,7 @@ from svg import (OUT, Svg, back, circle, clip_convex, ellipse, group, line, num,
                  outline, path, poly_d, polygon, polyline, rect, shaded, shaded_ellipse,
                  smooth_d, star_points, blob_points)
 from glyphs import glyph_strokes
+from settings_art import make_settings_art
 from goal_art import make_goal_art
 import enemy_art
 
@@ -1203,8 +1204,7 @@ def make_controls():
             circle(128, 128, 62, fill="none", stroke="#c9d6e3", stroke_width=8),
             ellipse(98, 82, 34, 20, fill=WHITE, transform="rotate(-30 98 82)"))
     save("ui/joystick_knob.svg", svg, "Controls", "joystick knob", "centre",
-         "`innerCircle` of `FixedJoyStick` (`fJSiC`) and `Joystick`; the dragged circle `innerCirlce` "
-         "of the placement screen")
+         "`innerCircle` of `FixedJoyStick` (`fJSiC`) and `Joystick`")
 
     for state in ("on", "off"):
         svg = Svg(240, 128, "Toggle switch, %s." % state)
@@ -1222,18 +1222,18 @@ def make_controls():
                                                               num(kx + 17), num(kx - 17)),
                          fill="none", stroke=base, stroke_width=10, stroke_linecap="round"))
         save("ui/toggle_%s.svg" % state, svg, "Controls", "toggle switch %s" % state, "centre",
-             "settings toggles `fixCamera`, `fixJoystick` (%s state)" % state)
+             "settings toggles `fixCamera`, `fixJoystick` and the left-handed layout (%s state)" % state)
 
     svg = Svg(720, 72, "Slider track.")
     svg.add(rect(8, 8, 704, 56, 28, fill=PANEL, fill_opacity=0.9, stroke=OUT, stroke_width=12),
             rect(8, 8, 704, 56, 28, fill="none", stroke=PANEL_BORDER, stroke_width=6))
     save("ui/slider_track.svg", svg, "Controls", "slider track", "centre",
-         "revive countdown bar `slider` background")
+         "revive countdown bar `slider` background; settings sliders")
     svg = Svg(720, 72, "Slider fill (stretch or crop horizontally by the value).")
     svg.add(rect(14, 14, 692, 44, 22, fill="#e29a12"), rect(14, 14, 692, 30, 15, fill="#ffc933"),
             rect(30, 19, 660, 8, 4, fill=WHITE, fill_opacity=0.45))
     save("ui/slider_fill.svg", svg, "Controls", "slider fill (golden)", "centre",
-         "revive countdown bar fill, `sliderImage`")
+         "revive countdown bar fill, `sliderImage`; settings sliders")
     svg = Svg(120, 120, "Slider knob: a small heart medallion.")
     svg.add(circle(60, 60, 48, **back(6)), circle(60, 60, 48, fill="#dfe7ef"),
             circle(57, 57, 42, fill=WHITE))
@@ -1767,6 +1767,7 @@ def main():
     make_hud_icons()
     make_panels()
     make_controls()
+    make_settings_art(save)
     make_prestige()
     make_advert(hero, dog, enemy)
     write_catalogue(hero, enemy, dog)

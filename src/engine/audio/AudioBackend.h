@@ -12,6 +12,13 @@ class Log;
 /// Names one playing sound of a backend; 0 names none.
 using VoiceId = std::uint64_t;
 
+/// Why the sound stands still. Each reason is held and let go on its own, so ending one (the app
+/// is back in front) does not end another (an advert still shows).
+enum class PauseReason : unsigned { kBackground = 1u << 0, kAdvert = 1u << 1 };
+
+/// Where a source's sounds belong: each bus has its own volume (a music and an effects slider).
+enum class AudioBus { kEffects, kMusic };
+
 /// What to start: a clip at a volume, once or looping. oneShot says it came from PlayOneShot
 /// (only recorded, for tests).
 struct VoiceRequest {
@@ -39,10 +46,15 @@ public:
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     /// Stops every voice.
     virtual void StopAll() = 0;
-    /// Holds every voice where it is (the app went to the background) or lets them go on.
-    virtual void SetPaused(bool paused) = 0;
-    /// True while paused.
-    virtual bool Paused() const = 0;
+    /// Holds every voice where it is while at least one reason is held; paused false lets that
+    /// reason go, and the voices go on once no reason is left.
+    void SetPaused(PauseReason reason, bool paused);
+    /// True while any reason holds the sound.
+    bool Paused() const { return pauseReasons_ != 0; }
+    /// True while reason holds the sound.
+    bool PausedFor(PauseReason reason) const {
+        return (pauseReasons_ & static_cast<unsigned>(reason)) != 0;
+    }
     /// Lets realSeconds pass: the silent backend ends finished voices; a device backend tidies up.
     /// Called once a frame by the AudioSystem.
     virtual void Advance(float realSeconds) = 0;
@@ -50,6 +62,13 @@ public:
     /// The backend for the app: silent when mute, otherwise the mixer on the default device, or
     /// silent with one warning in log when no device can be opened.
     static std::unique_ptr<AudioBackend> Create(bool mute, Log& log);
+
+protected:
+    /// Holds or releases every voice; called only when Paused() changes.
+    virtual void ApplyPaused(bool paused) = 0;
+
+private:
+    unsigned pauseReasons_ = 0;
 };
 
 }  // namespace engine

@@ -26,8 +26,12 @@ void AudioSource::OnDestroy() {
     Stop();
 }
 
-float AudioSource::EffectiveVolume(float scale) const {
-    return muted_ ? 0.0f : std::clamp(volume_ * scale, 0.0f, 1.0f);
+float AudioSource::EffectiveVolume(float scale) {
+    if (muted_) {
+        return 0.0f;
+    }
+    const float busVolume = GetScene().System<AudioSystem>().BusVolume(bus);
+    return std::clamp(volume_ * scale * busVolume, 0.0f, 1.0f);
 }
 
 void AudioSource::ApplyVolume() {
@@ -119,7 +123,7 @@ void AudioSource::PlayOneShotDetached(std::shared_ptr<const AudioClip> oneShot, 
     }
     const float scale = std::max(volumeScale, 0.0f);
     GetScene().System<AudioSystem>().StartDetached(
-        {std::move(oneShot), EffectiveVolume(scale), false, true});
+        {std::move(oneShot), EffectiveVolume(scale), false, true}, bus);
 }
 
 void AudioSource::Stop() {

@@ -11,7 +11,8 @@ namespace engine {
 
 /// Plays sounds from its object: one main clip (Play, Stop, loop) and any number of overlapping
 /// one-shots (PlayOneShot). Sound plays in real time, unaffected by the time scale. Deactivating,
-/// disabling or removing the object stops everything it plays.
+/// disabling or removing the object stops everything it plays. What it plays is heard at its own
+/// volume times the volume of its bus (AudioSystem::SetBusVolume).
 class AudioSource : public Component {
 public:
     AudioSource() = default;
@@ -25,6 +26,8 @@ public:
     bool loop = false;
     /// Starts the main clip whenever the source becomes active and enabled (music).
     bool playOnEnable = false;
+    /// The bus whose volume this source's sounds follow; set it before the first sound.
+    AudioBus bus = AudioBus::kEffects;
 
     /// Volume 0 to 1 of everything the source plays.
     float Volume() const { return volume_; }
@@ -51,6 +54,8 @@ public:
     bool IsPlaying() const;
 
 protected:
+    friend class AudioSystem;
+
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -63,7 +68,7 @@ private:
 
     AudioBackend* PrepareBackend();
     bool CanStart(const std::shared_ptr<const AudioClip>& sound, const char* what);
-    float EffectiveVolume(float scale) const;
+    float EffectiveVolume(float scale);
     void ApplyVolume();
 
     float volume_ = 1.0f;

@@ -1,7 +1,11 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -10,12 +14,37 @@ AudioBackend& AudioSystem::Backend() {
     return service != nullptr ? *service : internal_;
 }
 
-VoiceId AudioSystem::StartDetached(VoiceRequest request) {
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+    busVolumes_[Index(bus)] = std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+    // Inactive sources too: their sounds may still be finishing on the backend.
+    for (AudioSource* source : scene_.FindObjectsOfType<AudioSource>(true)) {
+        if (source->bus == bus) {
+            source->ApplyVolume();
+        }
+    }
+}
+
+void AudioSystem::StopBus(AudioBus bus) {
+    for (AudioSource* source : scene_.FindObjectsOfType<AudioSource>(true)) {
+        if (source->bus == bus) {
+            source->Stop();
+        }
+    }
+    std::erase_if(detached_, [bus](const Detached& shot) {
+        if (shot.bus != bus) {
+            return false;
+        }
+        shot.backend->Stop(shot.voice);
+        return true;
+    });
+}
+
+VoiceId AudioSystem::StartDetached(VoiceRequest request, AudioBus bus) {
     request.loop = false;  // a pool voice must end by itself
     AudioBackend& backend = Backend();
     const VoiceId voice = backend.Start(request);
     if (voice != 0) {
-        detached_.push_back({&backend, voice});
+        detached_.push_back({&backend, voice, bus});
     }
     return voice;
 }

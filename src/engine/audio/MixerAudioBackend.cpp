@@ -137,7 +137,7 @@ VoiceId MixerAudioBackend::Start(const VoiceRequest& request) {
         log_.Error("cannot play sound \"" + request.clip->Name() + "\": " + Mix_GetError());
         return 0;
     }
-    if (paused_) {
+    if (Paused()) {
         Mix_Pause(channel);
     }
     const VoiceId id = nextVoice_++;
@@ -181,8 +181,7 @@ void MixerAudioBackend::StopAll() {
     voices_.clear();
 }
 
-void MixerAudioBackend::SetPaused(bool paused) {
-    paused_ = paused;
+void MixerAudioBackend::ApplyPaused(bool paused) {
     if (paused) {
         Mix_Pause(-1);
     } else {

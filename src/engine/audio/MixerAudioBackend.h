@@ -35,8 +35,6 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     void SetVolume(VoiceId voice, float volume) override;
     void StopAll() override;
-    void SetPaused(bool paused) override;
-    bool Paused() const override { return paused_; }
     void Advance(float realSeconds) override;
 
     /// Device sample rate in frames per second.
@@ -45,6 +43,9 @@ public:
     int CachedClipCount() const { return static_cast<int>(cache_.size()); }
     /// Number of mixer channels allocated now.
     int ChannelCount() const { return static_cast<int>(owners_.size()); }
+
+protected:
+    void ApplyPaused(bool paused) override;
 
 private:
     struct CachedClip {
@@ -67,7 +68,6 @@ private:
     std::map<VoiceId, int> voices_;
     std::vector<VoiceId> owners_;  // per mixer channel: the voice last started on it
     VoiceId nextVoice_ = 1;
-    bool paused_ = false;
     bool warnedFull_ = false;
 };
 

@@ -39,7 +39,7 @@ void SilentAudioBackend::StopAll() {
 }
 
 void SilentAudioBackend::Advance(float realSeconds) {
-    if (paused_ || !(realSeconds > 0.0f)) {
+    if (Paused() || !(realSeconds > 0.0f)) {
         return;
     }
     clock_ += realSeconds;
@@ -67,6 +67,19 @@ bool SilentAudioBackend::IsClipPlaying(const std::string& clipName) const {
 float SilentAudioBackend::VoiceVolume(VoiceId voice) const {
     auto it = voices_.find(voice);
     return it != voices_.end() && Playing(it->second) ? it->second.volume : -1.0f;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+float SilentAudioBackend::ClipVolume(const std::string& clipName) const {
+    for (const auto& [id, voice] : voices_) {
+        if (Playing(voice) && voice.clip->Name() == clipName) {
+            return voice.volume;
+        }
+    }
+    return -1.0f;
 }
 
 }  // namespace engine

@@ -30,8 +30,6 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     void SetVolume(VoiceId voice, float volume) override;
     void StopAll() override;
-    void SetPaused(bool paused) override { paused_ = paused; }
-    bool Paused() const override { return paused_; }
     void Advance(float realSeconds) override;
 
     /// Seconds that have passed (while not paused).
@@ -48,6 +46,11 @@ public:
     bool IsClipPlaying(const std::string& clipName) const;
     /// The volume of a playing voice, or -1 for one that does not play.
     float VoiceVolume(VoiceId voice) const;
+    /// The volume of the first playing voice of the named clip, or -1 when none plays it.
+    float ClipVolume(const std::string& clipName) const;
+
+protected:
+    void ApplyPaused(bool) override {}
 
 private:
     struct Voice {
@@ -65,7 +68,6 @@ private:
     std::deque<StartedSound> started_;
     VoiceId nextVoice_ = 1;
     double clock_ = 0.0;
-    bool paused_ = false;
 };
 
 }  // namespace engine

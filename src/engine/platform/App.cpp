@@ -259,12 +259,13 @@ void App::SetPaused(bool paused) {
         redrawNeeded_ = true;  // the notice is still on the screen
     }
     if (AudioBackend* audio = scene_.Service<AudioBackend>()) {
-        audio->SetPaused(paused);  // a phone game falls silent in the background
+        audio->SetPaused(PauseReason::kBackground, paused);  // a phone falls silent away
     }
     lastCounter_ = SDL_GetPerformanceCounter();  // the time away does not count
 }
 
 void App::HandleEvent(const SDL_Event& event) {
+    const bool wasAway = minimised_ || unfocused_ || inBackground_;
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -339,6 +340,14 @@ void App::HandleEvent(const SDL_Event& event) {
                 sdlInput_.Handle(event);
             }
             return;
+    }
+    const bool away = minimised_ || unfocused_ || inBackground_;
+    if (away && !wasAway && onLeave) {
+        try {
+            onLeave();
+        } catch (const std::exception& e) {
+            scene_.Logger().Error(std::string("leaving failed: ") + e.what());
+        }
     }
     UpdatePause();
 }

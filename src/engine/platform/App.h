@@ -54,6 +54,9 @@ public:
 
     /// Called once when the loop ends cleanly (to save preferences), before the window closes.
     std::function<void()> onQuit;
+    /// Called each time the app goes to the background, is minimised or loses focus (to save
+    /// preferences while a phone may still end the app unasked), whether or not the loop pauses.
+    std::function<void()> onLeave;
 
     /// Runs the frame loop until quit; returns the exit status: 0 after a clean quit, 1 when the
     /// window could not open, 2 when the screenshot could not be saved.

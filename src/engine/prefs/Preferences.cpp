@@ -634,6 +634,14 @@ void Preferences::SetFloat(const std::string& key, float value) {
     }
 }
 
+bool Preferences::Remove(const std::string& key) {
+    if (values_.erase(key) == 0) {
+        return false;
+    }
+    dirty_ = true;
+    return true;
+}
+
 SaveResult Preferences::Save() {
     auto fail = [this](int errorCode, const std::string& error) {
         Warn("save failed: " + error);

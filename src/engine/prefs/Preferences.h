@@ -93,6 +93,10 @@ public:
     /// Ignored and logged if key holds an int or is not valid UTF-8.
     void SetFloat(const std::string& key, float value);
 
+    /// Removes key and its value, whichever type it held; false when it held none. Lets a caller
+    /// replace a value of the wrong type (a hand-edited file) that SetInt or SetFloat refuse.
+    bool Remove(const std::string& key);
+
     /// Writes the whole store to Path() atomically (temporary file, fsync, rename, folder fsync).
     /// Does nothing and succeeds when nothing changed since the last successful save. On failure
     /// the reason is returned and logged, the values stay in memory and a later Save retries.

@@ -12,7 +12,7 @@ void EnemySound::StartMoving(engine::AudioSource* source) {
 }
 
 void EnemySound::StopMoving(engine::AudioSource* source) {
-    if (source != nullptr && source->IsPlaying() && SoundOn()) {
+    if (source != nullptr && source->IsPlaying()) {
         source->Stop();
     }
 }

@@ -7,8 +7,8 @@ class AudioSource;
 namespace game {
 
 /// The enemy's movement sound, shared by the chase and the flight: one looping source per enemy,
-/// started and stopped only while the game's sound is on (a sound left playing when the sound was
-/// switched off is not stopped by the states).
+/// started only while the game's sound is on and stopped whatever the switch, so a loop never
+/// outlives the chase or flight that started it.
 class EnemySound {
 public:
     /// Starts the source's clip when it is not playing; nothing for a null or inactive source.

@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
+#include "game/ui/StoredPreferences.h"
+
+#include <optional>
 
 namespace game {
 namespace {
@@ -34,9 +36,9 @@ void CameraFollow::OnStart() {
         GetScene().Logger().Warning("the camera has no hero to follow");
     }
     fixedCamera = true;
-    if (const engine::Preferences* prefs = GetScene().Service<engine::Preferences>();
-        prefs != nullptr && prefs->HasKey("fixCamera")) {
-        fixedCamera = prefs->GetInt("fixCamera") == 1;
+    if (const std::optional<int> stored = StoredPreferences::Int(StoredPreferences::Of(GetScene()),
+                                                                 StoredPreferences::kFixCamera)) {
+        fixedCamera = *stored == 1;
     }
     camera_ = engine::Camera::Main(GetScene());
 }

@@ -8,18 +8,14 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
 #include "game/actors/Player.h"
+#include "game/controls/FixedStickPlace.h"
 #include "game/controls/HeroMotion.h"
 #include "game/controls/Joystick.h"
 #include "game/controls/SteeringKeys.h"
 
+#include <optional>
+
 namespace game {
-namespace {
-
-// The default place as fractions of the screen width (both, the height too).
-constexpr float kDefaultX = 0.7f;
-constexpr float kDefaultY = 0.3f;
-
-}  // namespace
 
 float FixedJoyStick::distance() const {
     return distanceCost > 0.0f ? ScreenWidth() / distanceCost : 0.0f;
@@ -57,19 +53,22 @@ void FixedJoyStick::OnStart() {
         return;
     }
     const engine::Preferences* prefs = GetScene().Service<engine::Preferences>();
-    if (prefs != nullptr && prefs->HasKey("JoystickXPos")) {
-        // Both stored together by the placement screen; the ring takes the knob's depth.
-        innerCircle->transform.SetPosition({prefs->GetFloat("JoystickXPos"),
-                                            prefs->GetFloat("JoystickYPos"),
-                                            innerCircle->transform.Position().z});
+    const engine::Screen* screen = GetScene().Service<engine::Screen>();
+    const float width = ScreenWidth();
+    const float height =
+        static_cast<float>(screen != nullptr ? screen->height : engine::Screen::kDefaultHeight);
+    if (const std::optional<engine::Vec2> stored = FixedStickPlace::Stored(prefs)) {
+        // A place saved on another screen size is brought into this screen's allowed box, so the
+        // stick can never stand off screen. The ring takes the knob's depth.
+        const engine::Vec2 place =
+            FixedStickPlace::Clamp(*stored, FixedStickPlace::Allowed(width, height));
+        innerCircle->transform.SetPosition({place, innerCircle->transform.Position().z});
         outerCircle->transform.SetPosition(innerCircle->transform.Position());
         return;
     }
-    const float width = ScreenWidth();
-    innerCircle->transform.SetPosition(
-        {kDefaultX * width, kDefaultY * width, innerCircle->transform.Position().z});
-    outerCircle->transform.SetPosition(
-        {kDefaultX * width, kDefaultY * width, outerCircle->transform.Position().z});
+    const engine::Vec2 place = FixedStickPlace::Default(width, FixedStickPlace::LeftHanded(prefs));
+    innerCircle->transform.SetPosition({place, innerCircle->transform.Position().z});
+    outerCircle->transform.SetPosition({place, outerCircle->transform.Position().z});
 }
 
 void FixedJoyStick::Update() {

@@ -22,8 +22,10 @@ class Player;
 ///
 /// Sits on the main camera's object next to the floating Joystick and does nothing with its own
 /// stick while that one is enabled. Positions are screen pixels of the two image objects (bottom
-/// left origin); the stick's place is taken on start from "JoystickXPos"/"JoystickYPos" when
-/// stored, else (0.7 × W, 0.3 × W) for a screen W pixels wide. Runs before the hero in every
+/// left origin); the stick's place is taken on start from "JoystickXPos"/"JoystickYPos" when both
+/// are stored as floats, moved into the placement screen's allowed box of the present screen,
+/// else the default place (0.7 × W, 0.3 × W) for a screen W pixels wide, or (0.3 × W, 0.3 × W)
+/// with the left-handed layout. Runs before the hero in every
 /// frame, so the hero faces this frame's move.
 ///
 /// Keys (desktop comfort): while no finger is on the screen and the control is not held, held

@@ -38,7 +38,8 @@ void HeroMotion::StartWalkingSound(engine::AudioSource* source) {
 }
 
 void HeroMotion::StopWalkingSound(engine::AudioSource* source) {
-    if (source != nullptr && source->IsPlaying() && SoundOn()) {
+    // Not gated by the sound switch: a loop started while it was on must still end.
+    if (source != nullptr && source->IsPlaying()) {
         source->Stop();
     }
 }

@@ -32,8 +32,8 @@ public:
     /// Starts the walking sound when it is not playing and the game's sound is on; does nothing
     /// for a null or inactive source.
     static void StartWalkingSound(engine::AudioSource* source);
-    /// Stops the walking sound when it plays and the game's sound is on (with the sound off the
-    /// joysticks leave it alone); does nothing for a null source.
+    /// Stops the walking sound when it plays, whatever the sound switch (a loop started while the
+    /// sound was on must end); does nothing for a null source.
     static void StopWalkingSound(engine::AudioSource* source);
 
     /// `gameStarted` of the current game manager; false without one.

@@ -77,8 +77,9 @@ void Joystick::Update() {
     const float heroDepth = player->transform.Position().z;
     pointB = camera->ScreenToWorld({touch.position, heroDepth}).XY();
     engine::Vec2 offset = pointB - pointA;
-    if (offset.Length() > kMaxKnobDistance) {
-        offset = offset.Normalized() * kMaxKnobDistance;
+    const float reach = kMaxKnobDistance * (sizeScale > 0.0f ? sizeScale : 1.0f);
+    if (offset.Length() > reach) {
+        offset = offset.Normalized() * reach;
     }
     MovePlayer(offset);
     HeroMotion::StartWalkingSound(playerAudioSource);

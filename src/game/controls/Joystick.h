@@ -35,7 +35,7 @@ class Joystick : public engine::Behaviour {
 public:
     /// Runs this much earlier than the default order, which the hero (`Player`) keeps.
     static constexpr int kExecutionOrder = -20;
-    /// Longest offset of the knob from the centre, world units.
+    /// Longest offset of the knob from the centre at size 1, world units.
     static constexpr float kMaxKnobDistance = 0.6f;
 
     /// The hero's root object (scene reference).
@@ -53,6 +53,9 @@ public:
     engine::GameObject* innerCircle = nullptr;
     engine::GameObject* outerCircle = nullptr;
     engine::AudioSource* playerAudioSource = nullptr;
+    /// The player's joystick size (1 the scene's size): the knob's reach grows with the pictures,
+    /// so it still ends at the ring's edge.
+    float sizeScale = 1.0f;
 
     int ExecutionOrder() const override { return kExecutionOrder; }
 

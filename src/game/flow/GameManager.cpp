@@ -14,6 +14,7 @@
 #include "game/grid/TheTerrain.h"
 #include "game/pathfinding/NeighbourOrder.h"
 #include "game/ui/UserInterface.h"
+#include "game/ui/StoredPreferences.h"
 
 #include <algorithm>
 #include <cassert>
@@ -277,7 +278,8 @@ void GameManager::OnHelpButtonDeselect() {
 
 void GameManager::Destroyyyyy() {
     engine::Preferences* prefs = PreferenceStore();
-    if (prefs != nullptr && prefs->HasKey(kLevelKey)) {
+    // A level stored as a float counts as none, as on a first launch: nothing is stored.
+    if (StoredPreferences::Int(prefs, kLevelKey).has_value()) {
         prefs->SetInt(kLevelKey, 1);
     }
 }
@@ -305,9 +307,8 @@ void GameManager::SetLevel() {
         GetScene().Logger().Info("level entry \"" + levelSetter->text +
                                  "\" is below level 1; the stored level stays");
     } else {
-        if (engine::Preferences* prefs = PreferenceStore()) {
-            prefs->SetInt(kLevelKey, *value);
-        }
+        // Also over a level stored as a float, which no reader takes.
+        StoredPreferences::SetInt(PreferenceStore(), kLevelKey, *value);
     }
     GetScene().LoadScene(0);
 }

@@ -2,32 +2,29 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/grid/LevelTable.h"
 #include "game/grid/TheTerrain.h"
+#include "game/ui/BackgroundTrack.h"
+#include "game/ui/StoredPreferences.h"
 #include "game/ui/UserInterface.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 namespace {
 
 // The stored "currLevel", when the host gave the scene a preference store holding one.
 std::optional<int> StoredLevel(engine::Scene& scene) {
-    const engine::Preferences* prefs = scene.Service<engine::Preferences>();
-    if (prefs == nullptr || !prefs->HasKey("currLevel")) {
-        return std::nullopt;
-    }
-    return prefs->GetInt("currLevel");
+    return StoredPreferences::Int(StoredPreferences::Of(scene), StoredPreferences::kCurrLevel);
 }
 
 // A stored switch: its value, or 1 (on) when the key is absent.
-int StoredSwitch(engine::Scene& scene, const char* key) {
-    const engine::Preferences* prefs = scene.Service<engine::Preferences>();
-    return prefs != nullptr && prefs->HasKey(key) ? prefs->GetInt(key) : 1;
+int StoredSwitch(engine::Scene& scene, std::string_view key) {
+    return StoredPreferences::Int(StoredPreferences::Of(scene), key).value_or(1);
 }
 
 void SetActive(engine::GameObject* object, bool active) {
@@ -106,8 +103,8 @@ void LevelSystem::ShowPrestigeBox() const {
 
 void LevelSystem::ApplySoundSwitches() const {
     // Both keys are read before either switch is applied.
-    const int sound = StoredSwitch(GetScene(), "Sound");
-    const int music = StoredSwitch(GetScene(), "Music");
+    const int sound = StoredSwitch(GetScene(), StoredPreferences::kSound);
+    const int music = StoredSwitch(GetScene(), StoredPreferences::kMusic);
     if (UI == nullptr) {
         return;
     }
@@ -123,10 +120,9 @@ void LevelSystem::ApplySoundSwitches() const {
         const bool on = music == 1;
         SetActive(UI->MusicOnButton, on);
         SetActive(UI->MusicOffButton, !on);
-        if (UI->BackGroundTrack != nullptr) {
-            if (auto* track = UI->BackGroundTrack->GetComponent<engine::AudioSource>()) {
-                track->SetVolume(static_cast<float>(on ? UI->musicOn : UI->musicOff));
-            }
+        // The surviving player, not this scene's copy, which is about to remove itself.
+        if (engine::AudioSource* track = BackgroundTrack::PlayerSource(UI->BackGroundTrack.Get())) {
+            track->SetVolume(static_cast<float>(on ? UI->musicOn : UI->musicOff));
         }
     }
 }

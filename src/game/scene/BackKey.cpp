@@ -4,7 +4,9 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/KeyNavigation.h"
+#include "game/controls/JoystickMenu.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/Settings.h"
 
 namespace game {
 namespace {
@@ -16,6 +18,10 @@ bool Shown(const engine::GameObject* object) {
 }  // namespace
 
 bool BackKey::RunInPlay() const {
+    if ((placement != nullptr && Shown(placement->joystickMenu)) ||
+        (settings != nullptr && Shown(settings->settingsMenu))) {
+        return false;
+    }
     const GameManager* manager = GameManager::instance;
     if (manager == nullptr || !manager->gameStarted || Shown(manager->backToHomeMenu) ||
         Shown(manager->helpMenu)) {
@@ -36,6 +42,14 @@ void BackKey::Update() {
     const engine::Input* input = scene.Service<engine::Input>();
     if (input == nullptr ||
         !(input->GetKeyDown(engine::Key::Escape) || input->GetKeyDown(engine::Key::Back))) {
+        return;
+    }
+    if (placement != nullptr && Shown(placement->joystickMenu)) {
+        placement->Back();
+        return;
+    }
+    if (settings != nullptr && Shown(settings->settingsMenu)) {
+        settings->OnSettingsMenuButtonClick();
         return;
     }
     GameManager* manager = GameManager::instance;

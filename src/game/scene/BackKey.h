@@ -10,8 +10,13 @@ class GameObject;
 
 namespace game {
 
+class JoystickMenu;
+class Settings;
+
 /// Escape on a desktop, and a phone's Back button, as a player expects them to act on the pause
 /// screens:
+/// - over the joystick placement screen it goes back as its back button does, and over the
+///   settings panel it closes the panel as its back button does;
 /// - during a run, with no screen open over it, the key opens the home dialog, as the home button
 ///   does (only while that button is shown, so not while the help screen has hidden it);
 /// - while the home dialog is open it answers no, and while the help screen is open it closes it;
@@ -27,6 +32,9 @@ public:
     /// Screens that cover the run and keep the key from opening the home dialog (scene
     /// references).
     std::vector<engine::GameObject*> coveringScreens;
+    /// The settings panel's and the placement screen's behaviours (scene references).
+    Settings* settings = nullptr;
+    JoystickMenu* placement = nullptr;
 
 protected:
     void Update() override;

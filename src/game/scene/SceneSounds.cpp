@@ -17,6 +17,7 @@ SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     sounds.winning = load("winning");
     sounds.die = load("die");
     sounds.walking = load("walking");
+    sounds.music = load("music");
     sounds.strike = load("strike");
     for (const char* cry : {"enemy_dying_1", "enemy_dying_2", "enemy_dying_3"}) {
         if (auto clip = load(cry)) {

@@ -22,6 +22,8 @@ struct SceneSounds {
     std::shared_ptr<const engine::AudioClip> die;
     /// The hero's walking sound (looped by the hero's audio source).
     std::shared_ptr<const engine::AudioClip> walking;
+    /// The music track (looped by the music player).
+    std::shared_ptr<const engine::AudioClip> music;
     /// The sword's blow and the enemies' dying cries, one drawn per kill.
     std::shared_ptr<const engine::AudioClip> strike;
     std::vector<std::shared_ptr<const engine::AudioClip>> enemyDying;

@@ -219,6 +219,11 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
     reader.Int("userInterface", "musicOn", 0, 1, u.musicOn);
     reader.Int("userInterface", "musicOff", 0, 1, u.musicOff);
 
+    SettingsValues& s = values.settings;
+    reader.Float("settings", "joystickSizeMin", 0.3, 1.0, s.joystickSizeMin);
+    reader.Float("settings", "joystickSizeMax", 1.0, 3.0, s.joystickSizeMax);
+    reader.Float("settings", "joystickOpacityMin", 0.05, 1.0, s.joystickOpacityMin);
+
     reader.Float("strikeArea", "cooldown", 0.05, 5.0, values.strikeArea.cooldown);
     reader.Float("strikeArea", "hitStop", 0.0, 0.3, values.strikeArea.hitStop);
 

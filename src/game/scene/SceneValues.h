@@ -88,6 +88,15 @@ struct SceneValues {
         int musicOff = 0;
     };
 
+    /// The settings screen's values (JSON object "settings").
+    struct SettingsValues {
+        /// Range of the joystick size slider, as a scale of the joysticks' pictures and reach.
+        float joystickSizeMin = 1.0f;
+        float joystickSizeMax = 1.0f;
+        /// Lowest joystick opacity the slider allows, so the stick never vanishes.
+        float joystickOpacityMin = 1.0f;
+    };
+
     /// The strike zones' values (JSON object "strikeArea").
     struct StrikeAreaValues {
         /// Seconds from a strike until the strike pose is reset.
@@ -139,6 +148,7 @@ struct SceneValues {
     JoystickValues joystick;
     FixedJoystickValues fixedJoystick;
     UserInterfaceValues userInterface;
+    SettingsValues settings;
     StrikeAreaValues strikeArea;
     DogValues dog;
     GoalPointerValues goalPointer;

@@ -8,6 +8,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "game/actors/Dog.h"
 #include "game/actors/DogFleeingArea.h"
 #include "game/actors/Player.h"
@@ -16,6 +18,7 @@
 #include "game/controls/CameraFollow.h"
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
+#include "game/controls/JoystickMenu.h"
 #include "game/flow/GameManager.h"
 #include "game/grid/TheTerrain.h"
 #include "game/scene/BackKey.h"
@@ -24,6 +27,7 @@
 #include "game/scene/SceneSounds.h"
 #include "game/scene/SceneValues.h"
 #include "game/scene/WidgetKit.h"
+#include "game/ui/Settings.h"
 #include "game/ui/GoalPointer.h"
 #include "game/ui/UserInterface.h"
 
@@ -183,6 +187,77 @@ void SetUpInterface(const SceneValues& values, const SceneSounds& sounds, SceneZ
     manager.winningSound = sounds.winning;
 }
 
+// The settings on the interface object (active at load, so the stored choices apply in every
+// scene), the placement behaviour on its screen, the music object and the sound and music
+// switches; each handler on its widget.
+void SetUpSettings(const SceneValues& values, SceneZero::Objects& o) {
+    SettingsScreens::Widgets& w = o.settingsScreens;
+    engine::GameObject& object = o.level.gameManager->Object();
+    Settings& settings = object.AddComponent<Settings>();
+    o.settings = &settings;
+    o.level.gameManager->settings = &settings;
+    settings.settingsMenu = w.settingsMenu;
+    settings.fixCamera = w.fixCamera;
+    settings.fixJoystick = w.fixJoystick;
+    settings.infoBoxText = w.infoBoxText;
+    settings.startMenu = o.startMenu.root;
+    settings.joystickMenu = w.joystickMenu;
+    settings.fJSiC = o.fixedKnob;
+    settings.fJSoC = o.fixedRing;
+    settings.changeFJSPositionButton = &w.changePositionButton->Object();
+    settings.musicVolume = w.musicVolume;
+    settings.effectsVolume = w.effectsVolume;
+    settings.joystickSize = w.joystickSize;
+    settings.joystickOpacity = w.joystickOpacity;
+    settings.leftHanded = w.leftHanded;
+    settings.joystickSizeMin = values.settings.joystickSizeMin;
+    settings.joystickSizeMax = values.settings.joystickSizeMax;
+    settings.joystickOpacityMin = values.settings.joystickOpacityMin;
+
+    JoystickMenu& placement = w.joystickMenu->AddComponent<JoystickMenu>();
+    o.joystickMenu = &placement;
+    settings.placement = &placement;
+    placement.innerCirlce = &w.circle->Object();
+    placement.joystickMenu = w.joystickMenu;
+    placement.startMenu = o.startMenu.root;
+    placement.fJSiC = o.fixedKnob;
+    placement.fJSoC = o.fixedRing;
+
+    o.ui->BackGroundTrack = w.musicTrack;
+    if (BackKey* keys = object.GetComponent<BackKey>()) {
+        keys->settings = &settings;
+        keys->placement = &placement;
+    }
+
+    Settings* s = &settings;
+    OnClick(o.startMenu.settingsButton, [s] { s->OnSettingsMenuButtonClick(); });
+    OnClick(w.closeButton, [s] { s->OnSettingsMenuButtonClick(); });
+    w.fixCamera->onValueChanged = [s](bool) { s->OnFixCameraButtonClick(); };
+    w.fixJoystick->onValueChanged = [s](bool) { s->OnFixJoystickButtonClick(); };
+    w.leftHanded->onValueChanged = [s](bool) { s->OnLeftHandedButtonClick(); };
+    OnClick(w.fixCameraInfoButton, [s] { s->OnFixCameraInfoButtonClick(); });
+    OnClick(w.fixJoystickInfoButton, [s] { s->OnFixJoyStickInfoButtonClick(); });
+    OnClick(w.infoBoxButton, [s] { s->DeselectInfoText(); });
+    OnClick(w.changePositionButton, [s] { s->OnChangeJoystickPositionButtonClick(); });
+    w.musicVolume->onValueChanged = [s](float) { s->OnMusicVolumeChanged(); };
+    w.effectsVolume->onValueChanged = [s](float) { s->OnEffectsVolumeChanged(); };
+    w.joystickSize->onValueChanged = [s](float) { s->OnJoystickSizeChanged(); };
+    w.joystickOpacity->onValueChanged = [s](float) { s->OnJoystickOpacityChanged(); };
+
+    JoystickMenu* p = &placement;
+    w.circle->onPress = [p] { p->DOWN(); };
+    w.circle->onRelease = [p] { p->UP(); };
+    OnClick(w.saveButton, [p] { p->SaveJoystickPosition(); });
+    OnClick(w.resetButton, [p] { p->BackToDefaultValue(); });
+    OnClick(w.backButton, [p] { p->Back(); });
+
+    UserInterface* ui = o.ui;
+    OnClick(o.startMenu.soundOnButton, [ui] { ui->OnSoundOnButtonClick(); });
+    OnClick(o.startMenu.soundOffButton, [ui] { ui->OnSoundOffButtonClick(); });
+    OnClick(o.startMenu.musicOnButton, [ui] { ui->OnMusicOnButtonClick(); });
+    OnClick(o.startMenu.musicOffButton, [ui] { ui->OnMusicOffButtonClick(); });
+}
+
 // Each public handler on its widget.
 void BindHandlers(SceneZero::Objects& o) {
     GameManager* manager = o.level.gameManager;
@@ -198,11 +273,8 @@ void BindHandlers(SceneZero::Objects& o) {
     OnClick(o.startMenu.resetLevelButton, [manager] { manager->Destroyyyyy(); });
     // Return in the level field sets the level as the button does.
     o.startMenu.levelSetter->onSubmit = [manager](const std::string&) { manager->SetLevel(); };
-    // The settings screen, the sound and music switches, the revive and the continue button come
-    // with their own behaviours; until then their buttons do nothing, and the settings button
-    // shows that it is not available yet.
-    o.startMenu.settingsButton->interactable = false;
-    o.startMenu.settingsButton->disabledColor = {0.62f, 0.62f, 0.62f, 1.0f};
+    // The revive and the continue button come with their own behaviours; until then they do
+    // nothing.
 }
 
 }  // namespace
@@ -226,9 +298,11 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
     o.startMenu = StartMenu::Build(scene, canvas, values.levelSystem.level);
     o.pause = PauseScreens::Build(scene, canvas);
     o.ends = EndScreens::Build(scene, canvas);
+    o.settingsScreens = SettingsScreens::Build(scene, canvas, *o.startMenu.root, sounds);
 
     SetUpCamera(values, o);
     SetUpInterface(values, sounds, o);
+    SetUpSettings(values, o);
     GoalPointer& pointer = o.hud.root->AddComponent<GoalPointer>();
     pointer.pointer = o.hud.goalPointer;
     pointer.shown = values.goalPointer.shown != 0;

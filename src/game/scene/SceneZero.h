@@ -4,6 +4,7 @@
 #include "game/scene/EndScreens.h"
 #include "game/scene/GameHud.h"
 #include "game/scene/PauseScreens.h"
+#include "game/scene/SettingsScreens.h"
 #include "game/scene/StartMenu.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ class CameraFollow;
 class FixedJoyStick;
 class IntAd;
 class Joystick;
+class JoystickMenu;
+class Settings;
 class UserInterface;
 struct SceneSounds;
 struct SceneValues;
@@ -52,6 +55,11 @@ public:
         GameHud::Widgets hud;
         PauseScreens::Widgets pause;
         EndScreens::Widgets ends;
+        /// The settings panel, the placement screen and the music object, with their behaviours:
+        /// the settings on the interface object, the placement on its screen.
+        SettingsScreens::Widgets settingsScreens;
+        Settings* settings = nullptr;
+        JoystickMenu* joystickMenu = nullptr;
     };
 
     /// Builds the scene from a scene builder (or outside a frame) into an empty scene.

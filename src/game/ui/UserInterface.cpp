@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
+#include "game/ui/BackgroundTrack.h"
+#include "game/ui/StoredPreferences.h"
 
 #include <array>
 #include <charconv>
@@ -146,6 +149,52 @@ void UserInterface::OnStartGame() {
     PlayState(LifeBar, "LifeBarAppear");
     PlayState(HomeButton, "HomeButtonAppear");
     PlayState(HelpButton, "HelpButtonAppear");
+}
+
+void UserInterface::OnSoundOnButtonClick() {
+    SetSound(false);
+    GetScene().System<engine::AudioSystem>().StopBus(engine::AudioBus::kEffects);
+}
+
+void UserInterface::OnSoundOffButtonClick() {
+    SetSound(true);
+}
+
+void UserInterface::OnMusicOnButtonClick() {
+    SetMusic(false);
+}
+
+void UserInterface::OnMusicOffButtonClick() {
+    SetMusic(true);
+}
+
+void UserInterface::SetSound(bool on) {
+    // No save here: every scene load and leaving the app save it.
+    StoredPreferences::SetInt(StoredPreferences::Of(GetScene()), StoredPreferences::kSound,
+                              on ? 1 : 0);
+    if (SoundOffButton != nullptr) {
+        SoundOffButton->SetActive(!on);
+    }
+    if (SoundOnButton != nullptr) {
+        SoundOnButton->SetActive(on);
+    }
+    if (GameManager* manager = GameManager::instance) {
+        manager->soundOn = on;
+    }
+}
+
+void UserInterface::SetMusic(bool on) {
+    StoredPreferences::SetInt(StoredPreferences::Of(GetScene()), StoredPreferences::kMusic,
+                              on ? 1 : 0);
+    if (MusicOffButton != nullptr) {
+        MusicOffButton->SetActive(!on);
+    }
+    if (MusicOnButton != nullptr) {
+        MusicOnButton->SetActive(on);
+    }
+    if (engine::AudioSource* track = BackgroundTrack::PlayerSource(BackGroundTrack.Get())) {
+        track->SetVolume(static_cast<float>(on ? musicOn : musicOff));
+    }
 }
 
 void UserInterface::PlayState(engine::GameObject* object, const std::string& state) {

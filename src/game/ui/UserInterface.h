@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 
 #include <string>
@@ -79,8 +80,10 @@ public:
     engine::GameObject* SoundOffButton = nullptr;
     engine::GameObject* MusicOnButton = nullptr;
     engine::GameObject* MusicOffButton = nullptr;
-    /// This scene's music object, carrying the music's audio source.
-    engine::GameObject* BackGroundTrack = nullptr;
+    /// This scene's music object, carrying the music's audio source. Held by handle: after the
+    /// first load this scene's copy removes itself in the first frame, and only the surviving
+    /// player (BackgroundTrack) is then given volumes.
+    engine::Handle<engine::GameObject> BackGroundTrack;
     /// The in-game home and help buttons, each with an animator.
     engine::GameObject* HomeButton = nullptr;
     engine::GameObject* HelpButton = nullptr;
@@ -99,6 +102,18 @@ public:
     /// and help buttons. Needs the terrain, so only after start.
     void OnStartGame();
 
+    /// Sound button shown while the sound is on: turns it off. Stores "Sound" 0 (saved at the next
+    /// save), swaps the buttons, clears `soundOn` and stops every effect playing now, so no loop
+    /// (the hero's steps) goes on with the sound off.
+    void OnSoundOnButtonClick();
+    /// Sound button shown while the sound is off: turns it on ("Sound" 1, buttons, `soundOn`).
+    void OnSoundOffButtonClick();
+    /// Music button shown while the music is on: "Music" 0, swaps the buttons and gives the
+    /// surviving music player the volume `musicOff`; the track plays on.
+    void OnMusicOnButtonClick();
+    /// Music button shown while the music is off: "Music" 1, buttons, volume `musicOn`.
+    void OnMusicOffButtonClick();
+
     /// The countdown's text for seconds: "Timer: " and the seconds rounded to the nearest whole
     /// number, halves to the even one (44.5 reads 44, 45.5 reads 46), in plain decimal.
     static std::string TimerText(float seconds);
@@ -116,6 +131,10 @@ private:
     void SetActiveGameOverMenu();
     /// timer := the terrain's StartTime.
     void TakeLevelTime();
+    /// The sound switch: the stored key, the two buttons and `soundOn`.
+    void SetSound(bool on);
+    /// The music switch: the stored key, the two buttons and the surviving player's volume.
+    void SetMusic(bool on);
     /// Plays state on the animator of object, when both are there.
     void PlayState(engine::GameObject* object, const std::string& state);
 

@@ -1,0 +1,194 @@
+#include "game/scene/SettingsScreens.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/scene/SceneSounds.h"
+#include "game/scene/WidgetKit.h"
+#include "game/ui/BackgroundTrack.h"
+
+#include <string>
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+
+// Reference pixels from the panel's centre. The two switches come first, then the box their
+// info buttons fill, then the comfort settings; the way back sits at the top, clear of anything
+// shown along the bottom of the screen.
+constexpr Vec2 kPanelSize{1000.0f, 1780.0f};
+constexpr float kTitleY = 790.0f;
+constexpr float kLabelX = -200.0f;
+constexpr Vec2 kLabelSize{500.0f, 110.0f};
+constexpr float kControlX = 210.0f;
+constexpr float kInfoX = 420.0f;
+constexpr float kFontSize = 50.0f;
+constexpr Vec2 kToggleSize{240.0f, 128.0f};
+constexpr Vec2 kSliderSize{340.0f, 60.0f};
+constexpr float kSliderKnob = 100.0f;
+constexpr float kSliderTouchHeight = 124.0f;
+constexpr float kIcon = 140.0f;
+constexpr float kInfoIcon = 124.0f;  // smaller than the others, still a fingertip
+constexpr float kButton = 192.0f;
+
+engine::Text& RowLabel(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                       const std::string& words, float y) {
+    engine::Text& label =
+        WidgetKit::Label(scene, name, &parent, words, {kLabelX, y}, kLabelSize, kFontSize);
+    label.horizontalAlign = engine::HorizontalAlign::Left;
+    return label;
+}
+
+// A switch: the off picture takes the touches, the on picture over it shows while on.
+engine::Toggle& Switch(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                       Vec2 at) {
+    engine::Image& off = WidgetKit::Picture(scene, name, &parent, "ui/toggle_off", at, kToggleSize);
+    off.raycastTarget = true;
+    engine::Image& on =
+        WidgetKit::Picture(scene, "On", &off.Object(), "ui/toggle_on", {0.0f, 0.0f}, kToggleSize);
+    engine::Toggle& toggle = off.Object().AddComponent<engine::Toggle>();
+    toggle.graphic = &on;
+    toggle.targetGraphic = &off;
+    return toggle;
+}
+
+// A bar the finger sets and drags: track, golden fill up to the value, a knob at the value. The
+// slider's own rectangle is taller than the track, so the whole row height takes a fingertip.
+engine::Slider& Bar(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                    Vec2 at) {
+    engine::GameObject& bar =
+        WidgetKit::Group(scene, name, &parent, at, {kSliderSize.x, kSliderTouchHeight}).Object();
+    engine::Slider& slider = bar.AddComponent<engine::Slider>();
+    WidgetKit::Panel(scene, "Track", &bar, "ui/slider_track", {0.0f, 0.0f}, kSliderSize, 36.0f);
+    engine::Image& fill =
+        WidgetKit::Panel(scene, "Fill", &bar, "ui/slider_fill", {0.0f, 0.0f}, kSliderSize, 36.0f);
+    slider.fillRect = fill.Object().GetComponent<engine::RectTransform>();
+    engine::Image& knob = WidgetKit::Picture(scene, "Handle", &bar, "ui/settings_knob",
+                                             {0.0f, 0.0f}, {kSliderKnob, kSliderKnob});
+    slider.handleRect = knob.Object().GetComponent<engine::RectTransform>();
+    slider.targetGraphic = &knob;
+    slider.SetValueWithoutNotify(1.0f);
+    return slider;
+}
+
+void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
+                        SettingsScreens::Widgets& w) {
+    engine::GameObject& screen =
+        WidgetKit::Group(scene, "settingsMenu", &startMenu, {0.0f, 0.0f}, {1080.0f, 1920.0f})
+            .Object();
+    w.settingsMenu = &screen;
+    WidgetKit::Backdrop(scene, "Backdrop", &screen, 0.6f).raycastTarget = true;
+    engine::GameObject& panel =
+        WidgetKit::Panel(scene, "Panel", &screen, "ui/panel_tall", {0.0f, 0.0f}, kPanelSize, 60.0f)
+            .Object();
+    WidgetKit::Label(scene, "Title", &panel, "Settings", {0.0f, kTitleY}, {600.0f, 130.0f}, 84.0f);
+    w.closeButton = &WidgetKit::SpriteButton(scene, "SettingsBackButton", &panel, "ui/btn_back",
+                                             {-380.0f, kTitleY}, {kIcon, kIcon});
+
+    RowLabel(scene, panel, "FixCameraLabel", "Fixed camera", 620.0f);
+    w.fixCamera = &Switch(scene, panel, "fixCamera", {kControlX, 620.0f});
+    w.fixCameraInfoButton = &WidgetKit::SpriteButton(scene, "FixCameraInfo", &panel, "ui/btn_info",
+                                                     {kInfoX, 620.0f}, {kInfoIcon, kInfoIcon});
+    RowLabel(scene, panel, "FixJoystickLabel", "Fixed joystick", 470.0f);
+    w.fixJoystick = &Switch(scene, panel, "fixJoystick", {kControlX, 470.0f});
+    w.fixJoystick->SetIsOnWithoutNotify(false);  // the scene starts with the floating stick
+    w.fixJoystickInfoButton = &WidgetKit::SpriteButton(
+        scene, "FixJoystickInfo", &panel, "ui/btn_info", {kInfoX, 470.0f}, {kInfoIcon, kInfoIcon});
+    // The button carries its own label, so both hide together with the floating stick chosen.
+    w.changePositionButton =
+        &WidgetKit::SpriteButton(scene, "changeFJSPositionButton", &panel, "ui/btn_joystick",
+                                 {kControlX, 320.0f}, {kIcon, kIcon});
+    engine::Text& place =
+        WidgetKit::Label(scene, "Label", &w.changePositionButton->Object(), "Place the joystick",
+                         {kLabelX - kControlX, 0.0f}, kLabelSize, kFontSize);
+    place.horizontalAlign = engine::HorizontalAlign::Left;
+    w.changePositionButton->Object().SetActive(false);
+
+    engine::Image& box = WidgetKit::Panel(scene, "InfoBox", &panel, "ui/panel_info", {0.0f, 110.0f},
+                                          {900.0f, 250.0f}, 40.0f);
+    box.raycastTarget = true;
+    w.infoBoxButton = &box.Object().AddComponent<engine::Button>();
+    w.infoBoxText = &WidgetKit::Label(scene, "infoBoxText", &box.Object(), "", {0.0f, 0.0f},
+                                      {840.0f, 230.0f}, 38.0f);
+
+    RowLabel(scene, panel, "MusicVolumeLabel", "Music volume", -100.0f);
+    w.musicVolume = &Bar(scene, panel, "MusicVolume", {kControlX + 40.0f, -100.0f});
+    RowLabel(scene, panel, "EffectsVolumeLabel", "Effects volume", -240.0f);
+    w.effectsVolume = &Bar(scene, panel, "EffectsVolume", {kControlX + 40.0f, -240.0f});
+    RowLabel(scene, panel, "JoystickSizeLabel", "Joystick size", -380.0f);
+    w.joystickSize = &Bar(scene, panel, "JoystickSize", {kControlX + 40.0f, -380.0f});
+    RowLabel(scene, panel, "JoystickOpacityLabel", "Joystick opacity", -520.0f);
+    w.joystickOpacity = &Bar(scene, panel, "JoystickOpacity", {kControlX + 40.0f, -520.0f});
+    RowLabel(scene, panel, "LeftHandedLabel", "Left-handed", -680.0f);
+    w.leftHanded = &Switch(scene, panel, "LeftHanded", {kControlX, -680.0f});
+    w.leftHanded->SetIsOnWithoutNotify(false);
+    screen.SetActive(false);
+}
+
+void BuildPlacementScreen(engine::Scene& scene, engine::GameObject& canvas,
+                          SettingsScreens::Widgets& w) {
+    engine::GameObject& screen =
+        WidgetKit::Group(scene, "joystickMenu", &canvas, {0.0f, 0.0f}, {1080.0f, 1920.0f}).Object();
+    w.joystickMenu = &screen;
+    WidgetKit::Backdrop(scene, "Backdrop", &screen, 0.45f).raycastTarget = true;
+    // The allowed box: x 0.2 to 0.8 of the width, y 0.1 to 0.5 of the height.
+    WidgetKit::Picture(scene, "AllowedBox", &screen, "ui/placement_area", {0.0f, -384.0f},
+                       {648.0f, 768.0f});
+    engine::GameObject& ribbon =
+        WidgetKit::Picture(scene, "TitleRibbon", &screen, "ui/panel_ribbon", {0.0f, 700.0f},
+                           {1000.0f, 244.0f})
+            .Object();
+    engine::Text& title = WidgetKit::Label(scene, "Title", &ribbon, "Joystick place", {0.0f, 10.0f},
+                                           {800.0f, 150.0f}, 84.0f);
+    title.wrap = false;
+    WidgetKit::Label(scene, "Hint", &screen, "Drag the circle inside the box, then save.",
+                     {0.0f, 500.0f}, {900.0f, 110.0f}, 48.0f);
+
+    const struct {
+        const char* name;
+        const char* sprite;
+        const char* words;
+        float x;
+        engine::Button** button;
+    } buttons[] = {
+        {"SaveButton", "ui/btn_save", "Save", -280.0f, &w.saveButton},
+        {"ResetButton", "ui/btn_reset", "Default", 0.0f, &w.resetButton},
+        {"BackButton", "ui/btn_back", "Back", 280.0f, &w.backButton},
+    };
+    for (const auto& b : buttons) {
+        *b.button = &WidgetKit::SpriteButton(scene, b.name, &screen, b.sprite, {b.x, 300.0f},
+                                             {kButton, kButton});
+        WidgetKit::Label(scene, "Label", &(*b.button)->Object(), b.words, {0.0f, -135.0f},
+                         {260.0f, 70.0f}, 44.0f);
+    }
+    // Placed in screen pixels by the placement behaviour.
+    w.circle = &WidgetKit::SpriteButton(scene, "innerCirlce", &screen, "ui/placement_circle",
+                                        {0.0f, 0.0f}, {200.0f, 200.0f});
+    screen.SetActive(false);
+}
+
+}  // namespace
+
+SettingsScreens::Widgets SettingsScreens::Build(engine::Scene& scene, engine::GameObject& canvas,
+                                                engine::GameObject& startMenu,
+                                                const SceneSounds& sounds) {
+    Widgets w;
+    BuildSettingsPanel(scene, startMenu, w);
+    BuildPlacementScreen(scene, canvas, w);
+
+    engine::GameObject& music = scene.CreateObject("BackGroundTrack");
+    engine::AudioSource& track = music.AddComponent<engine::AudioSource>(sounds.music, 1.0f, true);
+    track.bus = engine::AudioBus::kMusic;
+    music.AddComponent<BackgroundTrack>();
+    w.musicTrack = &music;
+    return w;
+}
+
+}  // namespace game
