@@ -152,8 +152,7 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
         return kExitFailure;
     }
     engine::ScriptedInput script(app.GetInput());
-    const std::unique_ptr<game::Autoplay> bot =
-        MakeAutoplay(options, app.GetScene(), script, ads);
+    const std::unique_ptr<game::Autoplay> bot = MakeAutoplay(options, app.GetScene(), script, ads);
     if (bot != nullptr) {
         app.beforeFrame = [&] {
             if (bot->Finished()) {

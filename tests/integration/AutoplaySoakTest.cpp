@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,12 @@ int LevelOfRun(int run) {
 }
 
 TEST_F(AutoplaySoakTest, ThirtyRunsFromLevelOneToFiveThousandEndAndLeaveTheHeapAsItWas) {
+#if !defined(__SANITIZE_ADDRESS__)
+    // Its point is the sanitizers' watch over thirty runs; elsewhere only when asked for.
+    if (std::getenv("GLIMMERFIELD_SOAK") == nullptr) {
+        GTEST_SKIP() << "runs in the sanitizer build, or with GLIMMERFIELD_SOAK=1";
+    }
+#endif
     prefs.SetInt("currLevel", LevelOfRun(1));
     UseAds();
     Load(2024);
@@ -90,11 +98,12 @@ TEST_F(AutoplaySoakTest, ThirtyRunsFromLevelOneToFiveThousandEndAndLeaveTheHeapA
     if (heapWarm == 0) {
         GTEST_SKIP() << "the allocator does not tell how much of the heap is in use";
     }
-    const auto growth = static_cast<std::ptrdiff_t>(heapLast) - static_cast<std::ptrdiff_t>(heapWarm);
+    const auto growth =
+        static_cast<std::ptrdiff_t>(heapLast) - static_cast<std::ptrdiff_t>(heapWarm);
     std::printf("heap after run %d: %zu bytes, after run %d: %zu bytes\n", kWarmRuns, heapWarm,
                 kRuns, heapLast);
-    EXPECT_LT(growth, kMaxGrowthBytes) << "the heap grew from run " << kWarmRuns << " to run "
-                                       << kRuns;
+    EXPECT_LT(growth, kMaxGrowthBytes)
+        << "the heap grew from run " << kWarmRuns << " to run " << kRuns;
 }
 
 }  // namespace

@@ -56,7 +56,10 @@ float Dot(engine::Vec2 a, engine::Vec2 b) {
 
 Autoplay::Autoplay(engine::Scene& scene, engine::ScriptedInput& script,
                    const engine::LocalAdService* ads, Settings settings)
-    : scene_(scene), script_(script), ads_(ads), settings_(settings),
+    : scene_(scene),
+      script_(script),
+      ads_(ads),
+      settings_(settings),
       seeds_(scene.Rng().CurrentSeed()) {}
 
 std::string Autoplay::Describe(const AutoplayRun& run) {
@@ -114,8 +117,11 @@ void Autoplay::BeforeFrame() {
         return;
     }
     if (!run_.active) {
-        if (!manager_->gameStarted && framesInScene_ > kFramesBeforeStart && Pressable("StartButton")) {
-            Tap(*Widget("StartButton"));
+        if (!manager_->gameStarted && framesInScene_ > kFramesBeforeStart &&
+            Pressable("StartButton")) {
+            if (!Tap(*Widget("StartButton"))) {
+                return;
+            }
             run_ = RunState{};
             run_.active = true;
             run_.seed = sceneSeed_;
@@ -160,9 +166,9 @@ void Autoplay::OnSceneBuilt() {
     hero_ = scene_.FindObjectOfType<Player>();
     terrain_ = scene_.FindObjectOfType<TheTerrain>();
     dog_ = scene_.FindObjectOfType<Dog>();
+    // A tap that closed the last scene's advert still lifts in the next frame: a finger left down
+    // would keep the new scene's touches from the game.
     fingerDown_ = script_.IsDown();
-    tapPending_ = false;
-    restFrames_ = 0;
     lastGoal_.reset();
     progress_ = -1;
 }
@@ -219,12 +225,15 @@ void Autoplay::Play() {
         if (!run_.lostAt) {
             run_.lostAt = gameNow;
         }
-        LiftFinger();
         if (Shown("GameOverMenu") && !run_.revived && Pressable("reviveButton")) {
-            Tap(*Widget("reviveButton"));
+            if (!Tap(*Widget("reviveButton"))) {
+                return;
+            }
             run_.revived = true;
             run_.watchingVideo = true;
             run_.lostAt.reset();
+        } else {
+            LiftFinger();
         }
         return;  // without a revive the game goes back to the start menu by itself
     }
@@ -333,7 +342,8 @@ std::optional<engine::Vec2> Autoplay::Goal() {
         return best;
     }
     if (!hero_->boneCollected) {
-        if (const OnPlayerCollectingBone* bone = scene_.FindObjectOfType<OnPlayerCollectingBone>()) {
+        if (const OnPlayerCollectingBone* bone =
+                scene_.FindObjectOfType<OnPlayerCollectingBone>()) {
             return bone->Object().transform.Position().XY();
         }
         return std::nullopt;  // not dropped yet
@@ -424,16 +434,22 @@ void Autoplay::LiftFinger() {
     fingerDown_ = false;
 }
 
-void Autoplay::Tap(const engine::GameObject& widget) {
-    LiftFinger();
+bool Autoplay::Tap(const engine::GameObject& widget) {
+    // A finger still on the stick lifts first; the tap comes in a later frame, so that the press
+    // begins a touch of its own.
+    if (fingerDown_ || script_.IsDown()) {
+        LiftFinger();
+        return false;
+    }
     const auto* rect = widget.GetComponent<engine::RectTransform>();
     if (rect == nullptr) {
-        return;
+        return false;
     }
     script_.Press(rect->ScreenRect().Centre());
     fingerDown_ = true;
     tapPending_ = true;
     progressAt_ = scene_.Clock().UnscaledNow();
+    return true;
 }
 
 engine::GameObject* Autoplay::Widget(const char* name) const {

@@ -66,8 +66,8 @@ public:
 
     /// scene and script (the input of the host that runs scene) must outlive the bot; ads, when
     /// given, is the scene's advertising service, whose full-screen cards the bot closes.
-    Autoplay(engine::Scene& scene, engine::ScriptedInput& script,
-             const engine::LocalAdService* ads, Settings settings);
+    Autoplay(engine::Scene& scene, engine::ScriptedInput& script, const engine::LocalAdService* ads,
+             Settings settings);
 
     /// Called with each finished run as it ends.
     std::function<void(const AutoplayRun&)> onRunFinished;
@@ -111,7 +111,8 @@ private:
     std::optional<engine::Vec2> Dodge();
     void Steer(engine::Vec2 direction);
     void LiftFinger();
-    void Tap(const engine::GameObject& widget);
+    /// Presses widget's centre (lifted in the next frame); false when a finger first had to lift.
+    bool Tap(const engine::GameObject& widget);
     bool Shown(const char* name) const;
     bool Pressable(const char* name) const;
     engine::GameObject* Widget(const char* name) const;

@@ -168,8 +168,9 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
         result.error = "--autoplay-runs needs --autoplay";
     }
     if (result.ok() && o.headless && !o.frames && !o.autoplayRuns) {
-        result.error = "--headless needs --frames N (or --autoplay with --autoplay-runs N), "
-                       "since nothing else ends a run without a window";
+        result.error =
+            "--headless needs --frames N (or --autoplay with --autoplay-runs N), "
+            "since nothing else ends a run without a window";
     }
     if (result.ok() && o.headless && o.screenshotPath) {
         result.error = "--screenshot draws a frame and cannot be combined with --headless";
@@ -193,7 +194,8 @@ std::string LaunchUsage(const std::string& programName) {
            "  --mute             no sound device; sounds are silent\n"
            "  --frames N         quit by itself after N frames\n"
            "  --screenshot PATH  with --frames: save the last frame as a PNG (no display needed)\n"
-           "  --headless         run without a window at a fixed frame time (needs --frames)\n"
+           "  --headless         run without a window at a fixed frame time (needs --frames,\n"
+           "                     or --autoplay-runs)\n"
            "  --ads MODE         house adverts: fill (default), nofill, failshow or off\n"
            "  --ad-latency S     seconds an advert takes to load, 0 to 60 (default 0.5)\n"
            "  --autoplay         a bot plays run after run and prints how each one ended\n"
