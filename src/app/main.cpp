@@ -6,6 +6,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/SpriteDiskCache.h"
 #include "game/ads/HouseAdverts.h"
 #include "game/launch/LaunchOptions.h"
 #include "game/scene/GameScenes.h"
@@ -31,13 +32,9 @@ extern "C" void OnStopSignal(int) {
     stopRequested = true;
 }
 
+// The store reports a failed save itself, through the warning sink it was opened with.
 bool SavePreferences(engine::Preferences& prefs) {
-    const engine::SaveResult result = prefs.Save();
-    if (!result.ok) {
-        std::fprintf(stderr, "glimmerfield: preferences were not saved: %s\n",
-                     result.error.c_str());
-    }
-    return result.ok;
+    return prefs.Save().ok;
 }
 
 // Hands the scene its services and builds scene 0; false when the scene cannot be built.
@@ -90,6 +87,8 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
         appOptions.screenshotPath = *options.screenshotPath;
     }
     appOptions.title = "Glimmerfield";
+    appOptions.iconSprite = "ui/icon_glass";
+    appOptions.spriteCacheDir = engine::SpriteDiskCache::DefaultFolder();
 
     engine::Log audioLog;
     // A screenshot run has no need of a sound device.

@@ -182,3 +182,65 @@ TEST_F(SdlInputTest, LosingFocusLetsHeldFingersGo) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event PadButton(Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = button;
+    return e;
+}
+
+SDL_Event PadAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+TEST_F(SdlInputTest, AGamepadsButtonsAreTheMenuKeys) {
+    struct Case {
+        Uint8 button;
+        Key key;
+    };
+    for (const Case c :
+         {Case{SDL_CONTROLLER_BUTTON_A, Key::Return}, Case{SDL_CONTROLLER_BUTTON_B, Key::Escape},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left}}) {
+        EXPECT_TRUE(sdl.Handle(PadButton(SDL_CONTROLLERBUTTONDOWN, c.button)));
+        input.BeginFrame();
+        EXPECT_TRUE(input.GetKeyDown(c.key)) << static_cast<int>(c.button);
+        sdl.Handle(PadButton(SDL_CONTROLLERBUTTONUP, c.button));
+        input.BeginFrame();
+        EXPECT_FALSE(input.GetKey(c.key)) << static_cast<int>(c.button);
+    }
+}
+
+TEST_F(SdlInputTest, TheLeftStickHoldsAnArrowPastHalfItsTravelAndLetsGoNearTheMiddle) {
+    sdl.Handle(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 12000));  // not yet
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetKey(Key::Right));
+    sdl.Handle(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 20000));
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetKeyDown(Key::Right));
+    sdl.Handle(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 12000));  // between the marks: still held
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetKey(Key::Right));
+    sdl.Handle(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -30000));  // straight across
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetKey(Key::Right));
+    EXPECT_TRUE(input.GetKeyDown(Key::Left));
+    sdl.Handle(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0));
+    // Stick pushed away from the player points up the screen.
+    sdl.Handle(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768));
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetKey(Key::Left));
+    EXPECT_TRUE(input.GetKey(Key::Up));
+    sdl.Handle(PadAxis(SDL_CONTROLLER_AXIS_RIGHTY, 32767));  // the right stick is not for steering
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetKey(Key::Down));
+}
+
+}  // namespace

@@ -338,3 +338,38 @@ TEST(RenderLetterboxTest, TheBarsBesideAPortraitScreenStayBlack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderSpriteTest, ADiskCacheOfRasterisedSpritesDrawsTheSamePictureOnTheNextStart) {
+    const std::filesystem::path cacheDir = assets.Root() / "cache";
+    Sprite("halves", {0.0f, 0.0f, 0.0f}, 1, {4.0f, 4.0f});
+    renderer->Sprites().UseDiskCache(cacheDir);
+    Draw();
+    EXPECT_EQ(renderer->Sprites().DiskHits(), 0) << "a first start rasterises";
+    EXPECT_PIXEL(target, 70, 100, kRed);
+    EXPECT_PIXEL(target, 130, 100, kBlue);
+
+    // The next start: a new renderer reads the picture and the sprite's size back.
+    SoftwareTarget again{200, 200};
+    Renderer next(again.Native(), assets.Root(), scene.Logger());
+    next.clearColor = renderer->clearColor;
+    next.Sprites().UseDiskCache(cacheDir);
+    next.Draw(scene, Letterbox::Full(200, 200));
+    EXPECT_EQ(next.Sprites().DiskHits(), 1);
+    for (int x = 0; x < 200; x += 7) {
+        for (int y = 0; y < 200; y += 7) {
+            ASSERT_EQ(again.PixelAt(x, y), target.PixelAt(x, y)) << x << "," << y;
+        }
+    }
+
+    // Changed art is new content: rasterised afresh, not the old picture.
+    assets.Square("halves", "#00ff00");
+    Renderer changed(again.Native(), assets.Root(), scene.Logger());
+    changed.Sprites().UseDiskCache(cacheDir);
+    changed.Draw(scene, Letterbox::Full(200, 200));
+    EXPECT_EQ(changed.Sprites().DiskHits(), 0);
+    EXPECT_PIXEL(again, 70, 100, kGreen);
+}
+
+}  // namespace

@@ -245,6 +245,33 @@ TEST_F(GameManagerRules, SetLevelStoresPositiveWholeNumbersAndReloads) {
     }
 }
 
+TEST_F(GameManagerRules, SetLevelSaysWhyAnEntryLeavesTheLevelAsItWas) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"99999999999", "is too large for a level"},
+        {"-99999999999", "is too large for a level"},
+        {"12abc", "is not a whole number"},
+        {"0", "is below level 1"},
+        {"-7", "is below level 1"},
+    };
+    fixture.UsePreferences();
+    fixture.Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int before = fixture.Logged(c.reason);
+        fixture.s.levelSetter->text = c.text;
+        Manager().SetLevel();
+        fixture.host.Step();
+        EXPECT_EQ(fixture.Logged(c.reason), before + 1);
+    }
+    fixture.s.levelSetter->text = "12";
+    Manager().SetLevel();
+    EXPECT_EQ(fixture.Logged("level entry \"12\""), 0) << "a good entry is quiet";
+}
+
 TEST_F(GameManagerRules, SetLevelOnAFirstLaunchStoresOnlyAValueAboveZero) {
     engine::Preferences& prefs = fixture.UsePreferences();
     fixture.Start();

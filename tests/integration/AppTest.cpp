@@ -2,6 +2,7 @@
 // pausing in the background, real input events reaching widgets, and clean quits.
 #include "engine/core/Engine.h"
 #include "engine/platform/App.h"
+#include "engine/platform/WindowFit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/SpriteRenderer.h"
@@ -154,8 +155,9 @@ TEST_F(AppTest, AWindowDrawsFramesAndQuitsCleanlyOnAQuitEvent) {
     App app(WindowOptions());
     CountQuits(app);
     ASSERT_TRUE(app.Open());
-    EXPECT_EQ(app.GetScreen().width, 540);
-    EXPECT_EQ(app.GetScreen().height, 960);
+    // The dummy display is 1024 × 768: the portrait window is fitted below the title bar's room.
+    EXPECT_EQ(app.GetScreen().height, 768 - engine::kTitleBarAllowance);
+    EXPECT_EQ(app.GetScreen().width, 414);
     BuildPicture(app.GetScene());
     app.GetScene().CreateObject("closer").AddComponent<FrameHook>([](int frame) {
         if (frame == 2) {
@@ -182,6 +184,23 @@ void PushWindowEvent(Uint8 what) {
     SDL_PushEvent(&event);
 }
 
+void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint32 type = SDL_KEYDOWN) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+}
+
+void PushClick(int x, int y, Uint32 type = SDL_MOUSEBUTTONDOWN) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
 TEST_F(AppTest, TheLoopStandsStillWhileTheWindowIsInTheBackground) {
     App app(WindowOptions());
     ASSERT_TRUE(app.Open());
@@ -201,9 +220,142 @@ TEST_F(AppTest, TheLoopStandsStillWhileTheWindowIsInTheBackground) {
     EXPECT_TRUE(app.Paused()) << "still minimised";
     PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     EXPECT_TRUE(app.Tick());
+    EXPECT_TRUE(app.Paused()) << "back in front, waiting for the player";
+    PushKey(SDLK_x);
+    EXPECT_TRUE(app.Tick());
     EXPECT_FALSE(app.Paused());
     EXPECT_EQ(app.FramesRun(), 2u);
+    EXPECT_FALSE(app.GetInput().GetKeyDown(engine::Key::X)) << "the key that goes on is not played";
     EXPECT_LE(app.GetScene().Clock().UnscaledDeltaTime(), app.Options().maxFrameSeconds);
+}
+
+TEST_F(AppTest, WhilePausedTheLastFrameIsShownUnderTheNoticeAndDrawnAgainWhenUncovered) {
+    App app(WindowOptions());
+    ASSERT_TRUE(app.Open());
+    BuildPicture(app.GetScene());
+    ASSERT_TRUE(app.Tick());
+    EXPECT_EQ(app.PausedPicturesDrawn(), 0u);
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    app.Tick();
+    EXPECT_EQ(app.PausedPicturesDrawn(), 1u) << "the notice shows as the game stops";
+    app.Tick();
+    EXPECT_EQ(app.PausedPicturesDrawn(), 1u) << "nothing changed, nothing drawn";
+    for (Uint8 what : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+        PushWindowEvent(what);
+        app.Tick();
+    }
+    EXPECT_EQ(app.PausedPicturesDrawn(), 3u);
+    EXPECT_EQ(app.FramesRun(), 1u) << "drawn again, not run";
+
+    // A click while still unfocused is not the answer; one after the focus came back is, and it
+    // presses nothing in the game.
+    PushClick(270, 480);
+    app.Tick();
+    EXPECT_TRUE(app.Paused());
+    PushClick(270, 480, SDL_MOUSEBUTTONUP);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    app.Tick();
+    EXPECT_TRUE(app.Paused());
+    PushClick(270, 480);
+    app.Tick();
+    EXPECT_FALSE(app.Paused());
+    EXPECT_EQ(app.FramesRun(), 2u);
+    EXPECT_EQ(app.GetInput().TouchCount(), 0);
+    PushClick(270, 480, SDL_MOUSEBUTTONUP);
+    app.Tick();
+    EXPECT_EQ(app.GetInput().TouchCount(), 0);
+}
+
+TEST_F(AppTest, PluggingOrPullingAGamepadDuringPlayPausesUntilTheNextPress) {
+    App app(WindowOptions());
+    ASSERT_TRUE(app.Open());
+    for (Uint32 type : {SDL_CONTROLLERDEVICEADDED, SDL_CONTROLLERDEVICEREMOVED}) {
+        ASSERT_TRUE(app.Tick());
+        ASSERT_FALSE(app.Paused());
+        SDL_Event event{};
+        event.type = type;
+        event.cdevice.which = 99;  // no such pad: the pause is the same
+        SDL_PushEvent(&event);
+        app.Tick();
+        EXPECT_TRUE(app.Paused()) << type;
+        app.Tick();
+        EXPECT_TRUE(app.Paused()) << "waits in front of the player " << type;
+        PushKey(SDLK_SPACE);
+        app.Tick();
+        EXPECT_FALSE(app.Paused()) << type;
+    }
+}
+
+TEST_F(AppTest, AStillPictureIsNotDrawnAgainUntilSomethingChangesOrTheWindowIsUncovered) {
+    App app(WindowOptions());
+    ASSERT_TRUE(app.Open());
+    BuildPicture(app.GetScene());
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(app.Tick());
+    }
+    EXPECT_EQ(app.FramesDrawn(), 1u) << "the same picture five times";
+    EXPECT_EQ(app.FramesRun(), 5u);
+
+    auto* sprite = app.GetScene().FindObjectOfType<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    sprite->color.a = 0.5f;
+    app.Tick();
+    EXPECT_EQ(app.FramesDrawn(), 2u) << "a colour changed";
+    sprite->Object().transform.SetPosition({0.25f, 0.0f, 0.0f});
+    app.Tick();
+    EXPECT_EQ(app.FramesDrawn(), 3u) << "a sprite moved";
+    app.Tick();
+    EXPECT_EQ(app.FramesDrawn(), 3u);
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    app.Tick();
+    EXPECT_EQ(app.FramesDrawn(), 4u) << "uncovered";
+
+    // Beyond the screen's edge (the camera sees ten units from top to bottom) a sprite may move
+    // without a new picture, until it comes into sight.
+    sprite->Object().transform.SetPosition({0.0f, 9.0f, 0.0f});
+    app.Tick();
+    EXPECT_EQ(app.FramesDrawn(), 5u) << "it left the screen";
+    for (float step : {0.1f, 0.2f}) {
+        sprite->Object().transform.SetPosition({0.0f, 9.0f + step, 0.0f});
+        app.Tick();
+    }
+    EXPECT_EQ(app.FramesDrawn(), 5u) << "moving out of sight";
+    sprite->Object().transform.SetPosition({0.0f, 5.5f, 0.0f});
+    app.Tick();
+    EXPECT_EQ(app.FramesDrawn(), 6u) << "its lower half shows at the top edge";
+}
+
+TEST_F(AppTest, ControlQQuitsCleanlyAsClosingTheWindowDoes) {
+    App app(WindowOptions());
+    CountQuits(app);
+    ASSERT_TRUE(app.Open());
+    app.GetScene().CreateObject("quitter").AddComponent<FrameHook>([](int frame) {
+        if (frame == 2) {
+            PushKey(SDLK_q, KMOD_LCTRL);
+        }
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.FramesRun(), 2u);
+    EXPECT_EQ(quits, 1) << "the preferences are saved";
+    EXPECT_FALSE(app.GetInput().GetKey(engine::Key::Q));
+}
+
+TEST_F(AppTest, F11AndAltEnterSwitchTheFullScreenAndAreNotHandedToTheGame) {
+    App app(WindowOptions());
+    ASSERT_TRUE(app.Open());
+    ASSERT_FALSE(app.Fullscreen());
+    PushKey(SDLK_F11);
+    app.Tick();
+    EXPECT_TRUE(app.Fullscreen());
+    EXPECT_FALSE(app.GetInput().GetKeyDown(engine::Key::F11));
+    PushKey(SDLK_RETURN, KMOD_LALT);
+    app.Tick();
+    EXPECT_FALSE(app.Fullscreen());
+    EXPECT_FALSE(app.GetInput().GetKeyDown(engine::Key::Return));
+    PushKey(SDLK_RETURN);
+    app.Tick();
+    EXPECT_TRUE(app.GetInput().GetKeyDown(engine::Key::Return)) << "Enter alone is the game's";
 }
 
 TEST_F(AppTest, LeavingCallsOnLeaveOnceEachTimeEvenInACountedRun) {
@@ -251,6 +403,7 @@ TEST_F(AppTest, GoingToTheBackgroundLetsGoOfAHeldTouch) {
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     app.Tick();
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushKey(SDLK_SPACE);  // goes on
     app.Tick();
     ASSERT_EQ(app.GetInput().TouchCount(), 1);
     EXPECT_EQ(app.GetInput().GetTouch(0).phase, engine::TouchPhase::Ended);
@@ -268,17 +421,18 @@ TEST_F(AppTest, AMouseClickOnTheWindowPressesAndClicksAButton) {
     button.onPress = [&] { journal.push_back("press"); };
     button.onClick = [&] { journal.push_back("click"); };
 
+    // The window is fitted to the display; the button (400 × 200 of the 1080-wide reference) is
+    // at its middle and wider than 100 points in any case.
+    const int middleX = app.GetScreen().width / 2;
+    const int middleY = app.GetScreen().height / 2;
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = 270 + 50;  // window points; the button is 200 × 100 of them
-        event.button.y = 480 - 20;
-        SDL_PushEvent(&event);
+        PushClick(middleX + 50, middleY - 20, type);
         app.Tick();
     }
     EXPECT_EQ(journal, (std::vector<std::string>{"press", "click"}));
-    EXPECT_EQ(app.GetInput().GetTouch(0).position, (Vec2{320.0f, 500.0f}));
+    EXPECT_EQ(app.GetInput().GetTouch(0).position,
+              (Vec2{static_cast<float>(middleX + 50),
+                    static_cast<float>(app.GetScreen().height - middleY + 20)}));
 }
 
 TEST_F(AppTest, SigtermEndsTheLoopCleanly) {

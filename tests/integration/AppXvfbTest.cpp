@@ -7,6 +7,9 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+// Last: these bring Xlib, whose macros (None, Bool) clash with names above.
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <signal.h>
 #include <spawn.h>
@@ -42,6 +45,8 @@ TEST(AppUnderXvfb, OpensAnX11WindowDrawsAndQuitsOnAQuitEvent) {
     }
     engine::AppOptions options;
     options.title = "xvfb";
+    // Without a window manager the focus may come and go; pausing is tested elsewhere.
+    options.pauseInBackground = false;
     engine::App app(options);
     int quits = 0;
     app.onQuit = [&] { ++quits; };
@@ -60,6 +65,55 @@ TEST(AppUnderXvfb, OpensAnX11WindowDrawsAndQuitsOnAQuitEvent) {
     EXPECT_EQ(scene.Logger().CountContaining("not found"), 0);
 }
 
+// Destroys the window from another connection on its second frame, as a window manager or
+// xkill-like tool may, so the game's next call on it meets a BadWindow.
+class DestroyWindowOnFrame : public engine::Behaviour {
+public:
+    explicit DestroyWindowOnFrame(unsigned long window) : window_(window) {}
+    void Update() override {
+        if (++frames == 2) {
+            Display* other = XOpenDisplay(nullptr);
+            ASSERT_NE(other, nullptr);
+            XDestroyWindow(other, window_);
+            XSync(other, False);
+            XCloseDisplay(other);
+        }
+        if (frames > 200) {
+            engine::App::PushQuitEvent();  // bounds the test should the loss go unnoticed
+        }
+    }
+    int frames = 0;
+
+private:
+    unsigned long window_;
+};
+
+TEST(AppUnderXvfb, AWindowDestroyedByTheWindowSystemEndsTheLoopCleanlyAndSaves) {
+    if (std::getenv(kChildVariable) == nullptr) {
+        GTEST_SKIP() << "runs only inside xvfb-run, started by AppXvfbTest.StartsUnderXvfb";
+    }
+    for (const bool software : {false, true}) {
+        engine::AppOptions options;
+        options.title = "xvfb";
+        options.softwareRenderer = software;
+        options.pauseInBackground = false;
+        engine::App app(options);
+        int quits = 0;
+        app.onQuit = [&] { ++quits; };
+        ASSERT_TRUE(app.Open());
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_EQ(SDL_GetWindowWMInfo(app.NativeWindow(), &info), SDL_TRUE);
+        engine::Scene& scene = app.GetScene();
+        scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
+        auto& destroyer = scene.CreateObject("destroyer")
+                              .AddComponent<DestroyWindowOnFrame>(info.info.x11.window);
+        EXPECT_EQ(app.Run(), 0) << "software " << software;
+        EXPECT_EQ(quits, 1) << "software " << software;
+        EXPECT_LT(destroyer.frames, 200) << "software " << software;
+    }
+}
+
 TEST(AppXvfbTest, StartsUnderXvfb) {
     if (std::getenv(kChildVariable) != nullptr) {
         GTEST_SKIP() << "already the copy under xvfb-run";
@@ -70,7 +124,9 @@ TEST(AppXvfbTest, StartsUnderXvfb) {
     std::error_code error;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
     ASSERT_FALSE(error) << error.message();
-    std::vector<std::string> arguments{"xvfb-run", "-a", self, "--gtest_filter=AppUnderXvfb.*"};
+    // A screen tall enough for the portrait window at its own size.
+    std::vector<std::string> arguments{
+        "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", self, "--gtest_filter=AppUnderXvfb.*"};
     std::vector<char*> argv;
     for (std::string& a : arguments) {
         argv.push_back(a.data());

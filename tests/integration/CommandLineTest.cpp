@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -41,8 +43,10 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     // Starts the game with arguments, its standard error going to a file; returns its pid. With
-    // stopBlocked the game starts with SIGTERM and SIGINT blocked, as some launchers start it.
-    pid_t Start(const std::vector<std::string>& arguments, bool stopBlocked = false) {
+    // stopBlocked the game starts with SIGTERM and SIGINT blocked, as some launchers start it. The
+    // variables named in unset are left out of the game's environment.
+    pid_t Start(const std::vector<std::string>& arguments, bool stopBlocked = false,
+                const std::vector<std::string>& unset = {}) {
         std::vector<std::string> all{GLIMMERFIELD_BINARY};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -56,6 +60,17 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> variables;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string_view entry(*variable);
+            const bool dropped = std::any_of(unset.begin(), unset.end(), [&](const std::string& n) {
+                return entry.starts_with(n + "=");
+            });
+            if (!dropped) {
+                variables.push_back(*variable);
+            }
+        }
+        variables.push_back(nullptr);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         if (stopBlocked) {
@@ -68,7 +83,8 @@ protected:
             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
         }
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ), 0);
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), variables.data()),
+                  0);
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         return pid;
@@ -84,7 +100,10 @@ protected:
         outcome.errors = text.str();
         return outcome;
     }
-    Outcome Run(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
+    Outcome Run(const std::vector<std::string>& arguments,
+                const std::vector<std::string>& unset = {}) {
+        return Wait(Start(arguments, false, unset));
+    }
     std::string PrefsFile() const { return (folder / "prefs.json").string(); }
     std::string ReadPrefs() const {
         std::ifstream in(PrefsFile());
@@ -252,6 +271,35 @@ TEST_F(CommandLineTest, AScreenshotRunNeedsNoDisplayAndWritesAPicture) {
     char signature[8] = {};
     in.read(signature, sizeof signature);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+TEST_F(CommandLineTest,
+       PreferencesInAMissingFolderAreReportedOnceOnOpeningAndOnlyByTheStoreOnSaving) {
+    const std::string prefs = (folder / "missing" / "prefs.json").string();
+    const Outcome outcome = Run({"--headless", "--frames", "2", "--level", "4", "--prefs", prefs});
+    EXPECT_EQ(outcome.exitCode, 1) << "the level could not be kept";
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = outcome.errors.find(what); at != std::string::npos;
+             at = outcome.errors.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("does not exist"), 1u) << outcome.errors;
+    // Each failed save attempt says so once, through the store alone.
+    EXPECT_GE(count("save failed"), 1u) << outcome.errors;
+    EXPECT_EQ(count("were not saved"), 0u) << outcome.errors;
+}
+
+TEST_F(CommandLineTest, WithoutADisplayAWindowedRunSaysSoAndExitsWithCodeOne) {
+    // The frame count only bounds the test should the game run unseen after all.
+    const Outcome outcome =
+        Run({"--frames", "30", "--prefs", PrefsFile(), "--mute"},
+            {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_DRIVER"});
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("no display: set DISPLAY or use --headless"), std::string::npos)
+        << outcome.errors;
 }
 
 TEST_F(CommandLineTest, ACorruptPreferenceFileIsMovedAsideAndNamed) {

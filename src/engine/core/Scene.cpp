@@ -425,7 +425,8 @@ void Scene::Frame(float unscaledSeconds, const std::function<void()>& draw) {
     // Service events come before OnStart, so that no removal is pending while they arrive: an
     // object removed last frame is gone, and its adverts with it.
     for (std::size_t i = 0; i < systems_.size(); ++i) {
-        Guard("delivering events", [&] { systems_[i]->EventPhase(); });
+        Guard(
+            "delivering events", [&] { systems_[i]->EventPhase(); }, nullptr, systems_[i].get());
     }
     StartPhase();
     for (std::size_t i = 0; i < systems_.size(); ++i) {

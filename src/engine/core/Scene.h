@@ -108,7 +108,8 @@ public:
     /// refer to these numbers as "frame step N"):
     ///  1. input and widget events: the host samples input (Input::BeginFrame) and dispatches the
     ///     widget events (WidgetEvents::Dispatch) before it calls Frame;
-    ///  2. start hooks: behaviours created in an earlier frame join the update order, and those
+    ///  2. start hooks: behaviours created in an earlier frame join the update order; the
+    ///     systems' event point delivers what host services queued (advert events); then those
     ///     not started yet get OnStart, in creation order (objects created during this frame
     ///     start next frame);
     ///  3. physics: zero or more fixed steps, each followed by its contact callbacks (trigger

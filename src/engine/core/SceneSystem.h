@@ -9,8 +9,8 @@ class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
 
-    /// The frame's event point, at its start after the clock has advanced and before any
-    /// behaviour starts: host services deliver what they queued since (advert events).
+    /// Frame step 2, the frame's event point: after the clock has advanced and before any
+    /// behaviour starts, host services deliver what they queued since (advert events).
     virtual void EventPhase() {}
 
     /// Frame step 3: fixed physics steps and their contact callbacks.

@@ -80,6 +80,30 @@ Key MapKey(SDL_Keycode code) {
     }
 }
 
+// Past half its travel the stick holds its arrow; it lets go again below a quarter, so a stick
+// resting near the line does not flicker.
+constexpr int kStickPress = 16384;
+constexpr int kStickRelease = 8192;
+
+Key GamepadKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::Right;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::Return;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::Escape;
+        default:
+            return Key::Unknown;
+    }
+}
+
 // Finger ids share one space with the mouse, which is kMouseFinger (negative).
 std::int64_t FingerOf(SDL_FingerID id) {
     return static_cast<std::int64_t>(id) & INT64_MAX;
@@ -130,7 +154,68 @@ void SdlInput::Move(std::int64_t finger, Vec2 outputPoint, bool up) {
 
 void SdlInput::CancelAll() {
     accepted_.clear();
+    stickX_ = 0;
+    stickY_ = 0;
     input_.Queue(InputEvent::OfCancel());
+}
+
+bool SdlInput::OpenGamepad(int deviceIndex) {
+    if (SDL_IsGameController(deviceIndex) != SDL_TRUE) {
+        return false;
+    }
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (void* pad : gamepads_) {
+        if (SDL_JoystickInstanceID(
+                SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(pad))) == id) {
+            return true;  // SDL reports the pads present at start once more
+        }
+    }
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad == nullptr) {
+        return false;
+    }
+    gamepads_.push_back(pad);
+    return true;
+}
+
+void SdlInput::CloseGamepad(std::int32_t instanceId) {
+    std::erase_if(gamepads_, [&](void* pad) {
+        auto* controller = static_cast<SDL_GameController*>(pad);
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != instanceId) {
+            return false;
+        }
+        SDL_GameControllerClose(controller);
+        return true;
+    });
+    // Whatever the pad held is let go.
+    StickAxis(stickX_, 0, Key::Left, Key::Right);
+    StickAxis(stickY_, 0, Key::Up, Key::Down);
+}
+
+void SdlInput::QueueKey(bool down, Key key) {
+    input_.Queue(
+        InputEvent::OfKey(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key));
+}
+
+void SdlInput::StickAxis(int& state, int value, Key negative, Key positive) {
+    int next = state;
+    if (value >= kStickPress) {
+        next = 1;
+    } else if (value <= -kStickPress) {
+        next = -1;
+    } else if (value > -kStickRelease && value < kStickRelease) {
+        next = 0;
+    }
+    if (next == state) {
+        return;
+    }
+    if (state != 0) {
+        QueueKey(false, state < 0 ? negative : positive);
+    }
+    if (next != 0) {
+        QueueKey(true, next < 0 ? negative : positive);
+    }
+    state = next;
 }
 
 bool SdlInput::Handle(const SDL_Event& event) {
@@ -180,6 +265,22 @@ bool SdlInput::Handle(const SDL_Event& event) {
             }
             return true;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const Key key = GamepadKey(event.cbutton.button);
+            if (key != Key::Unknown) {
+                QueueKey(event.type == SDL_CONTROLLERBUTTONDOWN, key);
+            }
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            // Screen up is the stick's negative y.
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                StickAxis(stickX_, event.caxis.value, Key::Left, Key::Right);
+            } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                StickAxis(stickY_, event.caxis.value, Key::Up, Key::Down);
+            }
+            return true;
         case SDL_TEXTINPUT:
             input_.Queue(InputEvent::OfText(event.text.text));
             return true;

@@ -1,11 +1,15 @@
 #include "engine/platform/App.h"
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/platform/WindowFit.h"
+#include "engine/platform/X11WindowGuard.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/WidgetEvents.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <string>
@@ -15,11 +19,31 @@ namespace {
 
 constexpr float kOffscreenFrameSeconds = 1.0f / 60.0f;
 constexpr float kPacedFrameSeconds = 1.0f / 60.0f;
+// A picture kept because nothing changed is drawn afresh at least this often, in case something
+// drawn changed that the frame's fingerprint does not see.
+constexpr double kLongestKeptSeconds = 1.0;
 // While paused the loop wakes this often even without events, to notice a stop flag.
 constexpr int kPausedWaitMilliseconds = 250;
+// Side of the window icon in pixels; window managers scale it for their own use.
+constexpr int kIconPixels = 64;
+
+constexpr const char* kNoDisplay = "no display: set DISPLAY or use --headless";
+
+// True when the player (or a test) named the video driver, so a driver without a picture is
+// what they asked for.
+bool DriverChosen() {
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return driver != nullptr && driver[0] != '\0';
+}
+
+bool InvisibleDriver(const char* driver) {
+    const std::string name = driver != nullptr ? driver : "";
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
 
 std::uint32_t Subsystems(bool offscreen) {
-    return offscreen ? SDL_INIT_EVENTS : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return offscreen ? SDL_INIT_EVENTS
+                     : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace
@@ -44,10 +68,20 @@ bool App::Open() {
     Log& log = scene_.Logger();
     SdlInput::ConfigureHints();
     if (SDL_InitSubSystem(Subsystems(offscreen_)) != 0) {
-        log.Error(std::string("SDL could not start: ") + SDL_GetError());
+        if (!offscreen_ && !DriverChosen()) {
+            log.Error(std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
+        } else {
+            log.Error(std::string("SDL could not start: ") + SDL_GetError());
+        }
         return false;
     }
     sdlStarted_ = true;
+    if (!offscreen_ && !DriverChosen() && InvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        // SDL falls back to a driver without a picture when no display answers: the game would
+        // run unseen, at full speed, for ever.
+        log.Error(kNoDisplay);
+        return false;
+    }
     const int width = std::max(options_.windowWidth, 1);
     const int height = std::max(options_.windowHeight, 1);
 
@@ -63,12 +97,23 @@ bool App::Open() {
         if (options_.fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
+        // A window taller than the desktop would start with its title and bottom row off the
+        // screen; it is fitted into the usable area, keeping its shape.
+        WindowPlacement placement{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                  static_cast<int>(SDL_WINDOWPOS_CENTERED), width, height};
+        WindowPlacement minimum = MinimumWindow(placement);
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            placement = FitWindow(width, height, {usable.x, usable.y, usable.w, usable.h});
+            minimum = MinimumWindow(placement);
+        }
+        window_ = SDL_CreateWindow(options_.title.c_str(), placement.x, placement.y,
+                                   placement.width, placement.height, flags);
         if (window_ == nullptr) {
             log.Error(std::string("the window could not open: ") + SDL_GetError());
             return false;
         }
+        SetIcon();
         const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         if (!options_.softwareRenderer) {
             sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
@@ -88,8 +133,15 @@ bool App::Open() {
         if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
             vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         }
+        // Only now: an OpenGL renderer may replace the first native window with another, which
+        // would not keep the size hints nor be the one watched.
+        SDL_SetWindowMinimumSize(window_, minimum.width, minimum.height);
+        X11WindowGuard::Watch(window_);
     }
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.assetDir, log);
+    if (!options_.spriteCacheDir.empty()) {
+        renderer_->Sprites().UseDiskCache(options_.spriteCacheDir);
+    }
     UpdateView();
     opened_ = true;
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -108,6 +160,7 @@ void App::Close() {
     }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
+        X11WindowGuard::Forget();
         window_ = nullptr;
     }
     if (sdlStarted_) {
@@ -115,6 +168,44 @@ void App::Close() {
         sdlStarted_ = false;
     }
     opened_ = false;
+}
+
+void App::SetIcon() {
+    if (options_.iconSprite.empty()) {
+        return;
+    }
+    const std::filesystem::path path =
+        options_.assetDir / "sprites" / (options_.iconSprite + ".svg");
+    SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
+    SDL_Surface* icon =
+        file != nullptr ? IMG_LoadSizedSVG_RW(file, kIconPixels, kIconPixels) : nullptr;
+    if (file != nullptr) {
+        SDL_RWclose(file);
+    }
+    if (icon == nullptr) {
+        scene_.Logger().Warning("the window icon " + path.string() +
+                                " could not be read: " + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool App::Fullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void App::ToggleFullscreen() {
+    if (window_ == nullptr) {
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        scene_.Logger().Warning(std::string("full screen could not be switched: ") +
+                                SDL_GetError());
+    }
+    UpdateView();
+    pausedPictureStale_ = true;
+    redrawNeeded_ = true;
 }
 
 void App::PushQuitEvent() {
@@ -141,13 +232,31 @@ void App::UpdateView() {
     sdlInput_.SetView(view_, windowWidth, windowHeight);
 }
 
+void App::UpdatePause() {
+    const bool mayPause = options_.pauseInBackground && options_.frames <= 0 && !offscreen_;
+    if (!mayPause) {
+        return;
+    }
+    const bool away = minimised_ || unfocused_ || inBackground_;
+    if (away) {
+        SetPaused(true);
+        awaitingResume_ = false;
+    } else if (paused_) {
+        awaitingResume_ = true;  // back in front, still paused until the player says so
+    }
+}
+
 void App::SetPaused(bool paused) {
     if (paused == paused_) {
         return;
     }
     paused_ = paused;
+    pausedPictureStale_ = paused;
     if (paused) {
         sdlInput_.CancelAll();  // fingers and keys held when the app left are let go
+    } else {
+        awaitingResume_ = false;
+        redrawNeeded_ = true;  // the notice is still on the screen
     }
     if (AudioBackend* audio = scene_.Service<AudioBackend>()) {
         audio->SetPaused(PauseReason::kBackground, paused);  // a phone falls silent away
@@ -161,6 +270,13 @@ void App::HandleEvent(const SDL_Event& event) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
             quit_ = true;
+            return;
+        case SDL_SYSWMEVENT:
+            X11WindowGuard::Notice(event);
+            return;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            HandleGamepadChange(event);
             return;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
@@ -188,13 +304,41 @@ void App::HandleEvent(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateView();
+                    pausedPictureStale_ = true;
+                    redrawNeeded_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // Another window's picture may lie where ours was.
+                    pausedPictureStale_ = true;
+                    redrawNeeded_ = true;
                     break;
                 default:
                     break;
             }
             break;
+        case SDL_KEYDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (event.type == SDL_KEYDOWN && HandleOwnKey(event)) {
+                return;
+            }
+            if (paused_ && awaitingResume_) {
+                // The tap or key that goes on is the player's answer to the notice, not a
+                // press on the game.
+                if (event.type != SDL_KEYDOWN || event.key.repeat == 0) {
+                    SetPaused(false);
+                }
+                return;
+            }
+            if (!paused_) {
+                sdlInput_.Handle(event);
+            }
+            return;
         default:
-            sdlInput_.Handle(event);
+            if (!paused_) {
+                sdlInput_.Handle(event);
+            }
             return;
     }
     const bool away = minimised_ || unfocused_ || inBackground_;
@@ -205,8 +349,77 @@ void App::HandleEvent(const SDL_Event& event) {
             scene_.Logger().Error(std::string("leaving failed: ") + e.what());
         }
     }
+    UpdatePause();
+}
+
+void App::HandleGamepadChange(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        if (!sdlInput_.OpenGamepad(event.cdevice.which)) {
+            scene_.Logger().Warning(std::string("a gamepad could not be opened: ") +
+                                    SDL_GetError());
+        }
+    } else {
+        sdlInput_.CloseGamepad(event.cdevice.which);
+    }
+    // A pad plugged in or pulled out during play stops the game until the player says go on, as
+    // a phone's game stops for a call; the pads found at start are no such change.
     const bool mayPause = options_.pauseInBackground && options_.frames <= 0 && !offscreen_;
-    SetPaused(mayPause && away);
+    if (mayPause && framesRun_ > 0 && !paused_) {
+        SetPaused(true);
+        awaitingResume_ = true;
+        pausedPictureStale_ = true;
+    }
+}
+
+bool App::HandleOwnKey(const SDL_Event& event) {
+    const SDL_Keycode key = event.key.keysym.sym;
+    const Uint16 mod = event.key.keysym.mod;
+    const bool control = (mod & KMOD_CTRL) != 0;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    if (control && key == SDLK_q) {
+        quit_ = true;  // the same clean end as closing the window: preferences are saved
+        return true;
+    }
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (key == SDLK_F11 || (alt && enter)) {
+        if (event.key.repeat == 0) {
+            ToggleFullscreen();
+        }
+        return true;
+    }
+    return false;
+}
+
+void App::DrawPaused() {
+    pausedPictureStale_ = false;
+    if (renderer_ == nullptr || offscreen_) {
+        return;
+    }
+    UpdateView();
+    renderer_->Draw(scene_, view_);
+    renderer_->DrawNotice(view_, "Paused", "Tap or press a key to go on");
+    SDL_RenderPresent(sdlRenderer_);
+    ++pausedPictures_;
+}
+
+void App::DrawIfChanged(float seconds) {
+    keptSeconds_ += seconds;
+    if (offscreen_) {
+        renderer_->Draw(scene_, view_);  // a picture to save: always the whole frame
+        presented_ = false;
+        return;
+    }
+    const std::uint64_t signature = FrameSignature(scene_, view_, renderer_->Sprites());
+    if (!redrawNeeded_ && signature == lastSignature_ && keptSeconds_ < kLongestKeptSeconds) {
+        presented_ = false;
+        return;
+    }
+    renderer_->Draw(scene_, view_);
+    lastSignature_ = signature;
+    redrawNeeded_ = false;
+    keptSeconds_ = 0.0;
+    presented_ = true;
+    ++framesDrawn_;
 }
 
 void App::RunFrame(float seconds) {
@@ -220,8 +433,8 @@ void App::RunFrame(float seconds) {
             typing ? SDL_StartTextInput() : SDL_StopTextInput();
         }
     }
-    scene_.Frame(seconds, [&] { renderer_->Draw(scene_, view_); });
-    if (!offscreen_) {
+    scene_.Frame(seconds, [&] { DrawIfChanged(seconds); });
+    if (!offscreen_ && presented_) {
         SDL_RenderPresent(sdlRenderer_);
     }
     ++framesRun_;
@@ -241,10 +454,19 @@ bool App::Tick() {
     if (stopFlag_ != nullptr && stopFlag_->load()) {
         quit_ = true;
     }
+    if (X11WindowGuard::WindowLost()) {
+        if (!quit_) {
+            scene_.Logger().Warning("the window system closed the window; saving and quitting");
+        }
+        quit_ = true;
+    }
     if (quit_) {
         return false;
     }
     if (paused_) {
+        if (pausedPictureStale_) {
+            DrawPaused();
+        }
         return true;
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -274,13 +496,20 @@ int App::Run() {
             if (stopFlag_ != nullptr && stopFlag_->load()) {
                 quit_ = true;
             }
+            if (X11WindowGuard::WindowLost()) {
+                quit_ = true;
+            }
+            if (paused_ && pausedPictureStale_ && !quit_) {
+                DrawPaused();
+            }
             continue;
         }
         const std::uint64_t started = SDL_GetPerformanceCounter();
         if (!Tick()) {
             break;
         }
-        if (!offscreen_ && !vsync_) {
+        // Waiting for the display's refresh paces only a frame that is shown.
+        if (!offscreen_ && (!vsync_ || !presented_)) {
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
             const double rest = kPacedFrameSeconds - spent;

@@ -26,8 +26,14 @@ class SoftwareTarget;
 ///
 /// Each frame: input is sampled and handed to the widgets, then the scene runs its frame with
 /// the real frame time (clamped) and draws. The loop stops while the window is minimised or
-/// unfocused (no frames run and no time passes) and ends on a quit request: closing the window,
-/// SIGTERM or SIGINT, RequestQuit, or the frame count running out. One thread; not copyable.
+/// unfocused (no frames run and no time passes): the last frame stays on the screen under a
+/// "Paused" notice, drawn again whenever the window is uncovered or resized, and the game goes on
+/// at the first tap or key once the window is back (that tap or key is not handed to the game).
+/// The loop ends on a quit request: closing the window, Ctrl+Q, SIGTERM or SIGINT, RequestQuit,
+/// the window system destroying the window, or the frame count running out. F11 and Alt+Enter
+/// switch between a window and the full screen. A frame that would look exactly as the one on the
+/// screen is not drawn again (still menus cost next to nothing); it is drawn at least once a
+/// second and whenever the window is uncovered or resized. One thread; not copyable.
 class App {
 public:
     explicit App(AppOptions options);
@@ -67,18 +73,36 @@ public:
     /// Posts a quit event to SDL's queue, as closing the window does.
     static void PushQuitEvent();
 
-    /// True while the frame loop stands still in the background.
+    /// True while the frame loop stands still, in the background or waiting for the tap that
+    /// goes on.
     bool Paused() const { return paused_; }
+    /// Times the paused picture (last frame and notice) was drawn.
+    std::uint64_t PausedPicturesDrawn() const { return pausedPictures_; }
+    /// True while the window covers the whole display.
+    bool Fullscreen() const;
+    /// Switches between a window and the full screen.
+    void ToggleFullscreen();
+    /// Frames drawn into the window so far; a frame that would look as the last one shown is
+    /// not drawn again.
+    std::uint64_t FramesDrawn() const { return framesDrawn_; }
     /// Frames run so far.
     std::uint64_t FramesRun() const { return framesRun_; }
+    /// The SDL window; null before Open and for offscreen pictures.
+    SDL_Window* NativeWindow() const { return window_; }
     /// Where the game screen sits in the drawing surface.
     const Letterbox& View() const { return view_; }
 
 private:
     void HandleEvent(const SDL_Event& event);
+    bool HandleOwnKey(const SDL_Event& event);
+    void HandleGamepadChange(const SDL_Event& event);
     void UpdateView();
+    void UpdatePause();
     void SetPaused(bool paused);
+    void DrawPaused();
+    void SetIcon();
     void RunFrame(float seconds);
+    void DrawIfChanged(float seconds);
     void Close();
 
     AppOptions options_;
@@ -104,6 +128,16 @@ private:
     bool minimised_ = false;
     bool unfocused_ = false;
     bool inBackground_ = false;
+    // Paused and back in front: the next tap or key goes on.
+    bool awaitingResume_ = false;
+    bool pausedPictureStale_ = false;
+    std::uint64_t pausedPictures_ = 0;
+    // The picture on the screen and whether this frame drew a new one.
+    std::uint64_t lastSignature_ = 0;
+    bool redrawNeeded_ = true;
+    bool presented_ = false;
+    double keptSeconds_ = 0.0;
+    std::uint64_t framesDrawn_ = 0;
     std::uint64_t framesRun_ = 0;
     std::uint64_t lastCounter_ = 0;
 };

@@ -24,8 +24,14 @@ struct AppOptions {
     std::filesystem::path screenshotPath;
     /// Folder with sprites/ and fonts/.
     std::filesystem::path assetDir = GLIMMERFIELD_ASSET_DIR;
+    /// Folder where rasterised sprites are kept between launches for a quicker start; none when
+    /// empty.
+    std::filesystem::path spriteCacheDir;
     /// Window title.
     std::string title;
+    /// Sprite shown as the window's icon (a name under assetDir/sprites, without ".svg"); none
+    /// when empty.
+    std::string iconSprite;
     /// Longest frame time handed to the scene, in seconds: a stall does not become a leap.
     float maxFrameSeconds = 0.1f;
     /// Waits for the display's refresh; without it (or when the display cannot) frames are
@@ -33,7 +39,9 @@ struct AppOptions {
     bool vsync = true;
     /// Draws with SDL's software renderer in the window too (no graphics driver needed).
     bool softwareRenderer = false;
-    /// Stops the frame loop while the window is minimised or has lost focus.
+    /// Stops the frame loop while the window is minimised or has lost focus, showing the last
+    /// frame under a "Paused" notice; the game goes on at the first tap or key after the window
+    /// is back.
     bool pauseInBackground = true;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetEvents.h"
@@ -93,11 +94,81 @@ void Renderer::Draw(Scene& scene, const Letterbox& view) {
     for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
         DrawWidgets(canvas->Object());
     }
+    DrawFocusRing(scene);
 
     SDL_RenderSetClipRect(target_, nullptr);
     SDL_RenderSetViewport(target_, nullptr);
     sprites_.EndFrame();
     texts_.EndFrame();
+}
+
+void Renderer::DrawNotice(const Letterbox& view, const std::string& title,
+                          const std::string& hint) {
+    const SDL_Rect screen{view.x, view.y, view.width, view.height};
+    SDL_RenderSetViewport(target_, &screen);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 150);
+    SDL_RenderFillRect(target_, nullptr);
+
+    const float height = static_cast<float>(view.height);
+    const float width = static_cast<float>(view.width);
+    // Sizes follow the screen so the notice reads the same in any window.
+    auto line = [&](const std::string& text, const char* font, float size, float centreY) {
+        TextCache::Key key;
+        key.text = text;
+        key.font = font;
+        key.pixelSize = std::max(1, static_cast<int>(std::lround(size)));
+        key.align = 1;
+        key.outline = std::max(1, key.pixelSize / 12);
+        const TextCache::Rendered* rendered = texts_.Get(key);
+        if (rendered == nullptr) {
+            return;
+        }
+        const float w = static_cast<float>(rendered->width);
+        const float h = static_cast<float>(rendered->height);
+        const float x = std::round((width - w) * 0.5f);
+        const float y = std::round(centreY - h * 0.5f);
+        if (rendered->outline != nullptr) {
+            int ow = 0;
+            int oh = 0;
+            SDL_QueryTexture(rendered->outline, nullptr, nullptr, &ow, &oh);
+            SetTint(rendered->outline, Color(0.0f, 0.0f, 0.0f));
+            const SDL_FRect edge{x - static_cast<float>(ow - rendered->width) * 0.5f,
+                                 y - static_cast<float>(oh - rendered->height) * 0.5f,
+                                 static_cast<float>(ow), static_cast<float>(oh)};
+            SDL_RenderCopyF(target_, rendered->outline, nullptr, &edge);
+        }
+        SetTint(rendered->fill, Color(1.0f, 1.0f, 1.0f));
+        const SDL_FRect dst{x, y, w, h};
+        SDL_RenderCopyF(target_, rendered->fill, nullptr, &dst);
+    };
+    line(title, kBoldFont, height * 0.07f, height * 0.45f);
+    line(hint, kRegularFont, height * 0.028f, height * 0.53f);
+    SDL_RenderSetViewport(target_, nullptr);
+}
+
+void Renderer::DrawFocusRing(const Scene& scene) {
+    const KeyNavigation* keys = scene.FindSystem<KeyNavigation>();
+    if (keys == nullptr || !keys->RingShown()) {
+        return;
+    }
+    const Rect area = keys->RingRect();
+    const float screenHeight = static_cast<float>(view_.height);
+    // A light band with a dark edge on both sides reads over bright buttons and the dark veil.
+    const float unit = std::max(1.0f, std::round(static_cast<float>(view_.height) / 480.0f));
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    auto band = [&](float from, float to, Uint8 r, Uint8 g, Uint8 b) {
+        SDL_SetRenderDrawColor(target_, r, g, b, 255);
+        for (float grow = from; grow < to; grow += 1.0f) {
+            const SDL_FRect edge = ToTarget(
+                {{area.min.x - grow, area.min.y - grow}, {area.max.x + grow, area.max.y + grow}},
+                screenHeight);
+            SDL_RenderDrawRectF(target_, &edge);
+        }
+    };
+    band(unit, 2.0f * unit, 30, 20, 10);
+    band(2.0f * unit, 5.0f * unit, 255, 214, 64);
+    band(5.0f * unit, 6.0f * unit, 30, 20, 10);
 }
 
 void Renderer::DrawWorld(Scene& scene) {

@@ -6,6 +6,7 @@
 #include "engine/render/TextCache.h"
 
 #include <filesystem>
+#include <string>
 
 struct SDL_Renderer;
 
@@ -34,10 +35,15 @@ public:
     /// Lays the widgets out and draws one frame (does not present it).
     void Draw(Scene& scene, const Letterbox& view);
 
+    /// Dims the game screen of view and writes title over its middle with hint below it, for a
+    /// notice drawn over the last frame (the game paused). Call after Draw, before presenting.
+    void DrawNotice(const Letterbox& view, const std::string& title, const std::string& hint);
+
     SpriteCache& Sprites() { return sprites_; }
     TextCache& Texts() { return texts_; }
 
 private:
+    void DrawFocusRing(const Scene& scene);
     void DrawWorld(Scene& scene);
     void DrawSprite(const Camera& camera, const SpriteRenderer& sprite);
     void DrawWidgets(GameObject& object);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -60,6 +61,15 @@ const SpriteCache::Source& SpriteCache::Load(const std::string& sprite) {
     }
     source.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     source.svg = path.extension() == ".svg";
+    const std::string_view bytes(source.bytes.data(), source.bytes.size());
+    if (source.svg) {
+        if (const auto size = disk_.FindNaturalSize(bytes)) {
+            source.naturalWidth = size->first;
+            source.naturalHeight = size->second;
+            source.ok = true;
+            return source;
+        }
+    }
     // Width and height 0 rasterise at the picture's own size, which is how SDL_image reports it.
     SDL_Surface* probe = Rasterise(source.bytes, source.svg, 0, 0);
     if (probe == nullptr || probe->w <= 0 || probe->h <= 0) {
@@ -74,6 +84,9 @@ const SpriteCache::Source& SpriteCache::Load(const std::string& sprite) {
     source.naturalHeight = probe->h;
     source.ok = true;
     SDL_FreeSurface(probe);
+    if (source.svg) {
+        disk_.StoreNaturalSize(bytes, source.naturalWidth, source.naturalHeight);
+    }
     return source;
 }
 
@@ -116,7 +129,7 @@ SpriteCache::Entry SpriteCache::Get(const std::string& sprite, float pixelWidth,
         std::max(1, static_cast<int>(std::ceil(static_cast<float>(source.naturalHeight) * scale)));
     Texture& texture = textures_[key];
     texture.lastUsed = frame_;
-    SDL_Surface* surface = Rasterise(source.bytes, source.svg, width, height);
+    SDL_Surface* surface = Picture(source, width, height);
     ++loads_;
     if (surface == nullptr) {
         log_.Error("sprite '" + sprite + "' could not be rasterised: " + IMG_GetError());
@@ -133,6 +146,51 @@ SpriteCache::Entry SpriteCache::Get(const std::string& sprite, float pixelWidth,
     SDL_SetTextureBlendMode(texture.entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.entry.texture, SDL_ScaleModeLinear);
     return texture.entry;
+}
+
+SDL_Surface* SpriteCache::Picture(const Source& source, int width, int height) {
+    if (!source.svg || !disk_.Enabled()) {
+        return Rasterise(source.bytes, source.svg, width, height);
+    }
+    const std::string_view bytes(source.bytes.data(), source.bytes.size());
+    if (auto stored = disk_.Find(bytes, width, height)) {
+        SDL_Surface* copy =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (copy != nullptr) {
+            const std::size_t row = static_cast<std::size_t>(width) * 4u;
+            auto* pixels = static_cast<std::uint8_t*>(copy->pixels);
+            for (int y = 0; y < height; ++y) {
+                std::memcpy(
+                    pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(copy->pitch),
+                    stored->rgba.data() + static_cast<std::size_t>(y) * row, row);
+            }
+            ++diskHits_;
+            return copy;
+        }
+    }
+    SDL_Surface* surface = Rasterise(source.bytes, true, width, height);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    // Kept as plain RGBA rows, whatever layout SDL_image chose.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba != nullptr) {
+        SpriteDiskCache::Picture picture;
+        picture.width = rgba->w;
+        picture.height = rgba->h;
+        picture.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) *
+                            4u);
+        const std::size_t row = static_cast<std::size_t>(rgba->w) * 4u;
+        const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+        for (int y = 0; y < rgba->h; ++y) {
+            std::memcpy(
+                picture.rgba.data() + static_cast<std::size_t>(y) * row,
+                pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), row);
+        }
+        disk_.Store(bytes, picture);
+        SDL_FreeSurface(rgba);
+    }
+    return surface;
 }
 
 void SpriteCache::EndFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Vector.h"
+#include "engine/render/SpriteDiskCache.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -50,10 +52,16 @@ public:
     /// Frees textures unused for kUnusedFramesKept frames; call once after each drawn frame.
     void EndFrame();
 
+    /// Keeps rasterised SVG pictures (and their own sizes) in folder between launches, so a
+    /// start only reads them back; an empty folder keeps nothing (the default).
+    void UseDiskCache(std::filesystem::path folder) { disk_ = SpriteDiskCache(std::move(folder)); }
+
     /// Textures held now.
     int TextureCount() const { return static_cast<int>(textures_.size()); }
     /// Pictures rasterised or loaded into textures so far.
     int LoadCount() const { return loads_; }
+    /// Of those, pictures read back from the disk cache instead of rasterised.
+    int DiskHits() const { return diskHits_; }
 
 private:
     struct Source {
@@ -69,6 +77,7 @@ private:
     };
 
     const Source& Load(const std::string& sprite);
+    SDL_Surface* Picture(const Source& source, int width, int height);
     std::filesystem::path PathOf(const std::string& sprite) const;
 
     SDL_Renderer* renderer_;
@@ -76,8 +85,10 @@ private:
     Log& log_;
     std::unordered_map<std::string, Source> sources_;
     std::map<std::pair<std::string, int>, Texture> textures_;
+    SpriteDiskCache disk_{std::filesystem::path()};
     std::uint64_t frame_ = 0;
     int loads_ = 0;
+    int diskHits_ = 0;
 };
 
 }  // namespace engine

@@ -73,6 +73,7 @@ protected:
 
 private:
     friend class WidgetEvents;
+    friend class KeyNavigation;
     void LogHandlerFailure(const char* what, const char* message) const;
     void BeginPress(Vec2 screen);
     void EndPress(Vec2 screen, bool inside);

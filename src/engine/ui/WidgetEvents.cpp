@@ -6,9 +6,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -124,6 +126,7 @@ void WidgetEvents::Dispatch() {
 
     Input* input = scene_.Service<Input>();
     if (input == nullptr) {
+        widgetFingers_.clear();
         return;
     }
     // Something over the game holds the input (a full-screen advert): a widget held until now
@@ -137,6 +140,18 @@ void WidgetEvents::Dispatch() {
             }
         }
         return;
+    }
+    // A finger is the interface's from its first frame to its last; one gone from the list has
+    // been lifted and seen lifted.
+    std::erase_if(widgetFingers_, [&](std::int64_t finger) {
+        const auto& touches = input->Touches();
+        return std::none_of(touches.begin(), touches.end(),
+                            [&](const Touch& touch) { return touch.fingerId == finger; });
+    });
+    for (const Touch& touch : input->Touches()) {
+        if (touch.phase == TouchPhase::Began && HitTest(touch.position) != nullptr) {
+            widgetFingers_.insert(touch.fingerId);
+        }
     }
     for (const Touch& touch : input->Touches()) {
         auto captured = captures_.find(touch.fingerId);
@@ -177,6 +192,8 @@ void WidgetEvents::Dispatch() {
     if (InputField* field = focused_.Get(); field != nullptr && field->IsInteractable()) {
         field->HandleKeyboard(*input);
     }
+    // After the field: the Enter that opens a field for editing must not also submit it.
+    scene_.System<KeyNavigation>().ApplyKeys(*input);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
 namespace engine {
 
@@ -40,6 +41,11 @@ public:
     /// touch meant for the interface).
     bool IsOverWidget(Vec2 screen) const { return HitTest(screen) != nullptr; }
 
+    /// True when finger began on a widget that takes touches (a button, a dialog's backdrop): the
+    /// touch is the interface's for as long as it lasts, the frame it is lifted included, and game
+    /// code must not steer with it.
+    bool BelongsToWidgets(std::int64_t finger) const { return widgetFingers_.contains(finger); }
+
     /// The field that receives the keyboard, or null.
     InputField* Focused() const { return focused_.Get(); }
     /// Moves keyboard entry to field (null: nowhere); ends the editing of the previous field.
@@ -52,6 +58,7 @@ private:
     };
     Scene& scene_;
     std::map<std::int64_t, Capture> captures_;
+    std::set<std::int64_t> widgetFingers_;
     Handle<InputField> focused_;
 };
 

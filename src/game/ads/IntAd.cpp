@@ -89,7 +89,7 @@ void IntAd::OnStartButtonClick() {
     } else {
         GetScene().Logger().Error("the start button's advert controller has no interface");
     }
-    GetScene().Logger().Info("NO ad");
+    GetScene().Logger().Debug("NO ad");
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/WidgetEvents.h"
 #include "game/actors/Player.h"
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/HeroMotion.h"
@@ -46,7 +47,12 @@ void Joystick::Update() {
         return;
     }
     const engine::Input* input = GetScene().Service<engine::Input>();
-    if (input == nullptr || input->TouchCount() == 0) {
+    // A finger that began on a button or over an open dialog is the interface's: steering as if
+    // no finger were down keeps a tap on the start or help button from walking the hero.
+    const engine::WidgetEvents* widgets = GetScene().FindSystem<engine::WidgetEvents>();
+    const bool widgetTouch = input != nullptr && input->TouchCount() > 0 && widgets != nullptr &&
+                             widgets->BelongsToWidgets(input->GetTouch(0).fingerId);
+    if (input == nullptr || input->TouchCount() == 0 || widgetTouch) {
         ShowImages(false);
         if (fixedJoyStick_ != nullptr && fixedJoyStick_->IsActiveAndEnabled() &&
             SteeringKeys::Direction(GetScene()) != engine::Vec2{}) {

@@ -48,7 +48,10 @@ void SetActiveIfThere(engine::GameObject* object, bool active) {
 
 // A signed 32-bit decimal number with an optional sign and blanks around it, or none for any other
 // text (empty, a sign alone, letters, a fraction, too large for 32 bits).
-std::optional<int> ParseWholeNumber(std::string_view text) {
+// A whole number in text (blanks around it allowed); outOfRange tells a number too large for an
+// int from no number at all.
+std::optional<int> ParseWholeNumber(std::string_view text, bool& outOfRange) {
+    outOfRange = false;
     constexpr std::string_view kBlanks = " \t\n\v\f\r";
     const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) {
@@ -66,6 +69,7 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || stop != end) {
+        outOfRange = error == std::errc::result_out_of_range && stop == end;
         return std::nullopt;
     }
     return value;
@@ -423,13 +427,24 @@ void GameManager::SetLevel() {
         GetScene().Logger().Warning("the level entry has no text field; nothing is set");
         return;
     }
-    const std::optional<int> value = ParseWholeNumber(levelSetter->text);
+    bool outOfRange = false;
+    const std::optional<int> value = ParseWholeNumber(levelSetter->text, outOfRange);
     if (!value) {
-        GetScene().Logger().Info("level entry \"" + levelSetter->text +
-                                 "\" is not a whole number; nothing is set");
+        GetScene().Logger().Info(
+            "level entry \"" + levelSetter->text + "\" " +
+            (outOfRange ? "is too large for a level" : "is not a whole number") +
+            "; nothing is set");
+        // The player sees why too: the entry gives way to the reason in the field's hint.
+        if (engine::Text* hint = levelSetter->placeholder.Get()) {
+            hint->text = outOfRange ? "Too large" : "Not a number";
+            levelSetter->text.clear();
+        }
         return;
     }
-    if (*value > 0) {
+    if (*value <= 0) {
+        GetScene().Logger().Info("level entry \"" + levelSetter->text +
+                                 "\" is below level 1; the stored level stays");
+    } else {
         // Also over a level stored as a float, which no reader takes.
         StoredPreferences::SetInt(PreferenceStore(), kLevelKey, *value);
     }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/ui/KeyNavigation.h"
 #include "game/controls/JoystickMenu.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/Settings.h"
@@ -16,8 +17,28 @@ bool Shown(const engine::GameObject* object) {
 
 }  // namespace
 
+bool BackKey::RunInPlay() const {
+    if ((placement != nullptr && Shown(placement->joystickMenu)) ||
+        (settings != nullptr && Shown(settings->settingsMenu))) {
+        return false;
+    }
+    const GameManager* manager = GameManager::instance;
+    if (manager == nullptr || !manager->gameStarted || Shown(manager->backToHomeMenu) ||
+        Shown(manager->helpMenu)) {
+        return false;
+    }
+    for (const engine::GameObject* screen : coveringScreens) {
+        if (Shown(screen)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void BackKey::Update() {
     engine::Scene& scene = GetScene();
+    // The arrows steer the hero while the run is in play and pick buttons on every screen over it.
+    scene.System<engine::KeyNavigation>().arrowsMove = !RunInPlay();
     const engine::Input* input = scene.Service<engine::Input>();
     if (input == nullptr ||
         !(input->GetKeyDown(engine::Key::Escape) || input->GetKeyDown(engine::Key::Back))) {

@@ -24,6 +24,8 @@ class Settings;
 ///   nothing: those screens have their own way on, and closing the window quits. (The one text
 ///   field, the level entry, is on the start menu, so Escape ending its editing does nothing
 ///   more.)
+/// It also tells the interface's key navigation whether the arrow keys pick buttons (on the start
+/// menu and every screen over the run) or steer the hero (the run in play).
 /// Reaches the dialogs through the game manager's `instance`.
 class BackKey : public engine::Behaviour {
 public:
@@ -36,6 +38,9 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    bool RunInPlay() const;
 };
 
 }  // namespace game

@@ -70,15 +70,22 @@ PauseScreens::Widgets PauseScreens::Build(engine::Scene& scene, engine::GameObje
     helpPanel.GetComponent<engine::Image>()->raycastTarget = true;
     WidgetKit::Label(scene, "Title", &helpPanel, "How to play", {0.0f, 600.0f}, {860.0f, 130.0f},
                      90.0f);
-    HelpLine(scene, helpPanel, 400.0f, "ui/joystick_knob", "Touch the screen and drag to walk.");
-    HelpLine(scene, helpPanel, 170.0f, "ui/icon_glass",
+    HelpLine(scene, helpPanel, 440.0f, "ui/joystick_knob", "Touch the screen and drag to walk.");
+    HelpLine(scene, helpPanel, 250.0f, "ui/icon_glass",
              "Collect every rainbow glass: it arms your sword.");
-    HelpLine(scene, helpPanel, -60.0f, "ui/icon_enemy",
+    HelpLine(scene, helpPanel, 60.0f, "ui/icon_enemy",
              "Then defeat every enemy before the time runs out.");
-    HelpLine(scene, helpPanel, -290.0f, "ui/icon_dog",
+    HelpLine(scene, helpPanel, -130.0f, "ui/icon_dog",
              "Bring the bone to the dog to win the level.");
-    HelpLine(scene, helpPanel, -500.0f, "ui/heart_full",
+    HelpLine(scene, helpPanel, -320.0f, "ui/heart_full",
              "Enemies spit: three hits and the run is lost.");
+    // The desktop's keys; a gamepad's stick, A and B act as the arrows, Enter and Esc.
+    engine::Text& keys = WidgetKit::Label(
+        scene, "Keys", &helpPanel,
+        "Keys: arrows or WASD walk. Tab or arrows pick a button, Enter or Space presses it, "
+        "Esc goes back. F11 or Alt+Enter: full screen. Ctrl+Q: quit.",
+        {0.0f, -520.0f}, {860.0f, 190.0f}, 34.0f);
+    keys.color = engine::Color::Hex(0xc9d3de);
     w.closeHelpButton = &WidgetKit::SpriteButton(scene, "CloseButton", &helpPanel, "ui/btn_no",
                                                  {0.0f, -720.0f}, {kButton, kButton});
     help.SetActive(false);

@@ -247,12 +247,6 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
     reader.Int("userInterface", "musicOff", 0, 1, u.musicOff);
 
     reader.Float("gameOver", "startTime", 1.0, 600.0, values.gameOver.startTime);
-    AdValues& a = values.ads;
-    reader.Identifier("ads", "bannerAdUnitId", a.bannerAdUnitId);
-    reader.Identifier("ads", "interstitialAdUnitId", a.interstitialAdUnitId);
-    reader.Identifier("ads", "rewardedAdUnitId", a.rewardedAdUnitId);
-    // Stores and players ask for room between adverts: no less than a minute.
-    reader.Float("ads", "intAdInterval", 60.0, 86400.0, a.intAdInterval);
 
     SettingsValues& s = values.settings;
     reader.Float("settings", "joystickSizeMin", 0.3, 1.0, s.joystickSizeMin);
@@ -289,6 +283,13 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
                            ", the slower of \"joystick.speed\" and \"fixedJoystick.speed\")");
         }
     }
+
+    AdValues& a = values.ads;
+    reader.Identifier("ads", "bannerAdUnitId", a.bannerAdUnitId);
+    reader.Identifier("ads", "interstitialAdUnitId", a.interstitialAdUnitId);
+    reader.Identifier("ads", "rewardedAdUnitId", a.rewardedAdUnitId);
+    // Stores and players ask for room between adverts: no less than a minute.
+    reader.Float("ads", "intAdInterval", 60.0, 86400.0, a.intAdInterval);
 
     std::vector<std::string> problems = reader.Finish();
     if (!problems.empty()) {

@@ -86,7 +86,9 @@ StartMenu::Widgets StartMenu::Build(engine::Scene& scene, engine::GameObject& ca
                                     .Object();
     field.GetComponent<engine::Image>()->raycastTarget = true;
     engine::Text& typed =
-        WidgetKit::Label(scene, "Text", &field, "", {0.0f, 0.0f}, {400.0f, 100.0f}, 60.0f);
+        WidgetKit::Label(scene, "Text", &field, "", {0.0f, 0.0f}, {400.0f, 100.0f}, 46.0f);
+    // One line inside the border even at the field's eleven characters.
+    typed.wrap = false;
     typed.effect = engine::TextEffect::None;
     typed.color = engine::Color::Hex(WidgetKit::kOutlineHex);
     engine::Text& hint = WidgetKit::Label(scene, "Placeholder", &field, "Level...", {0.0f, 0.0f},

@@ -141,7 +141,10 @@ private:
                                      bool drawn) {
         engine::RectTransform& rect = engine::RectTransform::Create(
             canvas.GetScene(), name, &canvas.Object(), {}, {180.0f, 180.0f});
-        rect.Object().AddComponent<engine::Image>(sprite).SetEnabled(drawn);
+        // As in the real scene: the sticks' pictures take no touches of their own.
+        engine::Image& image = rect.Object().AddComponent<engine::Image>(sprite);
+        image.raycastTarget = false;
+        image.SetEnabled(drawn);
         return rect.Object();
     }
 };

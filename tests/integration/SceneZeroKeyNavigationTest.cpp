@@ -1,0 +1,141 @@
+// Menus played with the keys in the real scene 0: Tab and the arrows move the focus ring between
+// the buttons a tap could reach, Enter presses, a touch hides the ring, and during a run the
+// arrows steer instead.
+#include "support/SceneZeroFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/KeyNavigation.h"
+#include "engine/ui/Selectable.h"
+#include "game/flow/GameManager.h"
+#include "game/ui/UserInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using engine::Key;
+
+class SceneZeroKeyNavigationTest : public scene_test::SceneZeroFixture {
+protected:
+    void SetUp() override {
+        Load();
+        host.Step(2);
+    }
+    engine::KeyNavigation& Keys() { return Scene().System<engine::KeyNavigation>(); }
+    void Press(Key key) {
+        host.Step(1, [&] { host.Script().Tap(key); });
+    }
+    const engine::GameObject* InRing() {
+        const engine::Selectable* widget = Keys().Focused();
+        return widget != nullptr ? &widget->Object() : nullptr;
+    }
+    bool Candidate(const std::string& name) {
+        const auto list = Keys().Candidates();
+        return std::any_of(list.begin(), list.end(), [&](const engine::Selectable* widget) {
+            return widget->Object().name == name;
+        });
+    }
+};
+
+TEST_F(SceneZeroKeyNavigationTest, TabShowsTheRingThenWalksEveryButtonOfTheStartMenuInTurn) {
+    EXPECT_FALSE(Keys().RingShown());
+    Press(Key::Tab);
+    ASSERT_TRUE(Keys().RingShown()) << "the first key shows where the ring is";
+    const engine::GameObject* first = InRing();
+    ASSERT_NE(first, nullptr);
+
+    const std::size_t count = Keys().Candidates().size();
+    ASSERT_GE(count, 5u) << "start, level field, its two buttons, settings, sound, music";
+    std::vector<const engine::GameObject*> seen{first};
+    for (std::size_t i = 1; i < count; ++i) {
+        Press(Key::Tab);
+        seen.push_back(InRing());
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "each button once";
+    Press(Key::Tab);
+    EXPECT_EQ(InRing(), first) << "round again";
+    host.Step(1, [&] {
+        host.Script().KeyDown(Key::LeftShift);
+        host.Script().Tap(Key::Tab);
+    });
+    host.Step(1, [&] { host.Script().KeyUp(Key::LeftShift); });
+    EXPECT_NE(InRing(), first) << "Shift+Tab goes back";
+}
+
+TEST_F(SceneZeroKeyNavigationTest, ArrowsMoveTowardTheirSideAndEnterPressesStart) {
+    engine::GameObject& start = Named("StartButton");
+    Keys().SetFocus(start.GetComponent<engine::Button>());
+    Press(Key::Down);
+    ASSERT_NE(InRing(), nullptr);
+    EXPECT_LT(CentreOf(*InRing()).y, CentreOf(start).y) << "below the start button";
+    Press(Key::Up);
+    EXPECT_EQ(InRing(), &start);
+    Press(Key::Up);
+    EXPECT_EQ(InRing(), &start) << "nothing to press above it: the ring stays";
+
+    Press(Key::Return);
+    host.Step(1);
+    EXPECT_TRUE(game::GameManager::instance->gameStarted);
+}
+
+TEST_F(SceneZeroKeyNavigationTest, TheLevelFieldIsTypedIntoByKeysAndATooLargeLevelSaysSoInIt) {
+    auto* field = Named("levelSetter").GetComponent<engine::InputField>();
+    ASSERT_NE(field, nullptr);
+    Keys().SetFocus(field);
+    Press(Key::Return);  // opens the field, and does not submit it yet
+    ASSERT_TRUE(field->IsFocused());
+    host.Step(1, [&] { host.Script().Type("99999999999"); });
+    EXPECT_EQ(field->text, "99999999999");
+    const int loads = Scene().LoadCount();
+    Press(Key::Return);
+    host.Step(1);
+    EXPECT_EQ(Scene().LoadCount(), loads) << "nothing stored, nothing reloaded";
+    EXPECT_EQ(field->text, "");
+    ASSERT_NE(field->placeholder.Get(), nullptr);
+    EXPECT_EQ(field->placeholder.Get()->text, "Too large");
+    EXPECT_EQ(Scene().Logger().CountContaining("is too large for a level"), 1);
+}
+
+TEST_F(SceneZeroKeyNavigationTest, ATouchHidesTheRingAndTheNextKeyBringsItBackInPlace) {
+    Press(Key::Tab);
+    Press(Key::Tab);
+    const engine::GameObject* before = InRing();
+    host.Step(1, [&] { host.Script().Press({540.0f, 1500.0f}); });
+    host.Step(1, [&] { host.Script().Release(); });
+    EXPECT_FALSE(Keys().RingShown());
+    Press(Key::Tab);
+    EXPECT_TRUE(Keys().RingShown());
+    EXPECT_EQ(InRing(), before) << "shown again, not moved";
+}
+
+TEST_F(SceneZeroKeyNavigationTest, InARunArrowsSteerWhileAnOpenDialogTakesThemAndItsButtonsOnly) {
+    Tap(Named("StartButton"));
+    host.Step(30);
+    ASSERT_TRUE(game::GameManager::instance->gameStarted);
+    host.Step(1);
+    EXPECT_FALSE(Keys().arrowsMove) << "the arrows walk the hero";
+
+    Press(Key::Escape);  // the home dialog
+    host.Step(30);
+    ASSERT_TRUE(game::GameManager::instance->backToHomeMenu->ActiveSelf());
+    EXPECT_TRUE(Keys().arrowsMove);
+    EXPECT_TRUE(Candidate("YesButton"));
+    EXPECT_TRUE(Candidate("NoButton"));
+    auto* ui = Scene().FindObjectOfType<game::UserInterface>();
+    EXPECT_FALSE(Candidate(ui->HelpButton->name)) << "under the dialog's backdrop";
+
+    Keys().SetFocus(Named("YesButton").GetComponent<engine::Button>());
+    Press(Key::Right);
+    EXPECT_EQ(InRing(), &Named("NoButton"));
+    Press(Key::Space);
+    host.Step(30);
+    EXPECT_FALSE(game::GameManager::instance->backToHomeMenu->ActiveSelf());
+    EXPECT_TRUE(game::GameManager::instance->gameStarted) << "no: the run goes on";
+}
+
+}  // namespace
