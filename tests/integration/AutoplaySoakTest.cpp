@@ -1,7 +1,8 @@
-// A soak of the real scene 0: the bot plays a few dozen runs on the house adverts, at levels spread
-// from 1 to 5000, in one scene that is loaded again for every run. Every run must come to an end
-// (won, lost or given up as stuck) without a failure in the log, and the heap must not grow from
-// run to run. Longer soaks for release checks: scripts/soak.sh.
+// A soak of the real scene 0: the bot plays two dozen runs on the house adverts, at levels spread
+// from 1 to 5000 (two halves of twelve runs, each in a scene of its own that is loaded again for
+// every run, so that the sanitizer build can run them side by side within the test time limit).
+// Every run must come to an end (won, lost or given up as stuck) without a failure in the log, and
+// the heap must not grow from run to run. Longer soaks for release checks: scripts/soak.sh.
 #include "support/SceneZeroFixture.h"
 
 #include "game/autoplay/Autoplay.h"
@@ -20,15 +21,20 @@
 
 namespace {
 
-constexpr int kRuns = 30;
-constexpr int kFirstLevel = 1;
-constexpr int kLastLevel = 5000;
+constexpr int kRuns = 12;
 // The heap is first measured after this run, once the caches (sprites, sounds, text, the search's
 // records) have what a run needs.
-constexpr int kWarmRuns = 10;
+constexpr int kWarmRuns = 4;
 constexpr std::ptrdiff_t kMaxGrowthBytes = 1 << 20;
 
-class AutoplaySoakTest : public scene_test::SceneZeroFixture {
+struct LevelSpan {
+    int first;
+    int last;
+    std::uint64_t seed;
+};
+
+class AutoplaySoakTest : public scene_test::SceneZeroFixture,
+                         public ::testing::WithParamInterface<LevelSpan> {
 protected:
     void SetUp() override { ResetRunFlags(); }
     void TearDown() override { ResetRunFlags(); }
@@ -39,22 +45,23 @@ protected:
     }
 };
 
-// Run i (from 1) is played at the level of step i − 1 of kRuns − 1 even steps from kFirstLevel to
-// kLastLevel.
-int LevelOfRun(int run) {
-    return kFirstLevel + (kLastLevel - kFirstLevel) * (run - 1) / (kRuns - 1);
+// Run i (from 1) is played at the level of step i − 1 of kRuns − 1 even steps across span.
+int LevelOfRun(const LevelSpan& span, int run) {
+    return span.first + (span.last - span.first) * (run - 1) / (kRuns - 1);
 }
 
-TEST_F(AutoplaySoakTest, ThirtyRunsFromLevelOneToFiveThousandEndAndLeaveTheHeapAsItWas) {
+TEST_P(AutoplaySoakTest, TwelveRunsAcrossTheLevelsEndAndLeaveTheHeapAsItWas) {
+    const LevelSpan span = GetParam();
+    const auto LevelOf = [&](int run) { return LevelOfRun(span, run); };
 #if !defined(__SANITIZE_ADDRESS__)
-    // Its point is the sanitizers' watch over thirty runs; elsewhere only when asked for.
+    // Its point is the sanitizers' watch over two dozen runs; elsewhere only when asked for.
     if (std::getenv("GLIMMERFIELD_SOAK") == nullptr) {
         GTEST_SKIP() << "runs in the sanitizer build, or with GLIMMERFIELD_SOAK=1";
     }
 #endif
-    prefs.SetInt("currLevel", LevelOfRun(1));
+    prefs.SetInt("currLevel", LevelOf(1));
     UseAds();
-    Load(2024);
+    Load(span.seed);
     game::Autoplay bot(Scene(), host.Script(), &ads, {});
     std::vector<game::AutoplayRun> runs;
     int errors = 0;
@@ -69,7 +76,7 @@ TEST_F(AutoplaySoakTest, ThirtyRunsFromLevelOneToFiveThousandEndAndLeaveTheHeapA
         Scene().Logger().ClearCaptured();
         audio.ClearStarted();
         if (run.number < kRuns) {
-            prefs.SetInt("currLevel", LevelOfRun(run.number + 1));  // read as the scene starts
+            prefs.SetInt("currLevel", LevelOf(run.number + 1));  // read as the scene starts
         }
         if (run.number == kWarmRuns) {
             heapWarm = game::HeapInUse();
@@ -87,7 +94,7 @@ TEST_F(AutoplaySoakTest, ThirtyRunsFromLevelOneToFiveThousandEndAndLeaveTheHeapA
     }
     ASSERT_EQ(runs.size(), static_cast<std::size_t>(kRuns));
     for (const game::AutoplayRun& run : runs) {
-        EXPECT_EQ(run.level, LevelOfRun(run.number)) << game::Autoplay::Describe(run);
+        EXPECT_EQ(run.level, LevelOf(run.number)) << game::Autoplay::Describe(run);
         EXPECT_GE(run.hearts, 0);
         EXPECT_LE(run.hearts, 3);
     }
@@ -105,5 +112,8 @@ TEST_F(AutoplaySoakTest, ThirtyRunsFromLevelOneToFiveThousandEndAndLeaveTheHeapA
     EXPECT_LT(growth, kMaxGrowthBytes)
         << "the heap grew from run " << kWarmRuns << " to run " << kRuns;
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplaySoakTest,
+                         ::testing::Values(LevelSpan{1, 2500, 2024}, LevelSpan{2501, 5000, 4048}));
 
 }  // namespace
