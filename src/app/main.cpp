@@ -127,6 +127,8 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     appOptions.fullscreen = options.fullscreen;
     appOptions.mute = options.mute;
     appOptions.frames = options.frames.value_or(0);
+    // The bot has no hand to wake a game paused when the window lost focus: it plays on.
+    appOptions.pauseInBackground = !options.autoplay;
     if (options.screenshotPath) {
         appOptions.screenshotPath = *options.screenshotPath;
     }

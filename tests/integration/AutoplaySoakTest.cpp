@@ -114,6 +114,10 @@ TEST_P(AutoplaySoakTest, TwelveRunsAcrossTheLevelsEndAndLeaveTheHeapAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplaySoakTest,
-                         ::testing::Values(LevelSpan{1, 2500, 2024}, LevelSpan{2501, 5000, 4048}));
+                         ::testing::Values(LevelSpan{1, 2500, 2024}, LevelSpan{2501, 5000, 4048}),
+                         [](const ::testing::TestParamInfo<LevelSpan>& param) {
+                             return "From" + std::to_string(param.param.first) + "To" +
+                                    std::to_string(param.param.last);
+                         });
 
 }  // namespace
