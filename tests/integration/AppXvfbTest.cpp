@@ -124,9 +124,12 @@ TEST(AppXvfbTest, StartsUnderXvfb) {
     std::error_code error;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
     ASSERT_FALSE(error) << error.message();
-    // A screen tall enough for the portrait window at its own size.
-    std::vector<std::string> arguments{
-        "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", self, "--gtest_filter=AppUnderXvfb.*"};
+    // A screen tall enough for the portrait window at its own size. Without -noreset the server
+    // resets whenever its last client leaves, and a window opened during the reset finds no
+    // display.
+    std::vector<std::string> arguments{"xvfb-run", "-a",
+                                       "-s",       "-screen 0 1280x1024x24 -noreset",
+                                       self,       "--gtest_filter=AppUnderXvfb.*"};
     std::vector<char*> argv;
     for (std::string& a : arguments) {
         argv.push_back(a.data());
