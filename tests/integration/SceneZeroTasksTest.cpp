@@ -3,6 +3,8 @@
 // the next goal.
 #include "support/RunFixture.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
@@ -209,6 +211,20 @@ TEST_F(SceneZeroTasksTest, TheLastGlassInTheFrameOfTheLastHeartStillStartsTheSwi
     host.Step();
     ASSERT_TRUE(host.StepUntil([&] { return ui->timerActivated; }, 200))
         << "the switch runs on under a loss";
+}
+
+// The scene build hands the yip to the zone's source before the zone's own creation hook runs.
+TEST_F(SceneZeroTasksTest, TheDogYipsWhenTheHeroComesNear) {
+    StartRun();
+    auto* yip = Zone().GetComponent<engine::AudioSource>();
+    ASSERT_NE(yip, nullptr);
+    ASSERT_NE(yip->clip, nullptr);
+    EXPECT_EQ(yip->clip->Name(), "dog_yip");
+    EXPECT_FALSE(yip->IsPlaying());
+    Place(hero->Object(), dog->Object().transform.Position().XY() + Vec2{0.6f, 0.0f});
+    host.Step(3);
+    EXPECT_TRUE(yip->IsPlaying());
+    EXPECT_EQ(Scene().Logger().CountContaining("has no clip"), 0);
 }
 
 TEST_F(SceneZeroTasksTest, FeedingTheDogNeedsTheBoneAndWinsOnce) {

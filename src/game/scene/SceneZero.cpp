@@ -114,9 +114,10 @@ void GiveLevelSounds(const SceneValues& values, const SceneSounds& sounds, Level
         strike->strikeClip = sounds.strike;
         strike->onDyingClips = sounds.enemyDying;
     }
+    // The zone takes its source only in its creation hook, which a scene build runs after this.
     for (DogFleeingArea* zone : level.dog->Object().GetComponentsInChildren<DogFleeingArea>(true)) {
-        if (zone->audioSource != nullptr) {
-            zone->audioSource->clip = sounds.dogYip;
+        if (auto* yip = zone->Object().GetComponent<engine::AudioSource>()) {
+            yip->clip = sounds.dogYip;
         }
     }
     const float side = values.terrain.fieldDiameter;
