@@ -1,5 +1,7 @@
 // Cost of one headless frame of the real scene 0: on the start menu, and during a run at a high
-// level with the hero standing still (the run neither ends nor reloads while it is timed). The
+// level with the hero standing still among its enemies, which chase and spit at it. The hero's
+// hearts are topped up every frame (one store) far above three, since the enemies' spits can land
+// together, so that the run neither ends nor reloads while it is timed. The
 // frames run exactly as `glimmerfield --headless` runs them: input, widgets, then the scene.
 
 #include "engine/audio/SilentAudioBackend.h"
@@ -8,6 +10,7 @@
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/RectTransform.h"
+#include "game/actors/Player.h"
 #include "game/flow/GameManager.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
@@ -82,10 +85,16 @@ private:
 };
 
 // Out of line so that a profiler can count exactly the timed frames (callgrind --toggle-collect).
-[[gnu::noinline]] void TimeFrames(benchmark::State& state, SceneZero& scene) {
+constexpr int kBenchHearts = 1000;
+
+[[gnu::noinline]] void TimeFrames(benchmark::State& state, SceneZero& scene,
+                                  game::Player* hero = nullptr) {
     engine::Headless& host = scene.Host();
     for (auto _ : state) {
         host.Step();
+        if (hero != nullptr) {
+            hero->Life = kBenchHearts;
+        }
     }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -104,10 +113,17 @@ void BM_FrameStartMenu(benchmark::State& state) {
 void BM_FrameRun(benchmark::State& state) {
     SceneZero scene(static_cast<int>(state.range(0)));
     scene.StartRun();
-    TimeFrames(state, scene);
+    game::Player* hero = scene.Host().GetScene().FindObjectOfType<game::Player>();
+    if (hero == nullptr) {
+        state.SkipWithError("the run has no hero");
+        return;
+    }
+    TimeFrames(state, scene, hero);
     if (game::GameManager::instance == nullptr || !game::GameManager::instance->gameStarted ||
         game::GameManager::instance->gameLost) {
-        state.SkipWithError("the run ended while it was timed");
+        state.SkipWithError(game::GameManager::diedThroughTimer
+                                ? "the run's countdown ended while it was timed"
+                                : "the run ended while it was timed");
     }
 }
 
