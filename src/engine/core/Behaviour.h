@@ -12,6 +12,8 @@ class Collider2D;
 /// A component with game logic: the scene calls its hooks in the documented frame order.
 class Behaviour : public Component {
 public:
+    Behaviour* AsBehaviour() final { return this; }
+
     /// Lower runs earlier in every update phase; equal orders run in creation order.
     virtual int ExecutionOrder() const { return 0; }
 

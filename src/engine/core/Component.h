@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Scene;
 
@@ -29,6 +30,10 @@ public:
     void SetEnabled(bool enabled);
     /// True when enabled and the object is active in the hierarchy (and not being removed).
     bool IsActiveAndEnabled() const;
+
+    /// This component as a behaviour, or null: the contact and lifecycle paths ask this for every
+    /// component they visit, where a dynamic_cast per component was a large part of a busy frame.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     /// Order of creation within the scene; earlier components have smaller numbers.
     std::uint64_t CreationIndex() const { return creationIndex_; }

@@ -154,7 +154,7 @@ GameObject* Scene::LiveObject(ObjectId id) const {
 
 void Scene::RegisterComponent(Component& component) {
     component.creationIndex_ = nextCreationIndex_++;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = component.AsBehaviour()) {
         newBehaviours_.push_back(behaviour);
         unstarted_.push_back(behaviour);
     }
@@ -197,7 +197,7 @@ void Scene::NotifyActivity(GameObject& object, bool active) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
         if (!active) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+            if (auto* behaviour = component.AsBehaviour()) {
                 sequences_.StopAll(*behaviour);
             }
         }
@@ -225,7 +225,7 @@ void Scene::MarkForRemoval(GameObject& object) {
         GameObject* o = stack.back();
         stack.pop_back();
         for (const auto& component : o->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (auto* behaviour = component->AsBehaviour()) {
                 sequences_.CancelInvokes(*behaviour);
             }
         }
@@ -257,7 +257,7 @@ void Scene::FlushRemovals() {
         for (GameObject* o : doomed) {
             for (std::size_t i = 0; i < o->components_.size(); ++i) {
                 Component& component = *o->components_[i];
-                if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+                if (auto* behaviour = component.AsBehaviour()) {
                     sequences_.StopAll(*behaviour);
                     sequences_.CancelInvokes(*behaviour);
                 }

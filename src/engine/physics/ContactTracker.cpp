@@ -167,7 +167,7 @@ void ContactTracker::Notify(GameObject& object, Kind kind, bool trigger, Collide
     // A callback may add components to the object: work on a copy of the list.
     listeners_.clear();
     for (const auto& component : object.Components()) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        if (auto* behaviour = component->AsBehaviour()) {
             listeners_.push_back(behaviour);
         }
     }
