@@ -183,31 +183,11 @@ TEST_F(SceneZeroEndTest, ASeededRunIsLostToASpitRevivedThroughTheVideoAndThenWon
     EXPECT_TRUE(game::GameManager::playerRevived);
 
     // Win: every glass, every enemy, the bone to the dog.
-    const bool collected = WalkUntil(
-        [&]() -> std::optional<Vec2> {
-            std::optional<Vec2> best;
-            for (game::OnPlayerEntry* glass : Glasses()) {
-                const Vec2 at = glass->Object().transform.Position().XY();
-                if (!best || (at - HeroAt()).Length() < (*best - HeroAt()).Length()) {
-                    best = at;
-                }
-            }
-            return best;
-        },
-        [&] { return hero->allRainbowGlassesCollected; }, 60 * 120);
+    const bool collected = WalkUntil([&] { return NearestGlass(); },
+                                     [&] { return hero->allRainbowGlassesCollected; }, 60 * 120);
     ASSERT_TRUE(collected) << "glasses left: " << Glasses().size();
-    const bool struck = WalkUntil(
-        [&]() -> std::optional<Vec2> {
-            std::optional<Vec2> best;
-            for (game::Enemy* enemy : LiveEnemies()) {
-                const Vec2 at = StrikeSpotFor(*enemy);
-                if (!best || (at - HeroAt()).Length() < (*best - HeroAt()).Length()) {
-                    best = at;
-                }
-            }
-            return best;
-        },
-        [&] { return hero->allEnemysKilled; }, 60 * 100);
+    const bool struck = WalkUntil([&] { return NearestStrikeSpot(); },
+                                  [&] { return hero->allEnemysKilled; }, 60 * 100);
     ASSERT_TRUE(struck) << "enemies left: " << LiveEnemies().size();
     host.Step(2);
     const bool carried = WalkUntil(

@@ -24,18 +24,8 @@ TEST_P(SceneZeroWinTest, ASeededRunAtLevelOneIsWonByCollectingStrikingCarryingAn
     EXPECT_EQ(ui->RainbowglasTaskText->text, "0 / " + std::to_string(glasses));
 
     // Collect: the nearest glass each time.
-    const bool collected = WalkUntil(
-        [&]() -> std::optional<Vec2> {
-            std::optional<Vec2> best;
-            for (game::OnPlayerEntry* glass : Glasses()) {
-                const Vec2 at = glass->Object().transform.Position().XY();
-                if (!best || (at - HeroAt()).Length() < (*best - HeroAt()).Length()) {
-                    best = at;
-                }
-            }
-            return best;
-        },
-        [&] { return hero->allRainbowGlassesCollected; }, 60 * 120);
+    const bool collected = WalkUntil([&] { return NearestGlass(); },
+                                     [&] { return hero->allRainbowGlassesCollected; }, 60 * 120);
     ASSERT_TRUE(collected) << "glasses left: " << Glasses().size();
     EXPECT_EQ(ui->RainbowglasTaskText->text,
               std::to_string(glasses) + " / " + std::to_string(glasses));
@@ -48,18 +38,8 @@ TEST_P(SceneZeroWinTest, ASeededRunAtLevelOneIsWonByCollectingStrikingCarryingAn
     ASSERT_TRUE(host.StepUntil([&] { return ui->timerActivated; }, 60 * 3));
 
     // Strike: walk into the nearest live enemy until none is left.
-    const bool struck = WalkUntil(
-        [&]() -> std::optional<Vec2> {
-            std::optional<Vec2> best;
-            for (game::Enemy* enemy : LiveEnemies()) {
-                const Vec2 at = StrikeSpotFor(*enemy);
-                if (!best || (at - HeroAt()).Length() < (*best - HeroAt()).Length()) {
-                    best = at;
-                }
-            }
-            return best;
-        },
-        [&] { return hero->allEnemysKilled; }, 60 * 100);
+    const bool struck = WalkUntil([&] { return NearestStrikeSpot(); },
+                                  [&] { return hero->allEnemysKilled; }, 60 * 100);
     ASSERT_TRUE(struck) << "enemies left: " << LiveEnemies().size();
     EXPECT_EQ(hero->countOfEnemysKilled, enemies);
     EXPECT_GT(ui->timer, 0.0f) << "the countdown did not run out";

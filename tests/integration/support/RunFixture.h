@@ -270,6 +270,32 @@ protected:
         return {at.x + 0.2f * side, at.y - 0.15f};
     }
 
+    /// Of points, the one nearest the hero; none for an empty list.
+    std::optional<engine::Vec2> NearestToHero(const std::vector<engine::Vec2>& points) const {
+        std::optional<engine::Vec2> best;
+        for (const engine::Vec2 at : points) {
+            if (!best || (at - HeroAt()).Length() < (*best - HeroAt()).Length()) {
+                best = at;
+            }
+        }
+        return best;
+    }
+    /// Goals for WalkUntil: the nearest glass, and the strike spot of the nearest live enemy.
+    std::optional<engine::Vec2> NearestGlass() {
+        std::vector<engine::Vec2> points;
+        for (game::OnPlayerEntry* glass : Glasses()) {
+            points.push_back(glass->Object().transform.Position().XY());
+        }
+        return NearestToHero(points);
+    }
+    std::optional<engine::Vec2> NearestStrikeSpot() {
+        std::vector<engine::Vec2> points;
+        for (game::Enemy* enemy : LiveEnemies()) {
+            points.push_back(StrikeSpotFor(*enemy));
+        }
+        return NearestToHero(points);
+    }
+
     static constexpr engine::Vec2 kStickDown{540.0f, 700.0f};
 };
 
