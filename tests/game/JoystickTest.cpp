@@ -1,3 +1,4 @@
+#include "game/scene/LevelTemplates.h"
 #include "support/ControlsFixture.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,26 @@ TEST_F(JoystickTest, DisabledStickKeepsItsState) {
     f.Step(3);
     EXPECT_TRUE(ControlsFixture::Drawn(f.floatingRing));
     EXPECT_TRUE(ControlsFixture::Drawn(f.floatingKnob));
+}
+
+// The route searches and the level generation's reach test take a diagonal step between two
+// obstacles as open ground, so the hero's feet must pass the gap between the boxes' corners, in
+// each of the four ways: else a glass or the dog behind such a gap could never be reached.
+TEST(JoystickSqueezeTest, TheStickWalksTheHeroDiagonallyBetweenTwoObstacles) {
+    for (const Vec2 way :
+         {Vec2{1.0f, -1.0f}, Vec2{1.0f, 1.0f}, Vec2{-1.0f, 1.0f}, Vec2{-1.0f, -1.0f}}) {
+        ControlsFixture f;
+        f.StartGame();
+        for (const Vec2 at : {Vec2{way.x, 0.0f}, Vec2{0.0f, way.y}}) {
+            f.GetScene().Spawn(game::LevelTemplates::Obstacle(1, 1.0f), {at.x, at.y, 0.0f});
+        }
+        f.Script().Press(kCentre);
+        f.Step();
+        f.Script().MoveTo(kCentre + way * (0.5f * kPpu));
+        f.Step(60);  // a second at full speed: about 2.1 fields each way in the open
+        EXPECT_GT(f.HeroAt().x * way.x, 1.5f) << "walking " << way.x << ", " << way.y;
+        EXPECT_GT(f.HeroAt().y * way.y, 1.5f) << "walking " << way.x << ", " << way.y;
+    }
 }
 
 }  // namespace

@@ -20,7 +20,9 @@
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <cstdio>
 
 namespace game {
@@ -34,9 +36,13 @@ constexpr int kFramesAfterTap = 10;
 // Once a run is given up and the home dialog cannot bring the start menu back, the scene is
 // loaded again after this many more seconds, as restarting the app would.
 constexpr double kRestartAfterSeconds = 10.0;
-// Half the hero's width plus a margin, world units: a line that keeps this far from every
-// occupied field does not catch an obstacle's corner.
-constexpr float kHalfWidth = 0.4f;
+// The hero's feet are 0.22 wide each side and an obstacle's box keeps 0.1 inside its field: a
+// line that keeps this far (world units) from every occupied field does not catch a box's corner.
+constexpr float kHalfWidth = 0.3f;
+// Frames a squeeze between two obstacles may take, at most: about twice the walk.
+constexpr int kSqueezeFrames = 60;
+// Half the side of an obstacle's box, in fields.
+constexpr float kObstacleHalf = 0.4f;
 // A spit nearer than this (world units) and passing within kSpitMiss of the hero's centre is
 // dodged.
 constexpr float kSpitWatch = 3.5f;
@@ -241,12 +247,13 @@ void Autoplay::Play() {
         LiftFinger();
         return;
     }
-    std::optional<engine::Vec2> push = Dodge();
-    if (!push) {
-        lastGoal_ = Goal();
-        if (lastGoal_) {
-            push = StickPush(*lastGoal_);
-        }
+    lastGoal_ = Goal();
+    std::optional<engine::Vec2> push;
+    if (lastGoal_) {
+        push = StickPush(*lastGoal_);
+    }
+    if (const std::optional<engine::Vec2> dodge = Dodge(push)) {
+        push = dodge;
     }
     if (push) {
         Steer(*push);
@@ -274,7 +281,7 @@ void Autoplay::GiveUp() {
 
 std::optional<engine::Vec2> Autoplay::Goal() {
     const engine::Vec2 at = HeroAt();
-    const FieldInfo* from = hero_->currFieldOfPlayer;
+    const FieldInfo* from = HeroField();
     if (from == nullptr) {
         return std::nullopt;
     }
@@ -290,7 +297,7 @@ std::optional<engine::Vec2> Autoplay::Goal() {
         // Keeping to the goal of the last frame unless another is clearly nearer stops the hero
         // from swinging between two equal ones.
         if (lastGoal_ && (p - *lastGoal_).Length() < 0.75f) {
-            length -= 2;
+            length -= 20;
         }
         if (!best || (reached && !bestReached) || (reached == bestReached && length < bestSteps)) {
             best = p;
@@ -355,23 +362,50 @@ std::optional<engine::Vec2> Autoplay::Goal() {
 }
 
 engine::Vec2 Autoplay::StickPush(engine::Vec2 goal) {
+    const engine::Vec2 at = HeroAt();
     std::vector<engine::Vec2> route = RouteTo(goal);
     route.push_back(goal);
     // The farthest point of the route in a straight, unobstructed line, as a player cuts across
-    // open ground; else the route's next point.
-    engine::Vec2 aim = route.size() > 1 ? route[1] : goal;
+    // open ground.
+    std::optional<std::size_t> seen;
     for (std::size_t i = route.size(); i-- > 0;) {
-        if (ClearLine(HeroAt(), route[i])) {
-            aim = route[i];
+        if (ClearLine(at, route[i])) {
+            seen = i;
             break;
         }
     }
-    return aim - HeroAt();
+    engine::Vec2 aim = route[seen.value_or(0)];
+    const bool centred = (at - route[0]).Length() < 0.1f;
+    if (squeezeFrames_ > 0 && CellOf(at) != CellOf(squeezeTo_)) {
+        // Through the gap of a squeeze once begun: pulled back to the field's middle halfway, the
+        // hero would swing there for ever.
+        --squeezeFrames_;
+        aim = squeezeTo_;
+    } else if (route.size() == 2 && (!seen || *seen == 0)) {
+        squeezeFrames_ = 0;
+        // On the last field of the route with no clear line to the goal (it stands by an
+        // obstacle or behind a gap between two): straight at it, sliding along what is in the
+        // way; the hero touches what it can reach.
+        aim = goal;
+    } else if (!seen || (*seen == 0 && centred)) {
+        squeezeFrames_ = 0;
+        // A squeeze between two obstacles (no line clears them) is walked from the middle of the
+        // field to the middle of the next, through the middle of the gap.
+        aim = centred ? route[1] : route[0];
+        if (centred) {
+            squeezeTo_ = route[1];
+            squeezeFrames_ = kSqueezeFrames;
+        }
+    } else {
+        squeezeFrames_ = 0;
+    }
+    return aim - at;
 }
 
-std::optional<engine::Vec2> Autoplay::Dodge() {
+std::optional<engine::Vec2> Autoplay::Dodge(std::optional<engine::Vec2> wanted) {
     const engine::Vec2 at = HeroAt();
-    avoiding_ = false;  // any open ground will do
+    const engine::Vec2 feet = at;  // what spits aim at and hit
+    avoiding_ = false;             // any open ground will do
     for (const Spit* spit : scene_.FindObjectsOfType<Spit>()) {
         if (spit->rb == nullptr) {
             continue;
@@ -379,7 +413,7 @@ std::optional<engine::Vec2> Autoplay::Dodge() {
         const engine::Vec2 p = spit->Object().transform.Position().XY();
         const engine::Vec2 v = spit->rb->Velocity();
         const float speed = v.Length();
-        const engine::Vec2 toHero = at - p;
+        const engine::Vec2 toHero = feet - p;
         if (speed < 0.5f || toHero.Length() > kSpitWatch || Dot(v, toHero) <= 0.0f) {
             continue;
         }
@@ -388,16 +422,52 @@ std::optional<engine::Vec2> Autoplay::Dodge() {
         if (std::fabs(miss) > kSpitMiss) {
             continue;
         }
-        // Step off the line on the hero's side of it, or the other way when that is walled.
+        // A spit that meets an obstacle on its way bursts there.
+        if (!OpenFlight(p, p + along * Dot(along, toHero))) {
+            continue;
+        }
         const engine::Vec2 left{-along.y, along.x};
         const engine::Vec2 away = miss >= 0.0f ? left : -left;
-        for (const engine::Vec2 side : {away, -away}) {
+        // The way the hero is going anyway, when that leaves the spit's line soon enough; else a
+        // step off the line, on the side nearer that way when the hero stands on the line itself.
+        if (wanted && wanted->Length() > 0.02f) {
+            const engine::Vec2 w = *wanted / wanted->Length();
+            if (std::fabs(Cross(along, w)) > 0.7f && Dot(w, away) > 0.0f &&
+                ClearLine(at, at + w * 0.8f)) {
+                return w;
+            }
+        }
+        engine::Vec2 first = away;
+        if (wanted && std::fabs(miss) < 0.2f && Dot(*wanted, -away) > Dot(*wanted, away)) {
+            first = -away;
+        }
+        for (const engine::Vec2 side : {first, -first}) {
             if (ClearLine(at, at + side * 0.8f)) {
                 return side;
             }
         }
     }
     return std::nullopt;
+}
+
+bool Autoplay::OpenFlight(engine::Vec2 a, engine::Vec2 b) const {
+    const auto& grid = terrain_->allFieldInfos;
+    const engine::Vec2 along = b - a;
+    const int samples = static_cast<int>(along.Length() / 0.1f) + 1;
+    for (int i = 0; i <= samples; ++i) {
+        const engine::Vec2 p = a + along * (static_cast<float>(i) / static_cast<float>(samples));
+        const int cell = CellOf(p);
+        if (cell < 0) {
+            return false;  // the fence
+        }
+        const FieldInfo* field = grid(cell / grid.Columns(), cell % grid.Columns());
+        const engine::Vec2 off = p - field->fieldWorldPos;
+        if (field->occupied && std::fabs(off.x) < kObstacleHalf &&
+            std::fabs(off.y) < kObstacleHalf) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Autoplay::Steer(engine::Vec2 direction) {
@@ -487,6 +557,34 @@ long Autoplay::ProgressMark() const {
     return mark;
 }
 
+const FieldInfo* Autoplay::HeroField() const {
+    const FieldInfo* field = hero_->currFieldOfPlayer;
+    if (field == nullptr || !field->occupied) {
+        return field;
+    }
+    // The hero's point passing close by an obstacle's corner lies in the obstacle's field for a
+    // moment: the free field beside it nearest to the point is where the hero stands.
+    const auto& grid = terrain_->allFieldInfos;
+    const engine::Vec2 at = HeroAt();
+    const FieldInfo* best = field;
+    float nearest = 0.0f;
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            const int r = field->heightIndex + dr;
+            const int c = field->widthIndex + dc;
+            if (r < 0 || c < 0 || r >= grid.Rows() || c >= grid.Columns() || grid(r, c)->occupied) {
+                continue;
+            }
+            const float distance = (grid(r, c)->fieldWorldPos - at).Length();
+            if (best == field || distance < nearest) {
+                best = grid(r, c);
+                nearest = distance;
+            }
+        }
+    }
+    return best;
+}
+
 engine::Vec2 Autoplay::HeroAt() const {
     return hero_->Object().transform.Position().XY();
 }
@@ -539,33 +637,58 @@ void Autoplay::MapFrom(const FieldInfo& from) {
     cameFrom_.assign(cells, -1);
     steps_.assign(cells, -1);
     queue_.clear();
-    queue_.push_back(start);
     cameFrom_[static_cast<std::size_t>(start)] = start;
     steps_[static_cast<std::size_t>(start)] = 0;
-    // Straight steps only, over free fields: a diagonal between two obstacles would catch the
-    // hero's shoulders. Blocked fields are reached (a goal may stand in an obstacle's margin) but
-    // never left.
-    for (std::size_t next = 0; next < queue_.size(); ++next) {
-        const int cell = queue_[next];
-        const int row = cell / columns;
-        const int column = cell % columns;
+    // Cheapest routes over free fields, in the searches' costs: 10 a straight step, 14 a
+    // diagonal one, 20 a diagonal squeeze between two obstacles (the hero's feet pass it, but only
+    // when it walks through the gap's middle). Blocked fields are reached (a goal may stand in an
+    // obstacle's margin) but never left. queue_ keeps the fields in the order they were settled.
+    using Entry = std::pair<int, int>;  // cost, cell
+    std::vector<Entry> open{{0, start}};
+    auto later = [](const Entry& a, const Entry& b) { return a.first > b.first; };
+    std::vector<char> settled(cells, 0);
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), later);
+        const auto [cost, cell] = open.back();
+        open.pop_back();
+        if (settled[static_cast<std::size_t>(cell)] != 0) {
+            continue;
+        }
+        settled[static_cast<std::size_t>(cell)] = 1;
+        queue_.push_back(cell);
         if (cell != start && Blocked(cell)) {
             continue;
         }
-        const int moves[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        for (const auto& move : moves) {
-            const int r = row + move[0];
-            const int c = column + move[1];
-            if (r < 0 || c < 0 || r >= rows || c >= columns) {
-                continue;
+        const int row = cell / columns;
+        const int column = cell % columns;
+        for (int dr = -1; dr <= 1; ++dr) {
+            for (int dc = -1; dc <= 1; ++dc) {
+                const int r = row + dr;
+                const int c = column + dc;
+                if ((dr == 0 && dc == 0) || r < 0 || c < 0 || r >= rows || c >= columns) {
+                    continue;
+                }
+                int step = 10;
+                if (dr != 0 && dc != 0) {
+                    // A diagonal step into a blocked field would cut the corner of an obstacle.
+                    if (Blocked(r * columns + c)) {
+                        continue;
+                    }
+                    const bool squeeze =
+                        Blocked(row * columns + c) || Blocked(r * columns + column);
+                    step = squeeze ? 20 : 14;
+                }
+                const int id = r * columns + c;
+                const int next = cost + step;
+                int& known = steps_[static_cast<std::size_t>(id)];
+                if (settled[static_cast<std::size_t>(id)] != 0 || (known >= 0 && known <= next)) {
+                    continue;
+                }
+                known = next;
+                cameFrom_[static_cast<std::size_t>(id)] = cell;
+                open.emplace_back(next, id);
+                std::push_heap(open.begin(), open.end(), later);
             }
-            const int id = r * columns + c;
-            if (cameFrom_[static_cast<std::size_t>(id)] >= 0) {
-                continue;
-            }
-            cameFrom_[static_cast<std::size_t>(id)] = cell;
-            steps_[static_cast<std::size_t>(id)] = steps_[static_cast<std::size_t>(cell)] + 1;
-            queue_.push_back(id);
         }
     }
 }
@@ -573,16 +696,33 @@ void Autoplay::MapFrom(const FieldInfo& from) {
 std::vector<engine::Vec2> Autoplay::RouteTo(engine::Vec2 goal) {
     // Over the map the last Goal made from the hero's field.
     std::vector<engine::Vec2> route;
-    const FieldInfo* from = hero_->currFieldOfPlayer;
+    const FieldInfo* from = HeroField();
     if (from == nullptr) {
         return route;
     }
     route.push_back(from->fieldWorldPos);
-    const int target = CellOf(goal);
+    int target = CellOf(goal);
     const auto& grid = terrain_->allFieldInfos;
     const int columns = grid.Columns();
     const int start = from->heightIndex * columns + from->widthIndex;
-    if (target < 0 || target == start || cameFrom_[static_cast<std::size_t>(target)] < 0) {
+    if (target < 0 || cameFrom_[static_cast<std::size_t>(target)] < 0) {
+        // Out of reach by straight steps (behind a gap between two obstacles, which the hero's
+        // shoulders do not pass): to the free field nearest to it that can be reached.
+        target = -1;
+        float nearest = 0.0f;
+        for (const int cell : queue_) {
+            if (cell != start && Blocked(cell)) {
+                continue;
+            }
+            const float distance =
+                (grid(cell / columns, cell % columns)->fieldWorldPos - goal).Length();
+            if (target < 0 || distance < nearest - 1e-3f) {
+                target = cell;
+                nearest = distance;
+            }
+        }
+    }
+    if (target < 0 || target == start) {
         return route;
     }
     path_.clear();
@@ -597,11 +737,16 @@ std::vector<engine::Vec2> Autoplay::RouteTo(engine::Vec2 goal) {
 }
 
 bool Autoplay::ClearLine(engine::Vec2 a, engine::Vec2 b) const {
+    const auto& grid = terrain_->allFieldInfos;
     const engine::Vec2 along = b - a;
     const float length = along.Length();
     if (length < 1e-4f) {
         return CellOf(a) >= 0;
     }
+    // The fields near enemies count only between the ends: the hero leaves the one it is in and
+    // the goal's is where it means to be.
+    const int first = CellOf(a);
+    const int last = CellOf(b);
     const engine::Vec2 side = engine::Vec2{-along.y, along.x} * (kHalfWidth / length);
     const int samples = static_cast<int>(length / 0.1f) + 1;
     for (int i = 0; i <= samples; ++i) {
@@ -609,7 +754,8 @@ bool Autoplay::ClearLine(engine::Vec2 a, engine::Vec2 b) const {
             a + along * (static_cast<float>(i) / static_cast<float>(samples));
         for (const engine::Vec2 p : {centre, centre + side, centre - side}) {
             const int cell = CellOf(p);
-            if (cell < 0 || Blocked(cell)) {
+            if (cell < 0 || grid(cell / grid.Columns(), cell % grid.Columns())->occupied ||
+                (cell != first && cell != last && Blocked(cell))) {
                 return false;
             }
         }

@@ -108,7 +108,10 @@ private:
     void GiveUp();
     std::optional<engine::Vec2> Goal();
     engine::Vec2 StickPush(engine::Vec2 goal);
-    std::optional<engine::Vec2> Dodge();
+    /// A step off the line of a spit flying at the hero; wanted is where the hero is going.
+    std::optional<engine::Vec2> Dodge(std::optional<engine::Vec2> wanted);
+    /// True when a spit flies from a to b without meeting an obstacle's box or the fence.
+    bool OpenFlight(engine::Vec2 a, engine::Vec2 b) const;
     void Steer(engine::Vec2 direction);
     void LiftFinger();
     /// Presses widget's centre (lifted in the next frame); false when a finger first had to lift.
@@ -125,6 +128,8 @@ private:
     std::vector<engine::Vec2> RouteTo(engine::Vec2 goal);
     bool ClearLine(engine::Vec2 a, engine::Vec2 b) const;
     engine::Vec2 HeroAt() const;
+    /// The field the hero stands on, for the routes: never an obstacle's.
+    const FieldInfo* HeroField() const;
 
     engine::Scene& scene_;
     engine::ScriptedInput& script_;
@@ -161,6 +166,9 @@ private:
     std::vector<int> path_;
     std::vector<char> danger_;
     bool avoiding_ = false;
+    // A squeeze between two obstacles under way: the field centre it leads to, frames left.
+    engine::Vec2 squeezeTo_;
+    int squeezeFrames_ = 0;
     std::optional<engine::Vec2> lastGoal_;
 };
 

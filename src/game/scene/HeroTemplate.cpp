@@ -158,8 +158,10 @@ engine::Template HeroTemplate::Hero() {
         // instead of sending it drifting.
         body.linearDrag = 20.0f;
         engine::CircleCollider2D& feet = root.AddComponent<engine::CircleCollider2D>();
-        feet.radius = 0.22f;
-        feet.offset = {0.0f, 0.12f};
+        // Centred on the hero's point, which the field probe reads: a body that small, set off
+        // from the point, would let the hero stand on the top edge of an obstacle with its point
+        // in the obstacle's field.
+        feet.radius = kFeetRadius;
         engine::AudioSource& steps = root.AddComponent<engine::AudioSource>();
         steps.loop = true;
         root.AddComponent<engine::Animator>(HitController());

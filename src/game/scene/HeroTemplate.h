@@ -18,6 +18,10 @@ public:
     static constexpr int kHand = 5;
     /// Index of the head among a body's children.
     static constexpr int kHead = 6;
+    /// Radius of the round solid collider at the hero's feet, in fields: within
+    /// RouteWalker::SqueezeRadius of the obstacles, so that the hero passes diagonally between two
+    /// obstacles wherever the route searches and the level generation's reach test let a walker.
+    static constexpr float kFeetRadius = 0.12f;
 
     /// The template; each copy gets its own animator controllers.
     static engine::Template Hero();
