@@ -93,6 +93,24 @@ TEST_F(AutoplayTest, WinsALevelInTheHundredsFromAFixedSeed) {
     EXPECT_EQ(bot->Summary(), "autoplay: 1 won, 0 lost, 0 stuck of 1 runs");
 }
 
+// Levels the bot once gave up on: a glass in a field whose only way in is a diagonal step
+// between two obstacles, the dog fled into such a gap and jammed there, the dog beside the hero
+// on its own field (the bump has to be walked, not waited for).
+TEST_F(AutoplayTest, WinsLevelsWithGoalsBehindGapsBetweenObstacles) {
+    struct Case {
+        std::uint64_t seed;
+        int level;
+    };
+    for (const Case c : {Case{4316322449977067741u, 28}, Case{2872472136569504401u, 24},
+                         Case{7601352982572064109u, 40}}) {
+        runs.clear();
+        Begin(c.seed, c.level, false);
+        PlayUntil(1, kFramesPerRun);
+        ASSERT_EQ(runs.size(), 1u) << "level " << c.level;
+        EXPECT_EQ(runs[0].outcome, game::AutoplayOutcome::Won) << game::Autoplay::Describe(runs[0]);
+    }
+}
+
 TEST_F(AutoplayTest, AfterALossTakesTheReviveWatchesTheVideoAndPlaysOn) {
     Begin(77, 1, true);
     bool struck = false;

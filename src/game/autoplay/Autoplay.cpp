@@ -45,11 +45,17 @@ constexpr int kSqueezeFrames = 60;
 constexpr float kObstacleHalf = 0.4f;
 // A spit nearer than this (world units) and passing within kSpitMiss of the hero's centre is
 // dodged.
-constexpr float kSpitWatch = 3.5f;
-constexpr float kSpitMiss = 0.7f;
+constexpr float kSpitWatch = 5.0f;
+constexpr float kSpitMiss = 0.45f;
 // While collecting, fields nearer than this to an enemy (world units) are walked round when the
 // way allows: about the reach of its spitting.
 constexpr float kDangerRadius = 2.7f;
+// Nearer than this to an enemy its spits cannot be dodged.
+constexpr float kCloseRadius = 1.5f;
+// What a step into a field in the spitting range or at point-blank range costs on top of its
+// length (10 a straight step), when no way keeps out of the range.
+constexpr int kDangerCost = 15;
+constexpr int kCloseCost = 60;
 
 float Cross(engine::Vec2 a, engine::Vec2 b) {
     return a.x * b.y - a.y * b.x;
@@ -311,6 +317,7 @@ std::optional<engine::Vec2> Autoplay::Goal() {
         const std::vector<OnPlayerEntry*> glasses = scene_.FindObjectsOfType<OnPlayerEntry>();
         for (const bool avoid : {true, false}) {
             avoiding_ = avoid;
+            wary_ = true;
             MapFrom(*from);
             best.reset();
             for (const OnPlayerEntry* glass : glasses) {
@@ -320,9 +327,11 @@ std::optional<engine::Vec2> Autoplay::Goal() {
                 break;
             }
         }
+        wary_ = false;
         return best;
     }
     avoiding_ = false;
+    wary_ = false;
     MapFrom(*from);
     if (!hero_->allEnemysKilled) {
         for (const Enemy* enemy : scene_.FindObjectsOfType<Enemy>()) {
@@ -615,7 +624,7 @@ void Autoplay::MapFrom(const FieldInfo& from) {
     const int columns = grid.Columns();
     const auto cells = static_cast<std::size_t>(rows * columns);
     danger_.assign(cells, 0);
-    if (avoiding_) {
+    if (avoiding_ || wary_) {
         const engine::Vec2 origin = grid(0, 0)->fieldWorldPos;
         for (const Enemy* enemy : scene_.FindObjectsOfType<Enemy>()) {
             if (enemy->dead) {
@@ -626,8 +635,12 @@ void Autoplay::MapFrom(const FieldInfo& from) {
                 for (int column = 0; column < columns; ++column) {
                     const engine::Vec2 centre{origin.x + static_cast<float>(column),
                                               origin.y - static_cast<float>(row)};
-                    if ((centre - p).Length() < kDangerRadius) {
-                        danger_[static_cast<std::size_t>(row * columns + column)] = 1;
+                    const float distance = (centre - p).Length();
+                    char& danger = danger_[static_cast<std::size_t>(row * columns + column)];
+                    if (distance < kCloseRadius) {
+                        danger = 2;
+                    } else if (distance < kDangerRadius && danger == 0) {
+                        danger = 1;
                     }
                 }
             }
@@ -679,6 +692,12 @@ void Autoplay::MapFrom(const FieldInfo& from) {
                     step = squeeze ? 20 : 14;
                 }
                 const int id = r * columns + c;
+                // When no way keeps out of the spitting range, the one that spends the least time
+                // in it, and least of all at point-blank range.
+                if (wary_ && !avoiding_) {
+                    const char danger = danger_[static_cast<std::size_t>(id)];
+                    step += danger == 2 ? kCloseCost : danger == 1 ? kDangerCost : 0;
+                }
                 const int next = cost + step;
                 int& known = steps_[static_cast<std::size_t>(id)];
                 if (settled[static_cast<std::size_t>(id)] != 0 || (known >= 0 && known <= next)) {

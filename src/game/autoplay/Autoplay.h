@@ -159,13 +159,16 @@ private:
     int stuck_ = 0;
 
     // The breadth-first map of the last MapFrom: the cell each cell was reached from and in how
-    // many steps, -1 if not; the fields near enemies, which count as blocked while avoiding_.
+    // many steps, -1 if not; the fields near enemies (1 in spitting range, 2 at point-blank
+    // range), which count as blocked while avoiding_.
     std::vector<int> cameFrom_;
     std::vector<int> steps_;
     std::vector<int> queue_;
     std::vector<int> path_;
     std::vector<char> danger_;
     bool avoiding_ = false;
+    // While collecting: the fields near enemies cost more (when not avoided altogether).
+    bool wary_ = false;
     // A squeeze between two obstacles under way: the field centre it leads to, frames left.
     engine::Vec2 squeezeTo_;
     int squeezeFrames_ = 0;
