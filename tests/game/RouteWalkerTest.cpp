@@ -11,6 +11,7 @@
 #include "game/actors/Spit.h"
 #include "game/grid/FieldInfo.h"
 #include "game/scene/EnemyTemplate.h"
+#include "game/scene/HeroTemplate.h"
 #include "game/scene/LevelTemplates.h"
 #include "support/EnemyFixture.h"
 
@@ -103,7 +104,7 @@ TEST_F(RouteWalkerTest, TheNextStepStartsFromAMoveStillWaitingForThePhysicsStep)
 }
 
 // Two obstacles on the fields beside a diagonal step leave a gap of (1 − box) × √2 ≈ 0.28 of a
-// field between their corners: the enemy's body passes, a body as wide as the hero's would not.
+// field between their corners: the enemy's body and the hero's feet pass, a wider body stalls.
 TEST_F(RouteWalkerTest, AnEnemyWalksADiagonalStepBetweenTwoObstacles) {
     const float box = game::LevelTemplates::kObstacleBox;
     EXPECT_LT(game::EnemyTemplate::kBodyRadius, RouteWalker::SqueezeRadius(box));
@@ -111,7 +112,8 @@ TEST_F(RouteWalkerTest, AnEnemyWalksADiagonalStepBetweenTwoObstacles) {
         float radius;
         bool passes;
     };
-    for (const Case c : {Case{game::EnemyTemplate::kBodyRadius, true}, Case{0.22f, false}}) {
+    for (const Case c : {Case{game::EnemyTemplate::kBodyRadius, true},
+                         Case{game::HeroTemplate::kFeetRadius, true}, Case{0.22f, false}}) {
         engine::Headless& host = Host(60.0f);
         engine::Scene& scene = host.GetScene();
         // Field (0, 0) to (1, −1), obstacles on (1, 0) and (0, −1).
