@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -8,11 +9,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/Vector.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -56,27 +59,35 @@ public:
     /// The first component of type T on an active object, in creation order.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& object : objects_) {
-            if (object->IsBeingRemoved() || (!includeInactive && !object->ActiveInHierarchy())) {
-                continue;
-            }
-            if (T* match = object->GetComponent<T>()) {
-                return match;
+        const Component* first = nullptr;
+        for (const std::vector<Component*>* members : GroupsOf<T>()) {
+            for (const Component* component : *members) {
+                if (first != nullptr && !ComponentIndex::InSceneOrder(*component, *first)) {
+                    break;
+                }
+                if (Findable(*component, includeInactive)) {
+                    first = component;
+                    break;
+                }
             }
         }
-        return nullptr;
+        return static_cast<T*>(const_cast<Component*>(first));
     }
     /// Every component of type T on active objects, in creation order.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (const auto& object : objects_) {
-            if (object->IsBeingRemoved() || (!includeInactive && !object->ActiveInHierarchy())) {
-                continue;
+        const auto& groups = GroupsOf<T>();
+        for (const std::vector<Component*>* members : groups) {
+            for (Component* component : *members) {
+                if (Findable(*component, includeInactive)) {
+                    found.push_back(static_cast<T*>(component));
+                }
             }
-            for (T* match : object->GetComponents<T>()) {
-                found.push_back(match);
-            }
+        }
+        if (groups.size() > 1) {
+            std::sort(found.begin(), found.end(),
+                      [](const T* a, const T* b) { return ComponentIndex::InSceneOrder(*a, *b); });
         }
         return found;
     }
@@ -186,6 +197,18 @@ private:
     };
 
     std::vector<GameObject*> Roots(bool exceptPersistent) const;
+    // The index's groups of components that are Ts.
+    template <class T>
+    const std::vector<const std::vector<Component*>*>& GroupsOf() const {
+        static_assert(std::is_base_of_v<Component, T>, "only components are found by type");
+        return componentIndex_.GroupsOf(typeid(T), [](Component& component) {
+            return dynamic_cast<T*>(&component) != nullptr;
+        });
+    }
+    static bool Findable(const Component& component, bool includeInactive) {
+        const GameObject& object = component.Object();
+        return includeInactive ? !object.IsBeingRemoved() : object.ActiveInHierarchy();
+    }
     void RegisterComponent(Component& component);
     void NotifyActivity(GameObject& object, bool active);
     void NotifyComponent(Component& component, bool active);
@@ -217,6 +240,9 @@ private:
     std::vector<GameObject*> slots_;
     std::vector<std::uint32_t> generations_;
     std::vector<std::uint32_t> freeSlots_;
+    // Filled as components attach, emptied as they are destroyed; finding asks it, so it is
+    // mutable (finding only learns which of its groups answer for a type).
+    mutable ComponentIndex componentIndex_;
 
     std::vector<Behaviour*> updaters_;       // with an Update, in update order
     std::vector<Behaviour*> lateUpdaters_;   // with a LateUpdate, in update order
