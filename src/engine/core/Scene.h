@@ -16,12 +16,21 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 class Behaviour;
+
+namespace detail {
+
+// One address per type in the whole program, the key of a scene's services and systems. Not const,
+// so that no linker folds two of them into one.
+template <class T>
+inline char typeKey = 0;
+
+}  // namespace detail
 
 /// A function that fills in a freshly created root object: components, children, values.
 using Template = std::function<void(GameObject& root)>;
@@ -155,33 +164,46 @@ public:
     /// alive as long as the scene. Null removes it.
     template <class T>
     void SetService(T* service) {
-        services_[std::type_index(typeid(T))] = service;
+        for (auto& [key, held] : services_) {
+            if (key == &detail::typeKey<std::remove_cv_t<T>>) {
+                held = service;
+                return;
+            }
+        }
+        services_.emplace_back(&detail::typeKey<std::remove_cv_t<T>>, service);
     }
     /// The service of type T, or null when the host gave none.
     template <class T>
     T* Service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        for (const auto& [key, held] : services_) {
+            if (key == &detail::typeKey<std::remove_cv_t<T>>) {
+                return static_cast<T*>(held);
+            }
+        }
+        return nullptr;
     }
 
     /// The scene-owned system of type T, created on first use with T(Scene&).
     template <class T>
     T& System() {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        if (it != systemIndex_.end()) {
-            return static_cast<T&>(*it->second);
+        if (T* existing = FindSystem<T>()) {
+            return *existing;
         }
         auto system = std::make_unique<T>(*this);
         T& ref = *system;
-        systemIndex_[std::type_index(typeid(T))] = &ref;
+        systemIndex_.emplace_back(&detail::typeKey<std::remove_cv_t<T>>, &ref);
         systems_.push_back(std::move(system));
         return ref;
     }
     /// The system of type T if it exists yet, else null.
     template <class T>
     T* FindSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        for (const auto& [key, system] : systemIndex_) {
+            if (key == &detail::typeKey<std::remove_cv_t<T>>) {
+                return static_cast<T*>(system);
+            }
+        }
+        return nullptr;
     }
 
     /// Looks up a live object by id; null once it was destroyed.
@@ -233,8 +255,10 @@ private:
     SequenceRunner sequences_{time_, log_};
 
     std::vector<std::unique_ptr<SceneSystem>> systems_;
-    std::map<std::type_index, SceneSystem*> systemIndex_;
-    std::map<std::type_index, void*> services_;
+    // Looked up many times a frame (a camera asks for the screen at every projection): a short
+    // list compared by address beats a map ordered by type names.
+    std::vector<std::pair<const void*, SceneSystem*>> systemIndex_;
+    std::vector<std::pair<const void*, void*>> services_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> slots_;
