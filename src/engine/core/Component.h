@@ -49,6 +49,7 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    friend class ComponentIndex;
     friend class GameObject;
     friend class Scene;
 
@@ -59,6 +60,9 @@ private:
 
     GameObject* owner_ = nullptr;
     std::uint64_t creationIndex_ = 0;
+    std::uint64_t ownerOrder_ = 0;  // the object's creation order, for the component index
+    std::uint32_t group_ = 0;       // its exact type's group in the index
+    bool indexed_ = false;
     std::uint8_t frameHooks_ = kUpdateHook | kLateUpdateHook;
     bool enabled_ = true;
     bool created_ = false;
