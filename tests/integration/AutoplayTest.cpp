@@ -104,7 +104,7 @@ TEST_F(AutoplayTest, WinsLevelsWithGoalsBehindGapsBetweenObstacles) {
     for (const Case c : {Case{4316322449977067741u, 28}, Case{2872472136569504401u, 24},
                          Case{7601352982572064109u, 40}}) {
         runs.clear();
-        Begin(c.seed, c.level, false);
+        Begin(c.seed, c.level, true);  // with the revive, as the game is played
         PlayUntil(1, kFramesPerRun);
         ASSERT_EQ(runs.size(), 1u) << "level " << c.level;
         EXPECT_EQ(runs[0].outcome, game::AutoplayOutcome::Won) << game::Autoplay::Describe(runs[0]);

@@ -327,8 +327,7 @@ std::optional<engine::Vec2> Autoplay::Goal() {
                 break;
             }
         }
-        wary_ = false;
-        return best;
+        return best;  // wary_ stays on for the short cuts of this frame's push
     }
     avoiding_ = false;
     wary_ = false;
@@ -415,6 +414,7 @@ std::optional<engine::Vec2> Autoplay::Dodge(std::optional<engine::Vec2> wanted) 
     const engine::Vec2 at = HeroAt();
     const engine::Vec2 feet = at;  // what spits aim at and hit
     avoiding_ = false;             // any open ground will do
+    wary_ = false;
     for (const Spit* spit : scene_.FindObjectsOfType<Spit>()) {
         if (spit->rb == nullptr) {
             continue;
@@ -612,6 +612,10 @@ int Autoplay::CellOf(engine::Vec2 world) const {
     return row * grid.Columns() + column;
 }
 
+bool Autoplay::PointBlank(int cell) const {
+    return wary_ && danger_[static_cast<std::size_t>(cell)] == 2;
+}
+
 bool Autoplay::Blocked(int cell) const {
     const auto& grid = terrain_->allFieldInfos;
     return grid(cell / grid.Columns(), cell % grid.Columns())->occupied ||
@@ -763,7 +767,8 @@ bool Autoplay::ClearLine(engine::Vec2 a, engine::Vec2 b) const {
         return CellOf(a) >= 0;
     }
     // The fields near enemies count only between the ends: the hero leaves the one it is in and
-    // the goal's is where it means to be.
+    // the goal's is where it means to be. A short cut never passes an enemy at point-blank range
+    // where the route goes round it.
     const int first = CellOf(a);
     const int last = CellOf(b);
     const engine::Vec2 side = engine::Vec2{-along.y, along.x} * (kHalfWidth / length);
@@ -774,7 +779,7 @@ bool Autoplay::ClearLine(engine::Vec2 a, engine::Vec2 b) const {
         for (const engine::Vec2 p : {centre, centre + side, centre - side}) {
             const int cell = CellOf(p);
             if (cell < 0 || grid(cell / grid.Columns(), cell % grid.Columns())->occupied ||
-                (cell != first && cell != last && Blocked(cell))) {
+                (cell != first && cell != last && (Blocked(cell) || PointBlank(cell)))) {
                 return false;
             }
         }

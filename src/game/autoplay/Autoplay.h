@@ -124,6 +124,8 @@ private:
     // Routes over the grid: straight steps between free field centres.
     void MapFrom(const FieldInfo& from);
     bool Blocked(int cell) const;
+    /// True for a field at point-blank range of an enemy while collecting.
+    bool PointBlank(int cell) const;
     int CellOf(engine::Vec2 world) const;
     std::vector<engine::Vec2> RouteTo(engine::Vec2 goal);
     bool ClearLine(engine::Vec2 a, engine::Vec2 b) const;
