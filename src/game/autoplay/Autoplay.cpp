@@ -36,8 +36,9 @@ constexpr int kFramesAfterTap = 10;
 // Once a run is given up and the home dialog cannot bring the start menu back, the scene is
 // loaded again after this many more seconds, as restarting the app would.
 constexpr double kRestartAfterSeconds = 10.0;
-// The hero's feet are 0.22 wide each side and an obstacle's box keeps 0.1 inside its field: a
-// line that keeps this far (world units) from every occupied field does not catch a box's corner.
+// The hero's feet reach 0.12 each side of its point and an obstacle's box keeps 0.1 inside its
+// field: a line that keeps this far (world units) from every occupied field passes with room to
+// spare, also for the physics' skin round the box.
 constexpr float kHalfWidth = 0.3f;
 // Frames a squeeze between two obstacles may take, at most: about twice the walk.
 constexpr int kSqueezeFrames = 60;
@@ -412,8 +413,7 @@ engine::Vec2 Autoplay::StickPush(engine::Vec2 goal) {
 
 std::optional<engine::Vec2> Autoplay::Dodge(std::optional<engine::Vec2> wanted) {
     const engine::Vec2 at = HeroAt();
-    const engine::Vec2 feet = at;  // what spits aim at and hit
-    avoiding_ = false;             // any open ground will do
+    avoiding_ = false;  // any open ground will do
     wary_ = false;
     for (const Spit* spit : scene_.FindObjectsOfType<Spit>()) {
         if (spit->rb == nullptr) {
@@ -422,7 +422,7 @@ std::optional<engine::Vec2> Autoplay::Dodge(std::optional<engine::Vec2> wanted) 
         const engine::Vec2 p = spit->Object().transform.Position().XY();
         const engine::Vec2 v = spit->rb->Velocity();
         const float speed = v.Length();
-        const engine::Vec2 toHero = feet - p;
+        const engine::Vec2 toHero = at - p;
         if (speed < 0.5f || toHero.Length() > kSpitWatch || Dot(v, toHero) <= 0.0f) {
             continue;
         }
@@ -729,8 +729,9 @@ std::vector<engine::Vec2> Autoplay::RouteTo(engine::Vec2 goal) {
     const int columns = grid.Columns();
     const int start = from->heightIndex * columns + from->widthIndex;
     if (target < 0 || cameFrom_[static_cast<std::size_t>(target)] < 0) {
-        // Out of reach by straight steps (behind a gap between two obstacles, which the hero's
-        // shoulders do not pass): to the free field nearest to it that can be reached.
+        // Out of reach (a dog jammed in a gap between two obstacles, which its body does not
+        // pass, or a goal while the way is avoided): to the free field nearest to it that can be
+        // reached.
         target = -1;
         float nearest = 0.0f;
         for (const int cell : queue_) {

@@ -121,7 +121,7 @@ private:
     engine::GameObject* Widget(const char* name) const;
     long ProgressMark() const;
 
-    // Routes over the grid: straight steps between free field centres.
+    // Routes over the grid: straight and diagonal steps between free field centres.
     void MapFrom(const FieldInfo& from);
     bool Blocked(int cell) const;
     /// True for a field at point-blank range of an enemy while collecting.
@@ -160,9 +160,10 @@ private:
     int lost_ = 0;
     int stuck_ = 0;
 
-    // The breadth-first map of the last MapFrom: the cell each cell was reached from and in how
-    // many steps, -1 if not; the fields near enemies (1 in spitting range, 2 at point-blank
-    // range), which count as blocked while avoiding_.
+    // The cheapest-route map of the last MapFrom: the cell each cell was reached from and at what
+    // cost (10 a straight step), -1 if not; the cells in the order they were settled; the fields
+    // near enemies (1 in spitting range, 2 at point-blank range), which count as blocked while
+    // avoiding_ and cost more while wary_.
     std::vector<int> cameFrom_;
     std::vector<int> steps_;
     std::vector<int> queue_;
