@@ -42,6 +42,8 @@ constexpr double kRestartAfterSeconds = 10.0;
 constexpr float kHalfWidth = 0.3f;
 // Frames a squeeze between two obstacles may take, at most: about twice the walk.
 constexpr int kSqueezeFrames = 60;
+// Game seconds for which the routes keep off a squeeze the hero did not get through.
+constexpr double kClosedSqueezeSeconds = 10.0;
 // Half the side of an obstacle's box, in fields.
 constexpr float kObstacleHalf = 0.4f;
 // A spit nearer than this (world units) and passing within kSpitMiss of the hero's centre is
@@ -184,6 +186,8 @@ void Autoplay::OnSceneBuilt() {
     fingerDown_ = script_.IsDown();
     lastGoal_.reset();
     progress_ = -1;
+    squeezeFrames_ = 0;
+    closedSqueezes_.clear();
 }
 
 void Autoplay::Finish(AutoplayOutcome outcome, double seconds, int hearts) {
@@ -387,8 +391,12 @@ engine::Vec2 Autoplay::StickPush(engine::Vec2 goal) {
     const bool centred = (at - route[0]).Length() < 0.1f;
     if (squeezeFrames_ > 0 && CellOf(at) != CellOf(squeezeTo_)) {
         // Through the gap of a squeeze once begun: pulled back to the field's middle halfway, the
-        // hero would swing there for ever.
-        --squeezeFrames_;
+        // hero would swing there for ever. One that does not get through in time is blocked (the
+        // dog or an enemy stands in the gap): the routes keep off it for a while.
+        if (--squeezeFrames_ == 0) {
+            closedSqueezes_.push_back(
+                {squeezeFrom_, CellOf(squeezeTo_), scene_.Clock().Now() + kClosedSqueezeSeconds});
+        }
         aim = squeezeTo_;
     } else if (route.size() == 2 && (!seen || *seen == 0)) {
         squeezeFrames_ = 0;
@@ -402,6 +410,7 @@ engine::Vec2 Autoplay::StickPush(engine::Vec2 goal) {
         // field to the middle of the next, through the middle of the gap.
         aim = centred ? route[1] : route[0];
         if (centred) {
+            squeezeFrom_ = CellOf(route[0]);
             squeezeTo_ = route[1];
             squeezeFrames_ = kSqueezeFrames;
         }
@@ -612,6 +621,15 @@ int Autoplay::CellOf(engine::Vec2 world) const {
     return row * grid.Columns() + column;
 }
 
+bool Autoplay::SqueezeClosed(int from, int to) const {
+    const double now = scene_.Clock().Now();
+    return std::any_of(closedSqueezes_.begin(), closedSqueezes_.end(),
+                       [&](const ClosedSqueeze& closed) {
+                           return closed.until > now && ((closed.from == from && closed.to == to) ||
+                                                         (closed.from == to && closed.to == from));
+                       });
+}
+
 bool Autoplay::PointBlank(int cell) const {
     return wary_ && danger_[static_cast<std::size_t>(cell)] == 2;
 }
@@ -623,6 +641,9 @@ bool Autoplay::Blocked(int cell) const {
 }
 
 void Autoplay::MapFrom(const FieldInfo& from) {
+    const double now = scene_.Clock().Now();
+    std::erase_if(closedSqueezes_,
+                  [now](const ClosedSqueeze& closed) { return closed.until <= now; });
     const auto& grid = terrain_->allFieldInfos;
     const int rows = grid.Rows();
     const int columns = grid.Columns();
@@ -693,6 +714,9 @@ void Autoplay::MapFrom(const FieldInfo& from) {
                     }
                     const bool squeeze =
                         Blocked(row * columns + c) || Blocked(r * columns + column);
+                    if (squeeze && SqueezeClosed(cell, r * columns + c)) {
+                        continue;
+                    }
                     step = squeeze ? 20 : 14;
                 }
                 const int id = r * columns + c;

@@ -126,6 +126,8 @@ private:
     bool Blocked(int cell) const;
     /// True for a field at point-blank range of an enemy while collecting.
     bool PointBlank(int cell) const;
+    /// True for a squeeze between the two fields that lately did not let the hero through.
+    bool SqueezeClosed(int from, int to) const;
     int CellOf(engine::Vec2 world) const;
     std::vector<engine::Vec2> RouteTo(engine::Vec2 goal);
     bool ClearLine(engine::Vec2 a, engine::Vec2 b) const;
@@ -173,8 +175,16 @@ private:
     // While collecting: the fields near enemies cost more (when not avoided altogether).
     bool wary_ = false;
     // A squeeze between two obstacles under way: the field centre it leads to, frames left.
+    int squeezeFrom_ = -1;
     engine::Vec2 squeezeTo_;
     int squeezeFrames_ = 0;
+    // Squeezes the hero did not get through (either way), kept off until the game time given.
+    struct ClosedSqueeze {
+        int from;
+        int to;
+        double until;
+    };
+    std::vector<ClosedSqueeze> closedSqueezes_;
     std::optional<engine::Vec2> lastGoal_;
 };
 
