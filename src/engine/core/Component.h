@@ -49,10 +49,10 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    friend class ComponentIndex;
+    friend class ContactTracker;
     friend class GameObject;
     friend class Scene;
-
-    friend class ContactTracker;
 
     // Which of Behaviour's per-frame hooks the component's type overrides (known from its type
     // when it is added); the frame visits a behaviour only in the phases it has a hook for, and
@@ -63,6 +63,9 @@ private:
 
     GameObject* owner_ = nullptr;
     std::uint64_t creationIndex_ = 0;
+    std::uint64_t ownerOrder_ = 0;  // the object's creation order, for the component index
+    std::uint32_t group_ = 0;       // its exact type's group in the index
+    bool indexed_ = false;
     std::uint8_t frameHooks_ = kUpdateHook | kLateUpdateHook | kTriggerStayHook;
     bool enabled_ = true;
     bool created_ = false;

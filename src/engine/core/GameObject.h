@@ -202,6 +202,7 @@ private:
 
     Scene* scene_;
     ObjectId id_;
+    std::uint64_t creationOrder_ = 0;  // among the scene's objects and components
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

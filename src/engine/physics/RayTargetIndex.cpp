@@ -62,11 +62,11 @@ void RayTargetIndex::Remove(RayTarget& target) {
     }
 }
 
-void RayTargetIndex::Read(RayTarget& target) {
+void RayTargetIndex::Read(RayTarget& target, std::uint64_t pass) {
     const Transform& transform = target.Object().transform;
     // Most targets are fields that never move: checking that nothing changed is much cheaper
     // than composing the box again.
-    const std::uint64_t version = transform.Version();
+    const std::uint64_t version = pass != 0 ? transform.VersionInPass(pass) : transform.Version();
     if (target.proxy_ >= 0 && version == target.readVersion_ && target.size == target.readSize_ &&
         target.offset == target.readOffset_) {
         return;
@@ -97,8 +97,9 @@ void RayTargetIndex::RefreshFresh() {
 }
 
 void RayTargetIndex::RefreshAll() {
+    const std::uint64_t pass = Transform::NewCheckPass();
     for (RayTarget* target : targets_) {
-        Read(*target);
+        Read(*target, pass);
     }
     for (RayTarget* target : fresh_) {
         target->fresh_ = false;

@@ -39,7 +39,8 @@ public:
 
 private:
     struct Tree;
-    void Read(RayTarget& target);
+    // pass: the check pass of RefreshAll, or 0 for a lone read.
+    void Read(RayTarget& target, std::uint64_t pass = 0);
 
     std::unique_ptr<Tree> tree_;
     std::vector<RayTarget*> targets_;
