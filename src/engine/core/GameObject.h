@@ -36,7 +36,7 @@ consteval bool KeepsEmptyLateUpdate() {
         return false;
     }
 }
-// False for components that are no behaviour and for behaviours whose OnTriggerStay is
+// False for components that are not behaviours and for behaviours whose OnTriggerStay is
 // Behaviour's own (empty) one; true when lookup is unclear. Component's own AsBehaviour (Behaviour
 // makes its version final) tells a plain component while Behaviour is still incomplete here.
 template <class T>
