@@ -586,7 +586,7 @@ std::optional<RayHit> PhysicsWorld::RayCastAlongDepth(Vec3 origin) {
 }
 
 void PhysicsWorld::RefreshRayTargets() {
-    impl_->rayTargets.RefreshAll();
+    impl_->rayTargets.RefreshAll(true);
 }
 
 int PhysicsWorld::RayTargetCount() const {
@@ -680,6 +680,10 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
 
 void PhysicsWorld::AddRayTarget(RayTarget& target) {
     impl_->rayTargets.Add(target);
+}
+
+void PhysicsWorld::RestackRayTarget(RayTarget& target) {
+    impl_->rayTargets.Restack(target);
 }
 
 void PhysicsWorld::RemoveRayTarget(RayTarget& target) {

@@ -95,8 +95,9 @@ public:
     std::optional<RayHit> RayCastFromCamera(const Camera& camera, Vec2 screenPoint);
     /// The same cast from a world point along +z.
     std::optional<RayHit> RayCastAlongDepth(Vec3 origin);
-    /// Re-reads every ray target's box now. Casts do this by themselves once per frame; call it
-    /// outside the frame loop (tools, tests) after moving targets.
+    /// Re-reads every ray target's box now, the static ones' too. Casts re-read the others by
+    /// themselves once per frame; call it outside the frame loop (tools, tests) after moving
+    /// targets, or after changing a static target's place or box on purpose.
     void RefreshRayTargets();
     /// Number of ray targets that can be hit.
     int RayTargetCount() const;
@@ -113,6 +114,7 @@ private:
     void AddCollider(Collider2D& collider);
     void RemoveCollider(Collider2D& collider);
     void AddRayTarget(RayTarget& target);
+    void RestackRayTarget(RayTarget& target);
     void RemoveRayTarget(RayTarget& target);
 
     std::unique_ptr<Impl> impl_;

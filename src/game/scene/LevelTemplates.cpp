@@ -54,6 +54,8 @@ engine::Template LevelTemplates::Field(float fieldDiameter, int columns) {
         sprite.size = {fieldDiameter, fieldDiameter};
         engine::RayTarget& target = root.AddComponent<engine::RayTarget>();
         target.size = {fieldDiameter, fieldDiameter};
+        // Fields and the grid above them never move once built.
+        target.SetStatic(true);
     };
 }
 
