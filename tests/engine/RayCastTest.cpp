@@ -254,6 +254,48 @@ TEST_F(RayCastTest, EveryFieldUnderOneGridFollowsAMoveOfAnyAncestor) {
     }
 }
 
+// A static target is read when it becomes active and when asked for, never by the frames.
+TEST_F(RayCastTest, StaticTargetIsReadWhenActivatedOrAskedFor) {
+    RayTarget& target = MakeTarget("field", "Feld", {0.0f, 0.0f, 0.0f});
+    target.SetStatic(true);
+    host.Step(2);
+    EXPECT_EQ(NameOf(Probe({0.0f, 0.0f})), "field");
+    // Moved on purpose and re-read at once, as the promise allows.
+    target.Object().transform.localPosition = {5.0f, 0.0f, 0.0f};
+    physics.RefreshRayTargets();
+    host.Step();
+    EXPECT_EQ(NameOf(Probe({5.0f, 0.0f})), "field");
+    EXPECT_EQ(NameOf(Probe({0.0f, 0.0f})), "none");
+    // Switched off, moved, switched on: read where it now is.
+    target.Object().SetActive(false);
+    target.Object().transform.localPosition = {-5.0f, 0.0f, 0.0f};
+    target.Object().SetActive(true);
+    host.Step();
+    EXPECT_EQ(NameOf(Probe({-5.0f, 0.0f})), "field");
+    // No longer static: frames follow its moves again.
+    target.SetStatic(false);
+    target.Object().transform.localPosition = {0.0f, 3.0f, 0.0f};
+    host.Step();
+    EXPECT_EQ(NameOf(Probe({0.0f, 3.0f})), "field");
+    EXPECT_EQ(physics.RayTargetCount(), 1);
+    target.SetEnabled(false);
+    EXPECT_EQ(physics.RayTargetCount(), 0);
+    host.Step();
+    EXPECT_EQ(NameOf(Probe({0.0f, 3.0f})), "none");
+}
+
+#ifndef NDEBUG
+TEST_F(RayCastTest, BuildsWithAssertionsStopAStaticTargetThatMoves) {
+    GameObject& terrain = scene.CreateObject("terrain");
+    GameObject& field = scene.CreateObject("field", &terrain);
+    field.AddComponent<RayTarget>().SetStatic(true);
+    host.Step();
+    terrain.transform.localPosition.x = 1.0f;  // an ancestor breaks the promise
+    host.Step();
+    EXPECT_DEATH(Probe({0.0f, 0.0f}), "static ray target");
+}
+#endif
+
 // Targets that stayed put are not read again; each kind of change must still be seen at the next
 // frame, however long the target had been still.
 TEST_F(RayCastTest, StillTargetIsSeenAfterEveryKindOfChange) {
