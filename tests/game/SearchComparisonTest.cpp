@@ -32,7 +32,9 @@ protected:
     int Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
     void CompareOn(int rows, int columns, int obstaclePercent, int queries) {
-        FieldSearch searches[3]{FieldSearch(INT_MAX), FieldSearch(0), FieldSearch(0)};
+        using Reads = FieldSearch::OccupancyReads;
+        FieldSearch searches[3]{FieldSearch(Reads::kFields), FieldSearch(Reads::kCopy),
+                                FieldSearch(Reads::kCopy)};
         CompareOn(rows, columns, obstaclePercent, queries, searches);
     }
 
@@ -188,8 +190,9 @@ TEST_F(SearchComparison, LargerGridsAgree) {
     }
 }
 
-// A grid above kCopiedOccupancyFrom: an instance built without arguments works there on copied
-// occupancy, and must still agree with the plain search query by query.
+// A grid above kCopiedOccupancyFrom, crowded enough that an instance built without arguments turns
+// to the copied occupancy after its first search: it must still agree with the plain search query
+// by query.
 TEST_F(SearchComparison, GridsAboveTheCopyThresholdAgree) {
     static_assert(260 * 260 >= FieldSearch::kCopiedOccupancyFrom);
     FieldSearch searches[1];
@@ -201,9 +204,10 @@ TEST_F(SearchComparison, GridsAboveTheCopyThresholdAgree) {
 // storage may well be the old one's). The copied occupancy is out of date each time; the routes
 // must be those of the fields as they are.
 TEST(CopiedOccupancy, FollowsTheFieldsAfterEveryChange) {
-    for (const int copiedFrom : {0, INT_MAX}) {
-        SCOPED_TRACE(copiedFrom);
-        FieldSearch search(copiedFrom);
+    using Reads = FieldSearch::OccupancyReads;
+    for (const Reads reads : {Reads::kCopy, Reads::kFields, Reads::kChosen}) {
+        SCOPED_TRACE(static_cast<int>(reads));
+        FieldSearch search(reads);
         auto map = std::make_unique<FieldMap>(9, 9);
         FieldSearch::Path path;
         ASSERT_TRUE(search.FindPath(map->Grid(), map->At(4, 0), map->At(4, 8), path));

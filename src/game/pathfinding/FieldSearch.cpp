@@ -238,8 +238,15 @@ FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const 
     }
     assert(grid.Contains(start.heightIndex, start.widthIndex) &&
            grid(start.heightIndex, start.widthIndex) == &start);
-    if (copiedOccupancyFrom_ < 0 || cellCount < static_cast<std::size_t>(copiedOccupancyFrom_)) {
+    if (reads_ == OccupancyReads::kFields ||
+        (reads_ == OccupancyReads::kChosen &&
+         cellCount < static_cast<std::size_t>(kCopiedOccupancyFrom))) {
         return Search<false>(start, policy);
+    }
+    if (reads_ == OccupancyReads::kChosen && !crowded_) {
+        const Outcome outcome = Search<false>(start, policy);
+        crowded_ = IsCrowded();
+        return outcome;
     }
     if (occupancyOf_ != cells_ || occupancyRows_ != rows_ || occupancyColumns_ != columns_) {
         CopyOccupancy();
@@ -249,12 +256,22 @@ FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const 
     }
     const Outcome outcome = Search<true>(start, policy);
     if (WriteBackIfCopyHolds(policy)) {
+        crowded_ = IsCrowded();
         return outcome;
     }
     // The grid changed since the copy was made: renew the copy for the searches to come, and make
     // this search again on the fields themselves.
     CopyOccupancy();
-    return Search<false>(start, policy);
+    const Outcome again = Search<false>(start, policy);
+    crowded_ = IsCrowded();
+    return again;
+}
+
+bool FieldSearch::IsCrowded() const {
+    // Every cell looked at is either found occupied or enters the open list with a sequence. Below
+    // some 8,000 looks the fields reached (136 bytes each) stay in a core's own cache anyway.
+    const std::int64_t looks = std::int64_t{blockedCount_} + sequence_;
+    return looks >= 8 * 1024 && std::int64_t{blockedCount_} * 8 >= looks;
 }
 
 void FieldSearch::CopyOccupancy() {
@@ -327,6 +344,7 @@ FieldSearch::Outcome FieldSearch::Search(FieldInfo& start, const Policy& policy)
         heap_.Clear();
     }
     sequence_ = 0;
+    blockedCount_ = 0;
     expanded_ = 0;
 
     // The start is expanded first without being chosen, so it never needs an open entry; its
@@ -417,6 +435,7 @@ template <bool kCopied, class Policy>
             // Nothing changes the grid during a search: the next look at this cell needs only its
             // record.
             record = {generation_, kBlocked, 0, -1};
+            ++blockedCount_;
             return;
         }
     }

@@ -30,23 +30,30 @@ namespace game {
 /// at a time; it keeps its records and open-list storage between calls.
 ///
 /// On a grid of at least `kCopiedOccupancyFrom` cells the fields no longer fit the caches, and
-/// reading each field's `occupied` as the search reaches it is most of the search's time. There
-/// the search decides from a copy of the grid's occupancy, one byte per cell, kept between
-/// searches, and afterwards checks every cell it decided from against the field's own `occupied`,
-/// in one streamed pass that also writes the fields' working values (the plain search's last
-/// write to each field decides them). A cell that disagrees (the grid changed since the copy was
-/// made) renews the copy and the search runs again on the fields themselves, so a stale copy never
+/// where obstacles are many, reading each field's `occupied` as the search reaches it is most of
+/// the search's time (each unforeseeable answer waits for its own read from memory). There the
+/// search decides from a copy of the grid's occupancy, one byte per cell, kept between searches,
+/// and afterwards checks every cell it decided from against the field's own `occupied`, in one
+/// streamed pass that also writes the fields' working values (the plain search's last write to
+/// each field decides them). A cell that disagrees (the grid changed since the copy was made)
+/// renews the copy and the search runs again on the fields themselves, so a stale copy never
 /// changes a result: only the cells a search looked at can influence it, and all of them are
-/// checked.
+/// checked. On open ground the reads are foreseeable, and in a small search the fields stay in
+/// the cache: there the extra pass costs more than it saves, so the copy is used only after a
+/// search that looked at some 8,000 cells or more and found at least an eighth of them occupied.
 class FieldSearch {
 public:
-    /// Grids of this many cells and more are searched on the copied occupancy.
+    /// Grids of this many cells and more may be searched on the copied occupancy.
     static constexpr int kCopiedOccupancyFrom = 64 * 1024;
 
-    /// copiedOccupancyFrom: the cell count from which the search works on the copied occupancy
-    /// (tests pick 0 to use it on every grid, or a count above their grids never to).
-    explicit FieldSearch(int copiedOccupancyFrom = kCopiedOccupancyFrom)
-        : copiedOccupancyFrom_(copiedOccupancyFrom) {}
+    /// Where a search learns whether a field is occupied.
+    enum class OccupancyReads {
+        kChosen,  // by grid size and the size and obstacles of the last search, as above
+        kFields,  // always the fields themselves
+        kCopy,    // always the checked copy, on every grid
+    };
+
+    explicit FieldSearch(OccupancyReads reads = OccupancyReads::kChosen) : reads_(reads) {}
 
     /// The grid searched: [row, column] → field, every entry non-null and with matching indices.
     using Grid = Array2D<FieldInfo*>;
@@ -175,6 +182,8 @@ private:
     void Consider(int from, int row, int column, int neighbour, int stepCost, const Policy& policy);
     /// Copies the occupancy of the grid under search into occupancy_.
     void CopyOccupancy();
+    /// True when the last search was one for the copied occupancy (see the class comment).
+    bool IsCrowded() const;
     /// Writes the working values of the last search into the fields it reached, checking on the
     /// way that every cell it looked at has the occupancy it was decided from; false, with only
     /// part of the fields written, when one has not.
@@ -192,7 +201,9 @@ private:
     OpenHeap heap_;
     OpenBuckets buckets_;
     std::vector<CellRecord> records_;
-    int copiedOccupancyFrom_;
+    OccupancyReads reads_;
+    bool crowded_ = false;           // the last search was large and met many occupied fields
+    std::int32_t blockedCount_ = 0;  // cells found occupied by the search under way
     // The copied occupancy, by cell, and the grid and shape it was copied from; any of its bytes
     // may be out of date, which the check after each search finds.
     std::vector<std::uint8_t> occupancy_;
