@@ -101,6 +101,7 @@ constexpr int kBenchHearts = 1000;
     state.counters["objects"] = static_cast<double>(host.GetScene().ObjectCount());
     if (const auto* physics = host.GetScene().FindSystem<engine::PhysicsWorld>()) {
         state.counters["ray targets"] = static_cast<double>(physics->RayTargetCount());
+        state.counters["touching pairs"] = static_cast<double>(physics->TouchingPairCount());
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using engine::Behaviour;
@@ -11,6 +13,10 @@ using engine::Vec3;
 
 class Marker : public Behaviour {};
 class Other : public Behaviour {};
+
+struct Walker : Behaviour {};
+struct Runner : Walker {};
+struct Crawler : Walker {};
 
 struct Activity : Behaviour {
     int enables = 0;
@@ -52,6 +58,40 @@ TEST(GameObjectTest, FindingSkipsInactiveAndRemovedObjects) {
     scene.Destroy(second);
     EXPECT_EQ(scene.FindWithTag("Enemy"), nullptr);
     EXPECT_EQ(scene.FindObjectsOfType<Marker>(true).size(), 1u);
+}
+
+// Finding by type goes through an index of the components by their exact type; these pin that it
+// answers as a walk over the objects and their components in creation order would.
+TEST(GameObjectTest, FindingByABaseTypeKeepsSceneOrderAcrossTypesAndLateComponents) {
+    Scene scene;
+    EXPECT_TRUE(scene.FindObjectsOfType<Walker>().empty());  // asked before any Walker exists
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    GameObject& c = scene.CreateObject("c");
+    a.AddComponent<Marker>();
+    auto& aRuns = a.AddComponent<Runner>();
+    auto& bCrawls = b.AddComponent<Crawler>();
+    auto& cRuns = c.AddComponent<Runner>();
+    auto& aCrawls = a.AddComponent<Crawler>();  // newer than b's, yet a comes first
+
+    EXPECT_EQ(scene.FindObjectsOfType<Walker>(),
+              (std::vector<Walker*>{&aRuns, &aCrawls, &bCrawls, &cRuns}));
+    EXPECT_EQ(scene.FindObjectOfType<Crawler>(), &aCrawls);
+    a.SetActive(false);
+    EXPECT_EQ(scene.FindObjectOfType<Walker>(), &bCrawls);
+    EXPECT_EQ(scene.FindObjectOfType<Walker>(true), &aRuns);
+    EXPECT_EQ(scene.FindObjectsOfType<Walker>(true).size(), 4u);
+
+    scene.Destroy(a);
+    scene.Destroy(c);
+    EXPECT_EQ(scene.FindObjectsOfType<Walker>(true), (std::vector<Walker*>{&bCrawls}));
+    scene.Frame(1.0f / 60.0f);  // the removals are carried out
+    EXPECT_EQ(scene.FindObjectsOfType<Walker>(true), (std::vector<Walker*>{&bCrawls}));
+    // Runner's group is empty when first asked for by name; a later Runner is still found.
+    EXPECT_EQ(scene.FindObjectOfType<Runner>(true), nullptr);
+    auto& late = scene.CreateObject("late").AddComponent<Runner>();
+    EXPECT_EQ(scene.FindObjectOfType<Runner>(), &late);
+    EXPECT_EQ(scene.FindObjectsOfType<Walker>(), (std::vector<Walker*>{&bCrawls, &late}));
 }
 
 TEST(GameObjectTest, ComponentInParentFindsTheNearestAncestor) {

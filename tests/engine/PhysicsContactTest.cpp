@@ -548,4 +548,202 @@ TEST_F(PhysicsContactTest, SceneTeardownWithTouchingPairsIsClean) {
     local.reset();  // address sanitizer checks that nothing dangles
 }
 
+// --- Layers --------------------------------------------------------------------------------------
+
+TEST_F(PhysicsContactTest, LayersThatIgnoreEachOtherNeverTouchAndSolidsPassThrough) {
+    EXPECT_TRUE(physics.LayersCollide(3, 5)) << "every pair meets by default";
+    physics.IgnoreLayerCollision(5, 3);
+    EXPECT_FALSE(physics.LayersCollide(3, 5));
+    EXPECT_TRUE(physics.LayersCollide(3, 3));
+    EXPECT_TRUE(physics.LayersCollide(4, 5));
+
+    Recorder& zone = MakeZone("zone", {0.0f, 0.0f}, {2.0f, 2.0f});
+    zone.Object().layer = 3;
+    Recorder& ghost = MakeMover("ghost", {-0.5f, 0.0f});
+    ghost.Object().layer = 5;
+    Recorder& seen = MakeMover("seen", {0.5f, 0.0f});
+    seen.Object().layer = 4;
+    Frames(3);
+    EXPECT_TRUE(ghost.events.empty());
+    EXPECT_EQ(zone.events, (Events{"enter:seen", "stay:seen", "stay:seen", "stay:seen"}));
+    EXPECT_EQ(physics.TouchingPairCount(), 1);
+
+    // A wall on layer 3 stops a body on layer 4 and lets one on layer 5 through.
+    GameObject& wall = scene.CreateObject("wall");
+    wall.layer = 3;
+    wall.transform.localPosition = {10.0f, 0.0f, 0.0f};
+    wall.AddComponent<BoxCollider2D>().size = {1.0f, 4.0f};
+    auto& ghostBody = *ghost.Object().GetComponent<RigidBody2D>();
+    auto& seenBody = *seen.Object().GetComponent<RigidBody2D>();
+    Place(ghost, {8.0f, 1.0f});
+    Place(seen, {8.0f, -1.0f});
+    Frames(1);
+    for (int i = 0; i < 30; ++i) {
+        ghostBody.MovePosition(ghostBody.Position() + Vec2{0.2f, 0.0f});
+        seenBody.MovePosition(seenBody.Position() + Vec2{0.2f, 0.0f});
+        scene.Frame(kStep);
+    }
+    EXPECT_GT(ghostBody.Position().x, 12.0f);
+    EXPECT_LE(seenBody.Position().x, 9.25f + 1e-3f);
+    EXPECT_EQ(seen.Count("collide:wall"), 1);
+    EXPECT_EQ(ghost.Count("collide:wall"), 0);
+}
+
+// Each way of parting two touching colliders by layer, and of bringing them together again.
+struct LayerChange {
+    const char* name;
+    std::function<void(PhysicsWorld&, GameObject& zone, GameObject& hero)> part;
+    std::function<void(PhysicsWorld&, GameObject& zone, GameObject& hero)> rejoin;
+};
+
+class ChangingLayers : public PhysicsContactTest,
+                       public ::testing::WithParamInterface<LayerChange> {};
+
+TEST_P(ChangingLayers, EndTheContactAtTheNextStepAndRejoiningStartsItAfresh) {
+    const LayerChange& c = GetParam();
+    Recorder& zone = MakeZone("zone", {0.0f, 0.0f}, {2.0f, 2.0f});
+    zone.Object().layer = 2;
+    Recorder& hero = MakeMover("hero", {0.0f, 0.0f});
+    hero.Object().layer = 6;
+    Frames(2);
+    ASSERT_EQ(zone.events, (Events{"enter:hero", "stay:hero", "stay:hero"}));
+
+    c.part(physics, zone.Object(), hero.Object());
+    EXPECT_EQ(zone.Last(), "stay:hero") << "nothing before the step";
+    Frames(1);
+    EXPECT_EQ(zone.Last(), "exit:hero");
+    EXPECT_EQ(hero.Last(), "exit:zone");
+    EXPECT_EQ(zone.Count("stay:hero"), 2) << "no stay in the step that ended it";
+    Frames(3);
+    EXPECT_EQ(zone.Last(), "exit:hero");
+    EXPECT_EQ(physics.TouchingPairCount(), 0);
+
+    c.rejoin(physics, zone.Object(), hero.Object());
+    Frames(1);
+    EXPECT_EQ(zone.Count("enter:hero"), 2) << "at the next step";
+    EXPECT_EQ(zone.Last(), "stay:hero");
+    EXPECT_EQ(hero.Last(), "stay:zone");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ChangingLayers,
+    ::testing::Values(
+        LayerChange{"BodyMovedToAnIgnoredLayer",
+                    [](PhysicsWorld& world, GameObject&, GameObject& hero) {
+                        world.IgnoreLayerCollision(2, 7);
+                        hero.layer = 7;
+                    },
+                    [](PhysicsWorld&, GameObject&, GameObject& hero) { hero.layer = 6; }},
+        // A static collider that stays put is not placed again each step; its layer still counts.
+        LayerChange{"StillZoneMovedToAnIgnoredLayer",
+                    [](PhysicsWorld& world, GameObject& zone, GameObject&) {
+                        world.IgnoreLayerCollision(6, 9);
+                        zone.layer = 9;
+                    },
+                    [](PhysicsWorld&, GameObject& zone, GameObject&) { zone.layer = 2; }},
+        LayerChange{
+            "MatrixChanged",
+            [](PhysicsWorld& world, GameObject&, GameObject&) { world.IgnoreLayerCollision(6, 2); },
+            [](PhysicsWorld& world, GameObject&, GameObject&) {
+                world.IgnoreLayerCollision(2, 6, false);
+            }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(PhysicsContactTest, LayerOutsideTheRangeCountsAsZeroWithOneMessage) {
+    scene.Logger().SetEcho(false);
+    scene.Logger().SetCapture(true);
+    physics.IgnoreLayerCollision(0, 5);
+    Recorder& zone = MakeZone("zone", {0.0f, 0.0f}, {2.0f, 2.0f});
+    zone.Object().layer = 5;
+    Recorder& stray = MakeMover("stray", {0.0f, 0.0f});
+    Recorder& other = MakeMover("other", {5.0f, 0.0f});
+    for (const int bad : {16, -1}) {
+        stray.Object().layer = bad;
+        Frames(3);
+        EXPECT_TRUE(zone.events.empty()) << bad << " behaves as layer 0, which ignores 5";
+        EXPECT_EQ(physics.LayersCollide(bad, 5), physics.LayersCollide(0, 5));
+    }
+    EXPECT_EQ(scene.Logger().CountContaining("\"stray\" is on layer 16; layers are 0 to 15"), 1);
+    EXPECT_EQ(scene.Logger().CountContaining("\"stray\""), 1) << "one message for the collider";
+
+    physics.IgnoreLayerCollision(-1, 5);
+    physics.IgnoreLayerCollision(3, 16, true);
+    EXPECT_EQ(scene.Logger().CountContaining("layers are 0 to 15; nothing is changed"), 2);
+    for (int layer = 0; layer < PhysicsWorld::kLayerCount; ++layer) {
+        EXPECT_EQ(physics.LayersCollide(layer, 5), layer != 0) << layer;
+    }
+    other.Object().layer = 5;
+    Place(other, {0.0f, 0.0f});
+    Frames(1);
+    EXPECT_EQ(zone.Count("enter:other"), 1) << "a good layer on the same world still meets";
+}
+
+// --- Who hears stays -----------------------------------------------------------------------------
+
+class EnterOnly : public Behaviour {
+public:
+    int enters = 0;
+    int exits = 0;
+    void OnTriggerEnter(Collider2D&) override { ++enters; }
+    void OnTriggerExit(Collider2D&) override { ++exits; }
+};
+
+// Overrides the stay out of public view, and through a class in between.
+class HiddenStay : public Behaviour {
+public:
+    int stays = 0;
+
+protected:
+    void OnTriggerStay(Collider2D&) override { ++stays; }
+};
+class InheritedStay : public HiddenStay {};
+
+TEST_F(PhysicsContactTest, StaysReachEveryBehaviourThatOverridesThemAndNoOther) {
+    Recorder& zone = MakeZone("zone", {0.0f, 0.0f}, {4.0f, 4.0f});
+    EnterOnly& zoneEnters = zone.Object().AddComponent<EnterOnly>();
+
+    // A body whose child collider has no stay of its own: its body's object hears them.
+    GameObject& walker = scene.CreateObject("walker");
+    walker.AddComponent<RigidBody2D>();
+    InheritedStay& walkerStays = walker.AddComponent<InheritedStay>();
+    GameObject& feet = scene.CreateObject("feet", &walker);
+    feet.AddComponent<BoxCollider2D>().size = {0.5f, 0.5f};
+    EnterOnly& feetEnters = feet.AddComponent<EnterOnly>();
+
+    // A static zone and a body that both only care for enters and exits.
+    GameObject& quiet = scene.CreateObject("quiet");
+    quiet.transform.localPosition = {20.0f, 0.0f, 0.0f};
+    auto& quietBox = quiet.AddComponent<BoxCollider2D>();
+    quietBox.isTrigger = true;
+    EnterOnly& quietEnters = quiet.AddComponent<EnterOnly>();
+    GameObject& visitor = scene.CreateObject("visitor");
+    visitor.transform.localPosition = {20.0f, 0.0f, 0.0f};
+    visitor.AddComponent<RigidBody2D>();
+    visitor.AddComponent<BoxCollider2D>().size = {0.5f, 0.5f};
+    EnterOnly& visitorEnters = visitor.AddComponent<EnterOnly>();
+
+    Frames(3);
+    EXPECT_EQ(zone.Count("stay:feet"), 3);
+    EXPECT_EQ(walkerStays.stays, 3);
+    EXPECT_EQ(zoneEnters.enters, 1);
+    EXPECT_EQ(feetEnters.enters, 1);
+    EXPECT_EQ(quietEnters.enters, 1);
+    EXPECT_EQ(visitorEnters.enters, 1);
+
+    // A stay listener added to a pair that nobody listened to hears the very next step.
+    Recorder& late = visitor.AddComponent<Recorder>();
+    Frames(2);
+    EXPECT_EQ(late.events, (Events{"stay:quiet", "stay:quiet"}));
+
+    // Exits still go to everyone, also on the pair without a listener before.
+    Place(zone, {-20.0f, 0.0f});
+    quiet.SetActive(false);
+    Frames(1);
+    EXPECT_EQ(zoneEnters.exits, 1);
+    EXPECT_EQ(feetEnters.exits, 1);
+    EXPECT_EQ(quietEnters.exits, 1);
+    EXPECT_EQ(visitorEnters.exits, 1);
+    EXPECT_EQ(walkerStays.stays, 3 + 2);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -217,6 +218,83 @@ TEST_F(RayCastTest, TargetUnderAParentMovesWithIt) {
     host.Step();
     EXPECT_EQ(NameOf(Probe({11.0f, 1.0f})), "field");
 }
+
+// The game's grid: many fields under one holder under the terrain. Their common ancestors are
+// checked once per frame for all of them; a move at either level must still reach every field.
+TEST_F(RayCastTest, EveryFieldUnderOneGridFollowsAMoveOfAnyAncestor) {
+    GameObject& terrain = scene.CreateObject("terrain");
+    GameObject& holder = scene.CreateObject("holder", &terrain);
+    for (int i = 0; i < 4; ++i) {
+        GameObject& field = scene.CreateObject("field " + std::to_string(i), &holder);
+        field.transform.localPosition = {2.0f * static_cast<float>(i), 0.0f, 0.0f};
+        field.AddComponent<RayTarget>();
+    }
+    const std::vector<std::pair<GameObject*, Vec2>> moves{{nullptr, {0.0f, 0.0f}},
+                                                          {&terrain, {0.0f, 5.0f}},
+                                                          {&holder, {-3.0f, 0.0f}},
+                                                          {&terrain, {1.0f, 5.0f}}};
+    Vec2 shift{0.0f, 0.0f};
+    for (const auto& [who, by] : moves) {
+        if (who != nullptr) {
+            who->transform.localPosition += Vec3(by, 0.0f);
+            shift += by;
+        }
+        // The frame after the move, and a still frame after it: each casts the rays anew.
+        for (int frame = 0; frame < 2; ++frame) {
+            host.Step();
+            for (int i = 0; i < 4; ++i) {
+                const Vec2 at{2.0f * static_cast<float>(i) + shift.x, shift.y};
+                EXPECT_EQ(NameOf(Probe(at)), "field " + std::to_string(i))
+                    << (who != nullptr ? who->name : "start");
+            }
+        }
+        if (who != nullptr) {
+            EXPECT_EQ(NameOf(Probe(shift - by)), "none") << who->name;
+        }
+    }
+}
+
+// A static target is read when it becomes active and when asked for, never by the frames.
+TEST_F(RayCastTest, StaticTargetIsReadWhenActivatedOrAskedFor) {
+    RayTarget& target = MakeTarget("field", "Feld", {0.0f, 0.0f, 0.0f});
+    target.SetStatic(true);
+    host.Step(2);
+    EXPECT_EQ(NameOf(Probe({0.0f, 0.0f})), "field");
+    // Moved on purpose and re-read at once, as the promise allows.
+    target.Object().transform.localPosition = {5.0f, 0.0f, 0.0f};
+    physics.RefreshRayTargets();
+    host.Step();
+    EXPECT_EQ(NameOf(Probe({5.0f, 0.0f})), "field");
+    EXPECT_EQ(NameOf(Probe({0.0f, 0.0f})), "none");
+    // Switched off, moved, switched on: read where it now is.
+    target.Object().SetActive(false);
+    target.Object().transform.localPosition = {-5.0f, 0.0f, 0.0f};
+    target.Object().SetActive(true);
+    host.Step();
+    EXPECT_EQ(NameOf(Probe({-5.0f, 0.0f})), "field");
+    // No longer static: frames follow its moves again.
+    target.SetStatic(false);
+    target.Object().transform.localPosition = {0.0f, 3.0f, 0.0f};
+    host.Step();
+    EXPECT_EQ(NameOf(Probe({0.0f, 3.0f})), "field");
+    EXPECT_EQ(physics.RayTargetCount(), 1);
+    target.SetEnabled(false);
+    EXPECT_EQ(physics.RayTargetCount(), 0);
+    host.Step();
+    EXPECT_EQ(NameOf(Probe({0.0f, 3.0f})), "none");
+}
+
+#ifndef NDEBUG
+TEST_F(RayCastTest, BuildsWithAssertionsStopAStaticTargetThatMoves) {
+    GameObject& terrain = scene.CreateObject("terrain");
+    GameObject& field = scene.CreateObject("field", &terrain);
+    field.AddComponent<RayTarget>().SetStatic(true);
+    host.Step();
+    terrain.transform.localPosition.x = 1.0f;  // an ancestor breaks the promise
+    host.Step();
+    EXPECT_DEATH(Probe({0.0f, 0.0f}), "static ray target");
+}
+#endif
 
 // Targets that stayed put are not read again; each kind of change must still be seen at the next
 // frame, however long the target had been still.

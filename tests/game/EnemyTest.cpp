@@ -3,9 +3,13 @@
 #include "engine/core/Handle.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/actors/ChaseBehaviour.h"
+#include "game/actors/DogFleeingArea.h"
 #include "game/actors/DrawOrder.h"
 #include "game/actors/Spit.h"
+#include "game/scene/Layers.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/ui/UserInterface.h"
 #include "support/EnemyFixture.h"
@@ -49,6 +53,70 @@ TEST_F(EnemyTest, TemplateHasItsChildrenWhereTheGameLooksForThem) {
     EXPECT_EQ(enemy.currFieldOfEnemy, &f.Field(2, 2));
     EXPECT_EQ(enemy.lastCurrFieldOfEnemy, &f.Field(2, 2));
     EXPECT_EQ(enemy.fromDetectorDetectedField, &f.Field(2, 2));
+}
+
+// The zones pair with the hero's feet alone, however much else lies inside them; feet and the
+// dog's flee zone still meet what they must.
+TEST_F(EnemyTest, ZonesPairOnlyWithTheHeroWhileFeetAndTheDogsZoneMeetTheirNeighbours) {
+    f.flow.values.enemy.chasingRadius = 3.0f;
+    f.flow.values.enemy.shootingRadius = 3.0f;
+    f.flow.values.enemy.fleeingRadius = 3.0f;
+    f.flow.values.dog.fleeZoneRadius = 3.0f;
+    f.Start(false);  // the enemies wait and the dog stands
+    f.PlaceHero(9, 9);
+    Enemy& enemy = f.SpawnEnemy(4, 4);
+    Enemy& neighbour = f.SpawnEnemy(4, 5);
+    const engine::Vec2 rock = f.Field(5, 4).fieldWorldPos;
+    engine::GameObject& obstacle =
+        f.GetScene().Spawn(game::LevelTemplates::Obstacle(0, f.flow.values.terrain.fieldDiameter),
+                           {rock.x, rock.y, 0.0f});
+    engine::GameObject& dog = f.flow.s.level.dog->Object();
+    const engine::Vec2 kennel = f.Field(3, 3).fieldWorldPos;
+    dog.transform.localPosition = {kennel.x, kennel.y, 0.0f};
+    dog.SetActive(true);
+    f.Step();
+    enemy.fleeingArea->SetActive(true);
+    f.Step(3);
+
+    auto collider = [](const engine::GameObject* object) -> engine::Collider2D& {
+        return *object->GetComponent<engine::Collider2D>();
+    };
+    const std::vector<engine::GameObject*> zones{enemy.chasingArea, enemy.shootingArea,
+                                                 enemy.fleeingArea};
+    const std::vector<engine::GameObject*> neighbourZones{neighbour.chasingArea,
+                                                          neighbour.shootingArea};
+    engine::Collider2D& heroFeet = collider(&f.Hero().Object());
+    engine::Collider2D& dogZone =
+        collider(&dog.GetComponentInChildren<game::DogFleeingArea>()->Object());
+    engine::PhysicsWorld& physics = f.GetScene().System<engine::PhysicsWorld>();
+    for (engine::GameObject* zone : zones) {
+        SCOPED_TRACE(zone->name);
+        EXPECT_FALSE(physics.Touching(collider(zone), collider(&obstacle)));
+        EXPECT_FALSE(physics.Touching(collider(zone), collider(&neighbour.Object())));
+        for (engine::GameObject* other : neighbourZones) {
+            EXPECT_FALSE(physics.Touching(collider(zone), collider(other)));
+        }
+        EXPECT_FALSE(physics.Touching(collider(zone), dogZone));
+        EXPECT_FALSE(physics.Touching(collider(zone), heroFeet));
+    }
+    EXPECT_TRUE(physics.Touching(dogZone, collider(&enemy.Object()))) << "the dog flees enemies";
+    EXPECT_FALSE(EnemyFixture::AnimatorOf(enemy).GetBool("isChasing"));
+
+    // Only the matrix keeps the obstacle out: allowed, it pairs at the next step.
+    physics.IgnoreLayerCollision(game::Layers::kEnemyZone, game::Layers::kObstacle, false);
+    f.Step();
+    EXPECT_TRUE(physics.Touching(collider(enemy.chasingArea), collider(&obstacle)));
+    game::Layers::SetUpMatrix(physics);
+
+    f.PlaceHero(5, 5);
+    f.Step(2);
+    for (engine::GameObject* zone : zones) {
+        EXPECT_TRUE(physics.Touching(collider(zone), heroFeet)) << zone->name;
+    }
+    EXPECT_TRUE(physics.Touching(dogZone, heroFeet)) << "the dog yips at the hero";
+    for (const char* parameter : {"isChasing", "isShooting", "isFleeing"}) {
+        EXPECT_TRUE(EnemyFixture::AnimatorOf(enemy).GetBool(parameter)) << parameter;
+    }
 }
 
 TEST_F(EnemyTest, EnemiesWaitUntilTheRunStarts) {

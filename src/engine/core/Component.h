@@ -49,17 +49,24 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    friend class ComponentIndex;
+    friend class ContactTracker;
     friend class GameObject;
     friend class Scene;
 
     // Which of Behaviour's per-frame hooks the component's type overrides (known from its type
-    // when it is added); the frame visits a behaviour only in the phases it has a hook for.
+    // when it is added); the frame visits a behaviour only in the phases it has a hook for, and
+    // trigger stays go only to behaviours with that hook.
     static constexpr std::uint8_t kUpdateHook = 1;
     static constexpr std::uint8_t kLateUpdateHook = 2;
+    static constexpr std::uint8_t kTriggerStayHook = 4;
 
     GameObject* owner_ = nullptr;
     std::uint64_t creationIndex_ = 0;
-    std::uint8_t frameHooks_ = kUpdateHook | kLateUpdateHook;
+    std::uint64_t ownerOrder_ = 0;  // the object's creation order, for the component index
+    std::uint32_t group_ = 0;       // its exact type's group in the index
+    bool indexed_ = false;
+    std::uint8_t frameHooks_ = kUpdateHook | kLateUpdateHook | kTriggerStayHook;
     bool enabled_ = true;
     bool created_ = false;
 };

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Behaviour;
+class Collider2D;
 class Scene;
 
 namespace detail {
@@ -35,6 +36,22 @@ consteval bool KeepsEmptyLateUpdate() {
         return false;
     }
 }
+// False for components that are not behaviours and for behaviours whose OnTriggerStay is
+// Behaviour's own (empty) one; true when lookup is unclear. Component's own AsBehaviour (Behaviour
+// makes its version final) tells a plain component while Behaviour is still incomplete here.
+template <class T>
+consteval bool ListensToTriggerStay() {
+    if constexpr (requires { &T::AsBehaviour; }) {
+        if constexpr (std::is_same_v<decltype(&T::AsBehaviour), Behaviour* (Component::*)()>) {
+            return false;
+        }
+    }
+    if constexpr (requires { &T::OnTriggerStay; }) {
+        return !std::is_same_v<decltype(&T::OnTriggerStay), void (Behaviour::*)(Collider2D&)>;
+    } else {
+        return true;
+    }
+}
 
 }  // namespace detail
 
@@ -51,6 +68,10 @@ public:
     std::string name;
     /// The one text tag that game code tests ("Player", "Enemy", ...); empty for none.
     std::string tag;
+    /// Collision layer of the object's colliders, 0 to 15 (PhysicsWorld::IgnoreLayerCollision
+    /// says which layers meet). Read before every physics step, so a change takes effect at the
+    /// next one; a value outside 0 to 15 is reported once for each collider and 0 is used.
+    int layer = 0;
     /// Placement relative to the parent.
     Transform transform{*this};
 
@@ -88,7 +109,8 @@ public:
         Component& base = ref;
         base.frameHooks_ = static_cast<std::uint8_t>(
             (detail::KeepsEmptyUpdate<T>() ? 0 : Component::kUpdateHook) |
-            (detail::KeepsEmptyLateUpdate<T>() ? 0 : Component::kLateUpdateHook));
+            (detail::KeepsEmptyLateUpdate<T>() ? 0 : Component::kLateUpdateHook) |
+            (detail::ListensToTriggerStay<T>() ? Component::kTriggerStayHook : 0));
         Attach(std::move(component));
         return ref;
     }
@@ -180,6 +202,7 @@ private:
 
     Scene* scene_;
     ObjectId id_;
+    std::uint64_t creationOrder_ = 0;  // among the scene's objects and components
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -91,6 +91,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     auto object = std::unique_ptr<GameObject>(
         new GameObject(*this, ObjectId{index, generations_[index]}, std::move(name)));
     GameObject& ref = *object;
+    ref.creationOrder_ = nextCreationIndex_++;
     slots_[index] = &ref;
     objects_.push_back(std::move(object));
     if (parent != nullptr) {
@@ -154,6 +155,7 @@ GameObject* Scene::LiveObject(ObjectId id) const {
 
 void Scene::RegisterComponent(Component& component) {
     component.creationIndex_ = nextCreationIndex_++;
+    componentIndex_.Add(component, component.Object().creationOrder_);
     if (auto* behaviour = component.AsBehaviour()) {
         newBehaviours_.push_back(behaviour);
         unstarted_.push_back(behaviour);
@@ -283,6 +285,13 @@ void Scene::FlushRemovals() {
             ++generations_[o->id_.index];
             freeSlots_.push_back(o->id_.index);
         }
+        // Out of the index before they are destroyed, so that no search can hand them out.
+        for (GameObject* o : doomed) {
+            for (const auto& component : o->components_) {
+                componentIndex_.Remove(*component);
+            }
+        }
+        componentIndex_.Compact();
         // Components go before their objects so that their destructors may still reach them.
         for (GameObject* o : doomed) {
             while (!o->components_.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -8,17 +9,28 @@
 #include "engine/core/Time.h"
 #include "engine/core/Vector.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 class Behaviour;
+
+namespace detail {
+
+// One address per type in the whole program, the key of a scene's services and systems. Not const,
+// so that no linker folds two of them into one.
+template <class T>
+inline char typeKey = 0;
+
+}  // namespace detail
 
 /// A function that fills in a freshly created root object: components, children, values.
 using Template = std::function<void(GameObject& root)>;
@@ -56,27 +68,35 @@ public:
     /// The first component of type T on an active object, in creation order.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& object : objects_) {
-            if (object->IsBeingRemoved() || (!includeInactive && !object->ActiveInHierarchy())) {
-                continue;
-            }
-            if (T* match = object->GetComponent<T>()) {
-                return match;
+        const Component* first = nullptr;
+        for (const std::vector<Component*>* members : GroupsOf<T>()) {
+            for (const Component* component : *members) {
+                if (first != nullptr && !ComponentIndex::InSceneOrder(*component, *first)) {
+                    break;
+                }
+                if (Findable(*component, includeInactive)) {
+                    first = component;
+                    break;
+                }
             }
         }
-        return nullptr;
+        return static_cast<T*>(const_cast<Component*>(first));
     }
     /// Every component of type T on active objects, in creation order.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (const auto& object : objects_) {
-            if (object->IsBeingRemoved() || (!includeInactive && !object->ActiveInHierarchy())) {
-                continue;
+        const auto& groups = GroupsOf<T>();
+        for (const std::vector<Component*>* members : groups) {
+            for (Component* component : *members) {
+                if (Findable(*component, includeInactive)) {
+                    found.push_back(static_cast<T*>(component));
+                }
             }
-            for (T* match : object->GetComponents<T>()) {
-                found.push_back(match);
-            }
+        }
+        if (groups.size() > 1) {
+            std::sort(found.begin(), found.end(),
+                      [](const T* a, const T* b) { return ComponentIndex::InSceneOrder(*a, *b); });
         }
         return found;
     }
@@ -144,33 +164,46 @@ public:
     /// alive as long as the scene. Null removes it.
     template <class T>
     void SetService(T* service) {
-        services_[std::type_index(typeid(T))] = service;
+        for (auto& [key, held] : services_) {
+            if (key == &detail::typeKey<std::remove_cv_t<T>>) {
+                held = service;
+                return;
+            }
+        }
+        services_.emplace_back(&detail::typeKey<std::remove_cv_t<T>>, service);
     }
     /// The service of type T, or null when the host gave none.
     template <class T>
     T* Service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        for (const auto& [key, held] : services_) {
+            if (key == &detail::typeKey<std::remove_cv_t<T>>) {
+                return static_cast<T*>(held);
+            }
+        }
+        return nullptr;
     }
 
     /// The scene-owned system of type T, created on first use with T(Scene&).
     template <class T>
     T& System() {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        if (it != systemIndex_.end()) {
-            return static_cast<T&>(*it->second);
+        if (T* existing = FindSystem<T>()) {
+            return *existing;
         }
         auto system = std::make_unique<T>(*this);
         T& ref = *system;
-        systemIndex_[std::type_index(typeid(T))] = &ref;
+        systemIndex_.emplace_back(&detail::typeKey<std::remove_cv_t<T>>, &ref);
         systems_.push_back(std::move(system));
         return ref;
     }
     /// The system of type T if it exists yet, else null.
     template <class T>
     T* FindSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        for (const auto& [key, system] : systemIndex_) {
+            if (key == &detail::typeKey<std::remove_cv_t<T>>) {
+                return static_cast<T*>(system);
+            }
+        }
+        return nullptr;
     }
 
     /// Looks up a live object by id; null once it was destroyed.
@@ -186,6 +219,18 @@ private:
     };
 
     std::vector<GameObject*> Roots(bool exceptPersistent) const;
+    // The index's groups of components that are Ts.
+    template <class T>
+    const std::vector<const std::vector<Component*>*>& GroupsOf() const {
+        static_assert(std::is_base_of_v<Component, T>, "only components are found by type");
+        return componentIndex_.GroupsOf(typeid(T), [](Component& component) {
+            return dynamic_cast<T*>(&component) != nullptr;
+        });
+    }
+    static bool Findable(const Component& component, bool includeInactive) {
+        const GameObject& object = component.Object();
+        return includeInactive ? !object.IsBeingRemoved() : object.ActiveInHierarchy();
+    }
     void RegisterComponent(Component& component);
     void NotifyActivity(GameObject& object, bool active);
     void NotifyComponent(Component& component, bool active);
@@ -210,13 +255,18 @@ private:
     SequenceRunner sequences_{time_, log_};
 
     std::vector<std::unique_ptr<SceneSystem>> systems_;
-    std::map<std::type_index, SceneSystem*> systemIndex_;
-    std::map<std::type_index, void*> services_;
+    // Looked up many times a frame (a camera asks for the screen at every projection): a short
+    // list compared by address beats a map ordered by type names.
+    std::vector<std::pair<const void*, SceneSystem*>> systemIndex_;
+    std::vector<std::pair<const void*, void*>> services_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> slots_;
     std::vector<std::uint32_t> generations_;
     std::vector<std::uint32_t> freeSlots_;
+    // Filled as components attach, emptied as they are destroyed; finding asks it, so it is
+    // mutable (finding only learns which of its groups answer for a type).
+    mutable ComponentIndex componentIndex_;
 
     std::vector<Behaviour*> updaters_;       // with an Update, in update order
     std::vector<Behaviour*> lateUpdaters_;   // with a LateUpdate, in update order

@@ -20,7 +20,8 @@ class RigidBody2D;
 /// moves it. While its body is disabled the collider touches nothing.
 ///
 /// Contacts are reported after each physics step to the behaviours of the collider's object and,
-/// if it differs, of its body's object; see PhysicsWorld for the exact rules.
+/// if it differs, of its body's object; see PhysicsWorld for the exact rules. The collider is on
+/// its own object's layer (GameObject::layer).
 class Collider2D : public Component {
 public:
     /// Centre of the shape relative to the object, in the object's local units (scaled and
@@ -71,7 +72,10 @@ private:
     Outline syncedOutline_;
     Vec2 syncedOffset_;
     bool syncedTrigger_ = false;
+    int syncedLayer_ = 0;                 // the object's layer as read, before any fallback
+    std::uint64_t syncedLayerRules_ = 0;  // the world's count of layer matrix changes
     bool reportedBadSize_ = false;
+    bool reportedBadLayer_ = false;
 };
 
 }  // namespace engine

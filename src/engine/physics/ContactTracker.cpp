@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
 
+#include <algorithm>
 #include <cassert>
 #include <exception>
 #include <string>
@@ -47,27 +48,67 @@ void ContactTracker::Record(Id a, Id b, bool touching, bool trigger) {
     reports_.push_back({MakeKey(a, b), touching, trigger});
 }
 
+void ContactTracker::SortReports() {
+    // Groups the reports by pair (stable within a pair), then lists each pair's last report in
+    // the order pairs were first reported. Sorting member scratch needs no allocation once the
+    // vectors have grown, unlike a map of the pairs seen.
+    reportOrder_.clear();
+    for (std::size_t i = 0; i < reports_.size(); ++i) {
+        reportOrder_.push_back(i);
+    }
+    std::sort(reportOrder_.begin(), reportOrder_.end(), [this](std::size_t a, std::size_t b) {
+        const Key& ka = reports_[a].key;
+        const Key& kb = reports_[b].key;
+        return ka != kb ? ka < kb : a < b;
+    });
+    changes_.clear();
+    for (std::size_t i = 0; i < reportOrder_.size();) {
+        std::size_t j = i;
+        while (j + 1 < reportOrder_.size() &&
+               reports_[reportOrder_[j + 1]].key == reports_[reportOrder_[i]].key) {
+            ++j;
+        }
+        changes_.push_back({reportOrder_[i], reports_[reportOrder_[j]]});
+        i = j + 1;
+    }
+    std::sort(changes_.begin(), changes_.end(),
+              [](const Change& a, const Change& b) { return a.first < b.first; });
+    reports_.clear();
+}
+
+bool ContactTracker::HearsStays(const GameObject& object) {
+    for (const auto& component : object.Components()) {
+        if ((component->frameHooks_ & Component::kTriggerStayHook) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ContactTracker::SideHearsStays(const Collider2D& collider) {
+    const GameObject& object = collider.Object();
+    if (HearsStays(object)) {
+        return true;
+    }
+    const RigidBody2D* body = collider.AttachedBody();
+    return body != nullptr && &body->Object() != &object && HearsStays(body->Object());
+}
+
 void ContactTracker::FinishStep() {
     assert(!flushing_ && "a physics step from inside a contact callback");
     // Only the last report of each pair counts, in the order pairs were first reported.
-    std::vector<Key> order;
-    std::unordered_map<Key, Report, KeyHash> last;
-    for (const Report& report : reports_) {
-        auto [it, inserted] = last.insert_or_assign(report.key, report);
-        if (inserted) {
-            order.push_back(report.key);
-        }
-    }
-    reports_.clear();
-
-    for (const Key& key : order) {
-        const Report& report = last.at(key);
-        if (!live_.contains(key.low) || !live_.contains(key.high)) {
+    SortReports();
+    for (const Change& change : changes_) {
+        const Report& report = change.last;
+        const Key key = report.key;
+        auto low = live_.find(key.low);
+        auto high = live_.find(key.high);
+        if (low == live_.end() || high == live_.end()) {
             continue;
         }
         auto it = pairs_.find(key);
         if (report.touching && it == pairs_.end()) {
-            pairs_.emplace(key, Pair{report.trigger, false, false});
+            pairs_.emplace(key, Pair{low->second, high->second, report.trigger, false, false});
             Queue(Kind::Enter, report.trigger, key, true);
             Queue(Kind::Enter, report.trigger, key, false);
         } else if (!report.touching && it != pairs_.end()) {
@@ -84,10 +125,11 @@ void ContactTracker::FinishStep() {
     Flush();
 
     // Stays go out straight from the pair set (there are many, and each is checked as it goes);
-    // exits caused meanwhile wait in the queue until every stay is done.
+    // exits caused meanwhile wait in the queue until every stay is done. A pair that no side
+    // listens to is passed over here; which side listens is looked at again on delivery.
     stayKeys_.clear();
     for (const auto& [key, pair] : pairs_) {
-        if (pair.trigger) {
+        if (pair.trigger && (SideHearsStays(*pair.low) || SideHearsStays(*pair.high))) {
             stayKeys_.push_back(key);
         }
     }
@@ -98,11 +140,12 @@ void ContactTracker::FinishStep() {
             if (it == pairs_.end()) {
                 break;
             }
-            if (!(lowSide ? it->second.lowEntered : it->second.highEntered)) {
+            const Pair& pair = it->second;
+            if (!(lowSide ? pair.lowEntered : pair.highEntered)) {
                 continue;
             }
-            Collider2D& self = *live_.at(lowSide ? key.low : key.high);
-            Collider2D& other = *live_.at(lowSide ? key.high : key.low);
+            Collider2D& self = *(lowSide ? pair.low : pair.high);
+            Collider2D& other = *(lowSide ? pair.high : pair.low);
             RigidBody2D* body = self.AttachedBody();
             GameObject* bodyObject =
                 body != nullptr && &body->Object() != &self.Object() ? &body->Object() : nullptr;
@@ -134,11 +177,13 @@ void ContactTracker::Flush() {
         return;
     }
     flushing_ = true;
-    while (!queue_.empty()) {
-        const Callback callback = std::move(queue_.front());
-        queue_.pop_front();
+    while (queueHead_ < queue_.size()) {
+        // A copy: callbacks may queue more, which can move the vector.
+        const Callback callback = queue_[queueHead_++];
         Deliver(callback);
     }
+    queue_.clear();
+    queueHead_ = 0;
     flushing_ = false;
 }
 
@@ -167,6 +212,9 @@ void ContactTracker::Notify(GameObject& object, Kind kind, bool trigger, Collide
     // A callback may add components to the object: work on a copy of the list.
     listeners_.clear();
     for (const auto& component : object.Components()) {
+        if (kind == Kind::Stay && (component->frameHooks_ & Component::kTriggerStayHook) == 0) {
+            continue;
+        }
         if (auto* behaviour = component->AsBehaviour()) {
             listeners_.push_back(behaviour);
         }

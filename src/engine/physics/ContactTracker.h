@@ -4,7 +4,6 @@
 
 #include <compare>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -26,10 +25,11 @@ class Log;
 ///
 /// Callbacks go to both sides of a pair, lower id first (stays come in no particular order): to the
 /// enabled behaviours of each collider's object and, when it differs, of its body's object; never
-/// to objects being removed. They are queued and delivered one at a time, each checked just before
-/// delivery (an enter or stay whose pair has ended meanwhile is dropped), so callbacks may remove
-/// objects, change what is active or enable colliders at will. An exception from a callback is
-/// logged and delivery goes on.
+/// to objects being removed. Stays go only to behaviours whose type overrides OnTriggerStay, so a
+/// trigger pair where no side has one costs a glance at each side's components per step. They are
+/// queued and delivered one at a time, each checked just before delivery (an enter or stay whose
+/// pair has ended meanwhile is dropped), so callbacks may remove objects, change what is active or
+/// enable colliders at will. An exception from a callback is logged and delivery goes on.
 class ContactTracker {
 public:
     /// Identity of a collider while it takes part; 0 is never used.
@@ -75,9 +75,16 @@ private:
         bool trigger;
     };
     struct Pair {
+        Collider2D* low = nullptr;  // live while the pair is: leaving ends a collider's pairs
+        Collider2D* high = nullptr;
         bool trigger = false;
         bool lowEntered = false;  // the enter callback reached the lower id's side
         bool highEntered = false;
+    };
+    // The last report of one pair in a step, and where its first report stood.
+    struct Change {
+        std::size_t first;
+        Report last;
     };
     enum class Kind { Enter, Stay, Exit };
     // One side's callback: self's object (and self's body's object, when another) hears of other.
@@ -92,6 +99,9 @@ private:
     };
 
     static Key MakeKey(Id a, Id b) { return a < b ? Key{a, b} : Key{b, a}; }
+    static bool HearsStays(const GameObject& object);
+    static bool SideHearsStays(const Collider2D& collider);
+    void SortReports();
     void Queue(Kind kind, bool trigger, Key key, bool lowSide);
     void Deliver(const Callback& callback);
     void Notify(GameObject& object, Kind kind, bool trigger, Collider2D& other);
@@ -100,10 +110,15 @@ private:
     Id nextId_ = 1;
     std::unordered_map<Id, Collider2D*> live_;
     std::unordered_map<Key, Pair, KeyHash> pairs_;  // touching pairs
-    std::vector<Key> stayKeys_;                     // scratch for FinishStep
-    std::vector<Behaviour*> listeners_;             // scratch for Notify, which never nests
     std::vector<Report> reports_;
-    std::deque<Callback> queue_;
+    // Scratch of FinishStep, kept to spare the allocations of every step.
+    std::vector<std::size_t> reportOrder_;
+    std::vector<Change> changes_;
+    std::vector<Key> stayKeys_;
+    std::vector<Behaviour*> listeners_;  // scratch for Notify, which never nests
+    // Callbacks not yet delivered: those from queueHead_ on.
+    std::vector<Callback> queue_;
+    std::size_t queueHead_ = 0;
     bool flushing_ = false;
 };
 

@@ -12,15 +12,18 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_contact.h>
+#include <box2d/b2_contact_manager.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -39,6 +42,13 @@ constexpr float kPlacementTolerance = 1e-4f;
 constexpr float kArrivalSnap = 1e-3f;
 // Smallest half size of a shape: Box2D needs some area.
 constexpr float kMinHalfSize = 0.005f;
+// Every layer meets every layer.
+constexpr std::uint16_t kAllLayers = 0xFFFF;
+static_assert(PhysicsWorld::kLayerCount == 16, "a Box2D filter has 16 category bits");
+
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::kLayerCount;
+}
 
 b2Vec2 ToB2(Vec2 v) {
     return {v.x, v.y};
@@ -107,6 +117,8 @@ struct PhysicsWorld::Impl {
     void ApplyMass(RigidBody2D& body);
     void SyncColliders();
     void SyncCollider(Collider2D& collider);
+    b2Filter FilterFor(Collider2D& collider);
+    void SyncFilter(Collider2D& collider);
     Collider2D::Placement Place(Collider2D& collider, Vec2 base);
     void BuildFixture(Collider2D& collider, b2Body& body, const Collider2D::Placement& placement);
     void DropFixture(Collider2D& collider);
@@ -124,6 +136,16 @@ struct PhysicsWorld::Impl {
     std::vector<RigidBody2D*> bodies;    // in the order they joined
     std::vector<Collider2D*> colliders;  // in the order they joined
     std::vector<Move> moves;
+    // Bit b of layerMasks[a]: layers a and b meet. Kept symmetric.
+    std::array<std::uint16_t, PhysicsWorld::kLayerCount> layerMasks = [] {
+        std::array<std::uint16_t, PhysicsWorld::kLayerCount> masks{};
+        masks.fill(kAllLayers);
+        return masks;
+    }();
+    // Grows with every change of the matrix: every collider's filter may then differ.
+    std::uint64_t layerRules = 1;
+    // A filter changed since the last step: Box2D must look for the pairs it allows now.
+    bool filtersChanged = false;
     std::uint64_t rayRefreshFrame = ~std::uint64_t{0};
     // Grows whenever a body is created, enabled or disabled: a collider's body may then differ.
     std::uint64_t bodyChanges = 1;
@@ -138,6 +160,13 @@ struct PhysicsWorld::Impl {
 void PhysicsWorld::Impl::Step(float seconds) {
     SyncBodies();
     SyncColliders();
+    if (filtersChanged) {
+        // Box2D would find pairs that a filter allows again only at the end of this step, and
+        // report them a step late; a new fixture sets a flag that is private, so look now. The
+        // world is not const, only the accessor.
+        filtersChanged = false;
+        const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+    }
     for (RigidBody2D* body : bodies) {
         if (body->massDirty_) {
             ApplyMass(*body);
@@ -235,6 +264,10 @@ void PhysicsWorld::Impl::SyncCollider(Collider2D& collider) {
         outline.circle == seen.circle && outline.size == seen.size &&
         outline.radius == seen.radius && collider.offset == collider.syncedOffset_ &&
         collider.isTrigger == collider.syncedTrigger_) {
+        if (collider.Object().layer != collider.syncedLayer_ ||
+            layerRules != collider.syncedLayerRules_) {
+            SyncFilter(collider);
+        }
         return;
     }
     collider.syncedVersion_ = version;
@@ -276,6 +309,7 @@ void PhysicsWorld::Impl::SyncCollider(Collider2D& collider) {
         Near(placement.center.x, built.center.x) && Near(placement.center.y, built.center.y) &&
         Near(placement.halfSize.x, built.halfSize.x) &&
         Near(placement.halfSize.y, built.halfSize.y) && Near(placement.radius, built.radius)) {
+        SyncFilter(collider);
         return;
     }
     if (collider.fixture_ != nullptr && placement.sensor != built.sensor) {
@@ -292,6 +326,39 @@ void PhysicsWorld::Impl::SyncCollider(Collider2D& collider) {
     BuildFixture(collider, *target, placement);
     if (owner != nullptr) {
         owner->massDirty_ = true;
+    }
+}
+
+b2Filter PhysicsWorld::Impl::FilterFor(Collider2D& collider) {
+    int layer = collider.Object().layer;
+    collider.syncedLayer_ = layer;
+    collider.syncedLayerRules_ = layerRules;
+    if (!ValidLayer(layer)) {
+        if (!collider.reportedBadLayer_) {
+            scene.Logger().Error("a collider on \"" + collider.Object().name + "\" is on layer " +
+                                 std::to_string(layer) + "; layers are 0 to " +
+                                 std::to_string(PhysicsWorld::kLayerCount - 1) +
+                                 ", layer 0 is used");
+            collider.reportedBadLayer_ = true;
+        }
+        layer = 0;
+    }
+    b2Filter filter;
+    filter.categoryBits = static_cast<std::uint16_t>(1u << layer);
+    filter.maskBits = layerMasks[static_cast<std::size_t>(layer)];
+    return filter;
+}
+
+void PhysicsWorld::Impl::SyncFilter(Collider2D& collider) {
+    const b2Filter filter = FilterFor(collider);
+    if (collider.fixture_ == nullptr) {
+        return;  // the fixture, when built, takes the filter then
+    }
+    const b2Filter& built = collider.fixture_->GetFilterData();
+    if (built.categoryBits != filter.categoryBits || built.maskBits != filter.maskBits) {
+        // Box2D ends the contacts the filter now forbids at the next step, with end reports.
+        collider.fixture_->SetFilterData(filter);
+        filtersChanged = true;
     }
 }
 
@@ -349,6 +416,7 @@ void PhysicsWorld::Impl::BuildFixture(Collider2D& collider, b2Body& body,
     def.friction = 0.0f;
     def.restitution = 0.0f;
     def.isSensor = placement.sensor;
+    def.filter = FilterFor(collider);
     def.userData.pointer = static_cast<uintptr_t>(collider.contactId_);
     collider.fixture_ = body.CreateFixture(&def);
     collider.placement_ = placement;
@@ -518,11 +586,38 @@ std::optional<RayHit> PhysicsWorld::RayCastAlongDepth(Vec3 origin) {
 }
 
 void PhysicsWorld::RefreshRayTargets() {
-    impl_->rayTargets.RefreshAll();
+    impl_->rayTargets.RefreshAll(true);
 }
 
 int PhysicsWorld::RayTargetCount() const {
     return impl_->rayTargets.Count();
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    Impl& impl = *impl_;
+    if (!ValidLayer(a) || !ValidLayer(b)) {
+        impl.scene.Logger().Error("IgnoreLayerCollision(" + std::to_string(a) + ", " +
+                                  std::to_string(b) + "): layers are 0 to " +
+                                  std::to_string(kLayerCount - 1) + "; nothing is changed");
+        return;
+    }
+    const auto ua = static_cast<std::size_t>(a);
+    const auto ub = static_cast<std::size_t>(b);
+    const std::array<std::uint16_t, kLayerCount> before = impl.layerMasks;
+    for (auto [row, column] : {std::pair{ua, ub}, std::pair{ub, ua}}) {
+        const auto bit = static_cast<std::uint16_t>(1u << column);
+        std::uint16_t& mask = impl.layerMasks[row];
+        mask = static_cast<std::uint16_t>(ignore ? mask & ~bit : mask | bit);
+    }
+    if (impl.layerMasks != before) {
+        ++impl.layerRules;
+    }
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    const auto ua = static_cast<std::size_t>(ValidLayer(a) ? a : 0);
+    const auto ub = static_cast<std::size_t>(ValidLayer(b) ? b : 0);
+    return (impl_->layerMasks[ua] & (1u << ub)) != 0;
 }
 
 void PhysicsWorld::BodiesChanged() {
@@ -585,6 +680,10 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
 
 void PhysicsWorld::AddRayTarget(RayTarget& target) {
     impl_->rayTargets.Add(target);
+}
+
+void PhysicsWorld::RestackRayTarget(RayTarget& target) {
+    impl_->rayTargets.Restack(target);
 }
 
 void PhysicsWorld::RemoveRayTarget(RayTarget& target) {

@@ -43,11 +43,20 @@ class Scene;
 /// left during the same delivery) gets no exit either. Solid pairs report only OnCollisionEnter.
 /// Colliders have no friction or bounce.
 ///
+/// Layers: every collider is on its object's layer (GameObject::layer, 0 to 15), and a layer
+/// collision matrix says which layers meet; by default all do. Colliders on layers that do not
+/// meet never touch: solids pass through each other, and no callback and no cost of a contact
+/// arises. A change of an object's layer or of the matrix takes effect at the next step: pairs
+/// now ignored end there as if the colliders had parted (trigger pairs with OnTriggerExit), and
+/// pairs allowed again begin there when their colliders overlap. Ray casts ignore layers.
+///
 /// Sleeping is off, so a resting body is never missed by a zone that moves onto it.
 class PhysicsWorld : public SceneSystem {
 public:
     /// Most fixed steps taken in one frame.
     static constexpr int kMaxStepsPerFrame = 5;
+    /// Number of collision layers: 0 to kLayerCount - 1.
+    static constexpr int kLayerCount = 16;
 
     /// Made by Scene::System<PhysicsWorld>(); lives as long as scene.
     explicit PhysicsWorld(Scene& scene);
@@ -71,6 +80,13 @@ public:
     /// Number of touching collider pairs, solid and trigger, as of the last step.
     int TouchingPairCount() const;
 
+    /// Colliders on layers a and b stop meeting (ignore) or meet again (not ignore), from the next
+    /// step on; a may equal b. A layer outside 0 to 15 is reported and the call changes nothing.
+    void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    /// True when colliders on layers a and b meet. A layer outside 0 to 15 counts as 0, as it
+    /// does on an object.
+    bool LayersCollide(int a, int b) const;
+
     /// The nearest ray target hit by the ray from camera through screenPoint (pixels, origin at the
     /// bottom left; points off the screen are fine), which runs along +z from the camera's plane
     /// with no length limit; none when no target lies under the point. Nearest means the smallest
@@ -79,8 +95,9 @@ public:
     std::optional<RayHit> RayCastFromCamera(const Camera& camera, Vec2 screenPoint);
     /// The same cast from a world point along +z.
     std::optional<RayHit> RayCastAlongDepth(Vec3 origin);
-    /// Re-reads every ray target's box now. Casts do this by themselves once per frame; call it
-    /// outside the frame loop (tools, tests) after moving targets.
+    /// Re-reads every ray target's box now, the static ones' too. Casts re-read the others by
+    /// themselves once per frame; call it outside the frame loop (tools, tests) after moving
+    /// targets, or after changing a static target's place or box on purpose.
     void RefreshRayTargets();
     /// Number of ray targets that can be hit.
     int RayTargetCount() const;
@@ -97,6 +114,7 @@ private:
     void AddCollider(Collider2D& collider);
     void RemoveCollider(Collider2D& collider);
     void AddRayTarget(RayTarget& target);
+    void RestackRayTarget(RayTarget& target);
     void RemoveRayTarget(RayTarget& target);
 
     std::unique_ptr<Impl> impl_;

@@ -10,6 +10,13 @@ void RayTarget::OnEnable() {
     world_->AddRayTarget(*this);
 }
 
+void RayTarget::SetStatic(bool isStatic) {
+    isStatic_ = isStatic;
+    if (world_ != nullptr) {
+        world_->RestackRayTarget(*this);
+    }
+}
+
 void RayTarget::OnDisable() {
     if (world_ != nullptr) {
         world_->RemoveRayTarget(*this);

@@ -39,10 +39,33 @@ void RayTargetIndex::Add(RayTarget& target) {
     assert(target.proxy_ < 0 && "ray target indexed twice");
     Read(target);
     target.proxy_ = tree_->tree.CreateProxy(ToAabb(target.low_, target.high_), &target);
-    target.slot_ = static_cast<int>(targets_.size());
-    targets_.push_back(&target);
+    target.indexedStatic_ = target.isStatic_;
+    std::vector<RayTarget*>& list = target.indexedStatic_ ? static_ : targets_;
+    target.slot_ = static_cast<int>(list.size());
+    list.push_back(&target);
     target.fresh_ = true;
     fresh_.push_back(&target);
+}
+
+void RayTargetIndex::Restack(RayTarget& target) {
+    if (target.proxy_ < 0 || target.indexedStatic_ == target.isStatic_) {
+        return;
+    }
+    Unlist(target);
+    Read(target);
+    target.indexedStatic_ = target.isStatic_;
+    std::vector<RayTarget*>& list = target.indexedStatic_ ? static_ : targets_;
+    target.slot_ = static_cast<int>(list.size());
+    list.push_back(&target);
+}
+
+void RayTargetIndex::Unlist(RayTarget& target) {
+    std::vector<RayTarget*>& list = target.indexedStatic_ ? static_ : targets_;
+    RayTarget* last = list.back();
+    list[static_cast<std::size_t>(target.slot_)] = last;
+    last->slot_ = target.slot_;
+    list.pop_back();
+    target.slot_ = -1;
 }
 
 void RayTargetIndex::Remove(RayTarget& target) {
@@ -51,22 +74,18 @@ void RayTargetIndex::Remove(RayTarget& target) {
     }
     tree_->tree.DestroyProxy(target.proxy_);
     target.proxy_ = -1;
-    RayTarget* last = targets_.back();
-    targets_[static_cast<std::size_t>(target.slot_)] = last;
-    last->slot_ = target.slot_;
-    targets_.pop_back();
-    target.slot_ = -1;
+    Unlist(target);
     if (target.fresh_) {
         std::erase(fresh_, &target);
         target.fresh_ = false;
     }
 }
 
-void RayTargetIndex::Read(RayTarget& target) {
+void RayTargetIndex::Read(RayTarget& target, std::uint64_t pass) {
     const Transform& transform = target.Object().transform;
     // Most targets are fields that never move: checking that nothing changed is much cheaper
     // than composing the box again.
-    const std::uint64_t version = transform.Version();
+    const std::uint64_t version = pass != 0 ? transform.VersionInPass(pass) : transform.Version();
     if (target.proxy_ >= 0 && version == target.readVersion_ && target.size == target.readSize_ &&
         target.offset == target.readOffset_) {
         return;
@@ -96,14 +115,32 @@ void RayTargetIndex::RefreshFresh() {
     }
 }
 
-void RayTargetIndex::RefreshAll() {
+void RayTargetIndex::RefreshAll(bool includeStatic) {
+    const std::uint64_t pass = Transform::NewCheckPass();
     for (RayTarget* target : targets_) {
-        Read(*target);
+        Read(*target, pass);
     }
+    if (includeStatic) {
+        for (RayTarget* target : static_) {
+            Read(*target, pass);
+        }
+    }
+#ifndef NDEBUG
+    // The static targets' promise, checked where checking is affordable.
+    for (const RayTarget* target : static_) {
+        assert(Unchanged(*target) &&
+               "a static ray target, or an ancestor, moved or changed its box");
+    }
+#endif
     for (RayTarget* target : fresh_) {
         target->fresh_ = false;
     }
     fresh_.clear();
+}
+
+bool RayTargetIndex::Unchanged(const RayTarget& target) const {
+    return target.Object().transform.Version() == target.readVersion_ &&
+           target.size == target.readSize_ && target.offset == target.readOffset_;
 }
 
 std::optional<RayHit> RayTargetIndex::Cast(Vec3 origin) const {

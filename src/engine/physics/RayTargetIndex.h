@@ -24,25 +24,34 @@ public:
 
     /// Indexes target at its present box; it must not be indexed yet.
     void Add(RayTarget& target);
+    /// Moves an indexed target to the list its static flag asks for, reading its box once more.
+    void Restack(RayTarget& target);
     /// Drops target from the index; nothing happens when it is not indexed.
     void Remove(RayTarget& target);
     /// Re-reads the boxes of the targets added since the last RefreshAll.
     void RefreshFresh();
-    /// Re-reads every target's box (one pass over all targets); moves what moved.
-    void RefreshAll();
+    /// Re-reads the box of every target that is not static (one pass over them); moves what
+    /// moved. With includeStatic, the static targets' too.
+    void RefreshAll(bool includeStatic = false);
     /// The nearest target hit by a ray from origin along +z (unlimited length): the smallest depth
     /// not behind origin whose box contains origin's x and y (edges included); equal depths go to
     /// the target created last. Boxes are as last read.
     std::optional<RayHit> Cast(Vec3 origin) const;
     /// Number of indexed targets.
-    int Count() const { return static_cast<int>(targets_.size()); }
+    int Count() const { return static_cast<int>(targets_.size() + static_.size()); }
 
 private:
     struct Tree;
-    void Read(RayTarget& target);
+    // pass: the check pass of RefreshAll, or 0 for a lone read.
+    void Read(RayTarget& target, std::uint64_t pass = 0);
+    // Takes an indexed target out of its list.
+    void Unlist(RayTarget& target);
+    // True when the box as indexed is the one the target would read now.
+    bool Unchanged(const RayTarget& target) const;
 
     std::unique_ptr<Tree> tree_;
     std::vector<RayTarget*> targets_;
+    std::vector<RayTarget*> static_;  // read only when added or asked for
     std::vector<RayTarget*> fresh_;
 };
 

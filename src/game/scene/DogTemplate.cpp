@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/Dog.h"
 #include "game/actors/DogFleeingArea.h"
+#include "game/scene/Layers.h"
 
 #include <memory>
 #include <vector>
@@ -131,6 +132,7 @@ engine::Template DogTemplate::Dog(float fieldDiameter, float fleeZoneRadius) {
     auto controller = DogController();
     return [fieldDiameter, fleeZoneRadius, controller](engine::GameObject& root) {
         root.name = "Dog";
+        root.layer = Layers::kDog;
         root.transform.localScale = {fieldDiameter, fieldDiameter, 1.0f};
         // Heavy and damped: a hero that bumps into the dog barely nudges it off its field.
         engine::RigidBody2D& body = root.AddComponent<engine::RigidBody2D>();
@@ -161,6 +163,7 @@ engine::Template DogTemplate::Dog(float fieldDiameter, float fleeZoneRadius) {
 
         // The flee zone around the dog, also where the dog yips at the hero coming near.
         engine::GameObject& zone = AddPoint(root, "FleeZone", {0.0f, 0.14f});
+        zone.layer = Layers::kDogZone;
         engine::CircleCollider2D& area = zone.AddComponent<engine::CircleCollider2D>();
         area.isTrigger = true;
         area.radius = fleeZoneRadius;

@@ -19,6 +19,7 @@
 #include "game/scene/EffectTemplates.h"
 #include "game/scene/SceneSounds.h"
 #include "game/scene/SceneValues.h"
+#include "game/scene/Layers.h"
 
 #include <algorithm>
 #include <memory>
@@ -247,6 +248,7 @@ template <class Zone>
 void AddZone(engine::GameObject& root, const char* name, float radius, bool active) {
     engine::GameObject& object = root.GetScene().CreateObject(name, &root);
     object.tag = name;
+    object.layer = Layers::kEnemyZone;
     engine::CircleCollider2D& zone = object.AddComponent<engine::CircleCollider2D>();
     zone.isTrigger = true;
     zone.radius = radius;
@@ -267,6 +269,7 @@ engine::Template EnemyTemplate::Enemy(const SceneValues& values, const SceneSoun
         engine::Scene& scene = root.GetScene();
         root.name = "Enemy";
         root.tag = "Enemy";
+        root.layer = Layers::kEnemy;
         root.transform.localScale = {fieldDiameter, fieldDiameter, 1.0f};
         engine::RigidBody2D& body = root.AddComponent<engine::RigidBody2D>();
         body.bodyType = engine::BodyType::Dynamic;
@@ -313,6 +316,7 @@ engine::Template EnemyTemplate::Spit(const SceneValues& values, const SceneSound
     return [fieldDiameter, e, puff, launch, hit](engine::GameObject& root) {
         root.name = "Spit";
         root.tag = "Spit";
+        root.layer = Layers::kSpit;
         root.transform.localScale = {fieldDiameter, fieldDiameter, 1.0f};
         engine::RigidBody2D& body = root.AddComponent<engine::RigidBody2D>();
         body.bodyType = engine::BodyType::Dynamic;

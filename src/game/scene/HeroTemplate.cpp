@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/Player.h"
 #include "game/actors/StrikeArea.h"
+#include "game/scene/Layers.h"
 
 #include <memory>
 #include <string>
@@ -137,6 +138,7 @@ engine::GameObject& AddBody(engine::GameObject& root, const char* name, bool mir
     }
     // The strike zone stays inactive until every rainbow glass is collected.
     engine::GameObject& strike = root.GetScene().CreateObject("StrikeArea", &body);
+    strike.layer = Layers::kHeroStrike;
     engine::BoxCollider2D& zone = strike.AddComponent<engine::BoxCollider2D>();
     zone.isTrigger = true;
     zone.size = {0.8f, 0.7f};
@@ -152,6 +154,7 @@ engine::Template HeroTemplate::Hero() {
     return [](engine::GameObject& root) {
         root.name = "Player";
         root.tag = "Player";
+        root.layer = Layers::kHero;
         engine::RigidBody2D& body = root.AddComponent<engine::RigidBody2D>();
         body.bodyType = engine::BodyType::Dynamic;
         // The joysticks move the hero; a shove from a walking enemy or the dog dies out at once

@@ -1,6 +1,7 @@
 #include "game/scene/LevelScene.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/actors/Dog.h"
 #include "game/actors/Player.h"
@@ -16,6 +17,7 @@
 #include "game/scene/EnemyTemplate.h"
 #include "game/scene/SceneSounds.h"
 #include "game/scene/SceneValues.h"
+#include "game/scene/Layers.h"
 
 namespace game {
 
@@ -23,6 +25,8 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
                              const SceneSounds* sounds) {
     const SceneValues::TerrainValues& t = values.terrain;
     LevelScene level;
+    // Before the first step, so that no pair the game ignores ever becomes a contact.
+    Layers::SetUpMatrix(scene.System<engine::PhysicsWorld>());
 
     // The camera looks down on the grid's centre.
     const float columns = static_cast<float>(TheTerrain::areaSize * t.width);

@@ -6,6 +6,7 @@
 #include "engine/physics/RayTarget.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/grid/FieldInfo.h"
+#include "game/scene/Layers.h"
 
 #include <algorithm>
 #include <memory>
@@ -53,6 +54,8 @@ engine::Template LevelTemplates::Field(float fieldDiameter, int columns) {
         sprite.size = {fieldDiameter, fieldDiameter};
         engine::RayTarget& target = root.AddComponent<engine::RayTarget>();
         target.size = {fieldDiameter, fieldDiameter};
+        // Fields and the grid above them never move once built.
+        target.SetStatic(true);
     };
 }
 
@@ -60,6 +63,7 @@ engine::Template LevelTemplates::Obstacle(int kind, float fieldDiameter) {
     return [kind, fieldDiameter](engine::GameObject& root) {
         root.name = "Obstacle" + std::to_string(kind);
         root.tag = "Obstacle";
+        root.layer = Layers::kObstacle;
         root.transform.localScale = {fieldDiameter, fieldDiameter, 1.0f};
         root.AddComponent<engine::SpriteRenderer>(kObstacleSprites[kind % kObstacleKinds]);
         // A little smaller than the field, so that actors can pass diagonally between two
@@ -80,6 +84,7 @@ engine::Template LevelTemplates::Decoration(int kind, float fieldDiameter) {
 engine::Template LevelTemplates::RainbowGlass(float fieldDiameter) {
     return [fieldDiameter](engine::GameObject& root) {
         root.name = "RainbowGlass";
+        root.layer = Layers::kPickup;
         root.transform.localScale = {fieldDiameter, fieldDiameter, 1.0f};
         // The glass hovers over its shadow; child 0 carries the sprite the generation sorts.
         AddSprite(root, "Glass", "world/glass", {0.0f, 0.35f}, 0);
@@ -160,6 +165,7 @@ void LevelTemplates::Fence(engine::GameObject& fence, int rows, int columns, flo
     for (const Side& side : sides) {
         engine::GameObject& object = scene.CreateObject(side.name, &fence);
         object.tag = "Obstacle";
+        object.layer = Layers::kObstacle;
         object.transform.localPosition = {side.at.x, side.at.y, 0.0f};
         engine::BoxCollider2D& box = object.AddComponent<engine::BoxCollider2D>();
         box.size = side.size;

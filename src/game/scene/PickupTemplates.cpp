@@ -12,6 +12,7 @@
 #include "game/actors/OnPlayerEntry.h"
 #include "game/scene/EffectSound.h"
 #include "game/scene/LevelTemplates.h"
+#include "game/scene/Layers.h"
 
 #include <utility>
 
@@ -53,6 +54,7 @@ engine::Template PickupTemplates::Bone(float fieldDiameter,
     auto controller = BoneController();
     return [fieldDiameter, controller, dropSound](engine::GameObject& root) {
         root.name = "Bone";
+        root.layer = Layers::kPickup;
         root.transform.localScale = {fieldDiameter, fieldDiameter, 1.0f};
         engine::GameObject& bone = root.GetScene().CreateObject("Bone", &root);
         bone.transform.localPosition = {0.0f, 0.12f, 0.0f};
