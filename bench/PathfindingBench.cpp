@@ -1,5 +1,6 @@
 // The fast searches against the plain open-list searches they replace, on the game's 15 × 25
-// grid and on large grids with random obstacles. Every batch runs the same connected start and
+// grid and on large grids with random obstacles (there also with the fast search reading the
+// fields' own occupancy instead of its copy). Every batch runs the same connected start and
 // target pairs through both; the routes are checked to be identical before timing starts.
 
 #include "game/grid/FieldMap.h"
@@ -111,21 +112,25 @@ Setup& SetupFor(int rows, int columns, int obstaclePercent, int queryCount) {
         const int b = cells[pick(rng)];
         setup.queries.push_back({a / columns, a % columns, b / columns, b % columns});
     }
-    // Both searches must give the same routes before they are timed.
+    // Both searches (the fast one in both its ways of reading occupancy) must give the same
+    // routes before they are timed.
     FieldMap& map = *setup.map;
     FieldSearch fast;
+    FieldSearch onFields(FieldSearch::OccupancyReads::kFields);
     plain::PlainFieldSearch reference(map.Grid());
     for (const Query& q : setup.queries) {
-        FieldSearch::Path fastPath;
         plain::FieldList plainPath;
-        const bool fastFound = fast.FindPath(map.Grid(), map.At(q.startRow, q.startColumn),
-                                             map.At(q.targetRow, q.targetColumn), fastPath);
         const bool plainFound = reference.FindPath(&map.At(q.startRow, q.startColumn),
                                                    &map.At(q.targetRow, q.targetColumn), plainPath);
-        if (!fastFound || !plainFound || fastPath != plainPath ||
-            fast.LastExpansionCount() != reference.expanded) {
-            std::fprintf(stderr, "the searches disagree on a %d x %d grid\n", rows, columns);
-            std::abort();
+        for (FieldSearch* search : {&fast, &onFields}) {
+            FieldSearch::Path fastPath;
+            const bool fastFound = search->FindPath(map.Grid(), map.At(q.startRow, q.startColumn),
+                                                    map.At(q.targetRow, q.targetColumn), fastPath);
+            if (!fastFound || !plainFound || fastPath != plainPath ||
+                search->LastExpansionCount() != reference.expanded) {
+                std::fprintf(stderr, "the searches disagree on a %d x %d grid\n", rows, columns);
+                std::abort();
+            }
         }
     }
     return setups.emplace(key, std::move(setup)).first->second;
@@ -151,11 +156,13 @@ void BM_PathPlain(benchmark::State& state) {
                            static_cast<double>(state.iterations() * setup.queries.size()));
 }
 
-void BM_PathFast(benchmark::State& state) {
+// BM_PathFast as the game builds its searches, BM_PathFastOnFields reading every field's own
+// occupancy even on the large grids.
+void PathFast(benchmark::State& state, FieldSearch::OccupancyReads reads) {
     Setup& setup = SetupFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                             static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
     FieldMap& map = *setup.map;
-    FieldSearch search;
+    FieldSearch search(reads);
     FieldSearch::Path path;
     long expanded = 0;
     for (auto _ : state) {
@@ -168,6 +175,14 @@ void BM_PathFast(benchmark::State& state) {
     state.counters["expanded/query"] =
         benchmark::Counter(static_cast<double>(expanded) /
                            static_cast<double>(state.iterations() * setup.queries.size()));
+}
+
+void BM_PathFast(benchmark::State& state) {
+    PathFast(state, FieldSearch::OccupancyReads::kChosen);
+}
+
+void BM_PathFastOnFields(benchmark::State& state) {
+    PathFast(state, FieldSearch::OccupancyReads::kFields);
 }
 
 void GameGrid(benchmark::internal::Benchmark* b) {
@@ -190,6 +205,7 @@ BENCHMARK(BM_PathPlain)->Apply(GameGrid);
 BENCHMARK(BM_PathFast)->Apply(GameGrid);
 BENCHMARK(BM_PathPlain)->Apply(LargeGrids)->Iterations(3);
 BENCHMARK(BM_PathFast)->Apply(LargeGrids);
+BENCHMARK(BM_PathFastOnFields)->Apply(LargeGrids);
 
 // The flight of an enemy from the hero and of the dog from two enemies on the game's grid.
 void FleeQueries(benchmark::State& state, bool fast, bool several) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -19,7 +22,9 @@ using testsupport::CellsOf;
 // Runs the same query sequence through the fast searches and the plain ones on two copies of a
 // random grid, and checks after every query that routes, results, expansion counts and every
 // field's working values agree. Obstacles come and go between queries, as the corridor opening
-// does, and two fast instances take turns on the same fields.
+// does, and three fast instances take turns on the same fields: one reading the fields' own
+// occupancy (as on the game's grid) and two working on copied occupancy (as on large grids), each
+// with its own copy, which the changed obstacles leave out of date.
 class SearchComparison : public ::testing::Test {
 protected:
     std::mt19937 rng{20240611};
@@ -27,6 +32,15 @@ protected:
     int Draw(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
     void CompareOn(int rows, int columns, int obstaclePercent, int queries) {
+        using Reads = FieldSearch::OccupancyReads;
+        FieldSearch searches[3]{FieldSearch(Reads::kFields), FieldSearch(Reads::kCopy),
+                                FieldSearch(Reads::kCopy)};
+        CompareOn(rows, columns, obstaclePercent, queries, searches);
+    }
+
+    template <std::size_t kSearches>
+    void CompareOn(int rows, int columns, int obstaclePercent, int queries,
+                   FieldSearch (&searches)[kSearches]) {
         FieldMap fast(rows, columns);
         FieldMap reference(rows, columns);
         for (int row = 0; row < rows; ++row) {
@@ -36,12 +50,11 @@ protected:
                 reference.At(row, column).occupied = occupied;
             }
         }
-        FieldSearch searches[2];
         plain::PlainFieldSearch plainSearch(reference.Grid());
 
         for (int query = 0; query < queries; ++query) {
             const int kind = Draw(4);
-            FieldSearch& search = searches[Draw(2)];
+            FieldSearch& search = searches[Draw(static_cast<int>(kSearches))];
             const int startRow = Draw(rows);
             const int startColumn = Draw(columns);
             FieldInfo& fastStart = fast.At(startRow, startColumn);
@@ -174,6 +187,61 @@ TEST_F(SearchComparison, LargerGridsAgree) {
         if (HasFatalFailure()) {
             return;
         }
+    }
+}
+
+// A grid above kCopiedOccupancyFrom, crowded enough that an instance built without arguments turns
+// to the copied occupancy after its first search: it must still agree with the plain search query
+// by query.
+TEST_F(SearchComparison, GridsAboveTheCopyThresholdAgree) {
+    static_assert(260 * 260 >= FieldSearch::kCopiedOccupancyFrom);
+    FieldSearch searches[1];
+    CompareOn(260, 260, 30, 8, searches);
+}
+
+// Changes made between two searches of one instance: an obstacle on the route just found, one
+// taken away next to it, and a whole new grid of the same shape in place of the old one (its
+// storage may well be the old one's). The copied occupancy is out of date each time; the routes
+// must be those of the fields as they are.
+TEST(CopiedOccupancy, FollowsTheFieldsAfterEveryChange) {
+    using Reads = FieldSearch::OccupancyReads;
+    for (const Reads reads : {Reads::kCopy, Reads::kFields, Reads::kChosen}) {
+        SCOPED_TRACE(static_cast<int>(reads));
+        FieldSearch search(reads);
+        auto map = std::make_unique<FieldMap>(9, 9);
+        FieldSearch::Path path;
+        ASSERT_TRUE(search.FindPath(map->Grid(), map->At(4, 0), map->At(4, 8), path));
+        ASSERT_EQ(path.size(), 8u);
+        EXPECT_EQ(path[3], &map->At(4, 4));
+
+        // A wall across the middle column but for its top field.
+        for (int row = 1; row < 9; ++row) {
+            map->At(row, 4).occupied = true;
+        }
+        ASSERT_TRUE(search.FindPath(map->Grid(), map->At(4, 0), map->At(4, 8), path));
+        EXPECT_NE(std::find(path.begin(), path.end(), &map->At(0, 4)), path.end());
+        for (const FieldInfo* field : path) {
+            EXPECT_FALSE(field->occupied);
+        }
+
+        // The gap closes and another opens at the bottom.
+        map->At(0, 4).occupied = true;
+        map->At(8, 4).occupied = false;
+        ASSERT_TRUE(search.FindPath(map->Grid(), map->At(4, 0), map->At(4, 8), path));
+        EXPECT_NE(std::find(path.begin(), path.end(), &map->At(8, 4)), path.end());
+
+        // Walled off entirely: no route, and the fields say so rather than an older copy.
+        map->At(8, 4).occupied = true;
+        EXPECT_FALSE(search.FindPath(map->Grid(), map->At(4, 0), map->At(4, 8), path));
+
+        // A new free grid of the same shape replaces the walled one.
+        map.reset();
+        map = std::make_unique<FieldMap>(9, 9);
+        ASSERT_TRUE(search.FindPath(map->Grid(), map->At(4, 0), map->At(4, 8), path));
+        EXPECT_EQ(path.size(), 8u);
+        EXPECT_EQ(search.GCostOf(map->At(4, 8)), 80);
+        EXPECT_EQ(map->At(4, 8).gCost, 80);
+        EXPECT_EQ(map->At(4, 8).parent, &map->At(4, 7));
     }
 }
 

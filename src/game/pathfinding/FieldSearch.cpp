@@ -21,6 +21,7 @@ inline int Distance(int rowA, int columnA, int rowB, int columnB) {
 // The route search: estimate towards the target, lowest f first.
 struct TowardsTarget {
     static constexpr bool kBuckets = true;
+    static constexpr bool kKeyFallsWithG = true;  // f = g + a fixed estimate
     int targetRow;
     int targetColumn;
     std::int64_t Estimate(int row, int column, int /*tentative*/) const {
@@ -33,6 +34,7 @@ struct TowardsTarget {
 // Flight from one threat: estimate is the distance from it, highest first.
 struct AwayFromOne {
     static constexpr bool kBuckets = false;
+    static constexpr bool kKeyFallsWithG = false;  // −h, fixed per field
     int threatRow;
     int threatColumn;
     int limit;
@@ -50,6 +52,7 @@ struct AwayFromOne {
 // (the distances themselves stay far below it).
 struct AwayFromSeveral {
     static constexpr bool kBuckets = false;
+    static constexpr bool kKeyFallsWithG = true;  // −(sum − g)
     const std::vector<FieldInfo*>& threats;
     int startRow;
     int startColumn;
@@ -233,6 +236,101 @@ FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const 
     if (records_.size() < cellCount) {
         records_.resize(cellCount);
     }
+    assert(grid.Contains(start.heightIndex, start.widthIndex) &&
+           grid(start.heightIndex, start.widthIndex) == &start);
+    if (reads_ == OccupancyReads::kFields ||
+        (reads_ == OccupancyReads::kChosen &&
+         cellCount < static_cast<std::size_t>(kCopiedOccupancyFrom))) {
+        return Search<false>(start, policy);
+    }
+    if (reads_ == OccupancyReads::kChosen && !crowded_) {
+        const Outcome outcome = Search<false>(start, policy);
+        crowded_ = IsCrowded();
+        return outcome;
+    }
+    if (occupancyOf_ != cells_ || occupancyRows_ != rows_ || occupancyColumns_ != columns_) {
+        CopyOccupancy();
+    }
+    if (touched_.size() < cellCount) {
+        touched_.resize(cellCount);
+    }
+    const Outcome outcome = Search<true>(start, policy);
+    if (WriteBackIfCopyHolds(policy)) {
+        crowded_ = IsCrowded();
+        return outcome;
+    }
+    // The grid changed since the copy was made: renew the copy for the searches to come, and make
+    // this search again on the fields themselves.
+    CopyOccupancy();
+    const Outcome again = Search<false>(start, policy);
+    crowded_ = IsCrowded();
+    return again;
+}
+
+bool FieldSearch::IsCrowded() const {
+    // Every cell looked at is either found occupied or enters the open list with a sequence. Below
+    // some 8,000 looks the fields reached (136 bytes each) stay in a core's own cache anyway.
+    const std::int64_t looks = std::int64_t{blockedCount_} + sequence_;
+    return looks >= 8 * 1024 && std::int64_t{blockedCount_} * 8 >= looks;
+}
+
+void FieldSearch::CopyOccupancy() {
+    const std::size_t cellCount =
+        static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
+    occupancy_.resize(cellCount);
+    for (std::size_t cell = 0; cell < cellCount; ++cell) {
+        occupancy_[cell] = cells_[cell]->occupied ? 1 : 0;
+    }
+    occupancyOf_ = cells_;
+    occupancyRows_ = rows_;
+    occupancyColumns_ = columns_;
+}
+
+namespace {
+
+// How many cells ahead the streamed passes ask for the fields (and twice as far for the grid's
+// pointers to them): enough misses under way to hide the memory's latency.
+constexpr std::size_t kAhead = 32;
+
+}  // namespace
+
+// The cells are checked and written in the order the search first looked at them, and the pass
+// stops at the first that disagrees. Up to that look the search went exactly as it goes on the
+// fields themselves, so the search made again reaches every field written here and writes it
+// anew: nothing needs to be put back.
+template <class Policy>
+bool FieldSearch::WriteBackIfCopyHolds(const Policy& policy) const {
+    for (std::size_t i = 0; i < touchedCount_; ++i) {
+        if (i + 2 * kAhead < touchedCount_) {
+            const std::size_t cell = static_cast<std::size_t>(touched_[i + 2 * kAhead]);
+            __builtin_prefetch(&cells_[cell]);
+            __builtin_prefetch(&records_[cell]);
+        }
+        if (i + kAhead < touchedCount_) {
+            FieldInfo* ahead = cells_[touched_[i + kAhead]];
+            __builtin_prefetch(&ahead->occupied, 1);
+            __builtin_prefetch(&ahead->parent, 1);
+        }
+        const std::int32_t cell = touched_[i];
+        FieldInfo& field = *cells_[cell];
+        if (field.occupied != (occupancy_[static_cast<std::size_t>(cell)] != 0)) {
+            return false;
+        }
+        if (field.occupied) {
+            continue;
+        }
+        const CellRecord& record = records_[static_cast<std::size_t>(cell)];
+        field.hCost = policy.Estimate(cell / columns_, cell % columns_, record.g);
+        field.gCost = record.g;
+        field.parent = cells_[record.parent];
+    }
+    return true;
+}
+
+template <bool kCopied, class Policy>
+FieldSearch::Outcome FieldSearch::Search(FieldInfo& start, const Policy& policy) {
+    const std::size_t cellCount =
+        static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
     if (++generation_ == 0) {
         // Once in four billion searches the numbers start again: no record may look current.
         for (CellRecord& record : records_) {
@@ -246,13 +344,14 @@ FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const 
         heap_.Clear();
     }
     sequence_ = 0;
+    blockedCount_ = 0;
     expanded_ = 0;
 
     // The start is expanded first without being chosen, so it never needs an open entry; its
     // hCost keeps whatever an earlier search left, exactly as in the plain formulation.
+    touchedCount_ = 0;
     int row = start.heightIndex;
     int column = start.widthIndex;
-    assert(grid.Contains(row, column) && grid(row, column) == &start);
     int current = row * columns_ + column;
     records_[static_cast<std::size_t>(current)] = {generation_, kExpanded, 0, -1};
     start.gCost = 0;
@@ -275,9 +374,9 @@ FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const 
                         (step.columnStep < 0 && !left) || (step.columnStep > 0 && !right)) {
                         return;
                     }
-                    Consider(current, row + step.rowStep, column + step.columnStep,
-                             current + step.rowStep * columns_ + step.columnStep, step.cost,
-                             policy);
+                    Consider<kCopied>(current, row + step.rowStep, column + step.columnStep,
+                                      current + step.rowStep * columns_ + step.columnStep,
+                                      step.cost, policy);
                 }(),
                 ...);
         }
@@ -296,7 +395,7 @@ FieldSearch::Outcome FieldSearch::Run(const Grid& grid, FieldInfo& start, const 
 }
 
 template <class Policy>
-int FieldSearch::PopFirst() {
+[[gnu::always_inline]] inline int FieldSearch::PopFirst() {
     OpenEntry first;
     for (;;) {
         const bool any = Policy::kBuckets ? buckets_.Pop(records_.data(), first) : heap_.Pop(first);
@@ -311,7 +410,7 @@ int FieldSearch::PopFirst() {
 }
 
 // Inlined into the expansion loop: out of line, the call is most of a small search.
-template <class Policy>
+template <bool kCopied, class Policy>
 [[gnu::always_inline]] inline void FieldSearch::Consider(int from, int row, int column,
                                                          int neighbour, int stepCost,
                                                          const Policy& policy) {
@@ -324,18 +423,33 @@ template <class Policy>
     if (touched && tentative >= record.g) {
         return;
     }
-    FieldInfo& field = *cells_[neighbour];
-    if (!touched && field.occupied) {
-        // Nothing changes the grid during a search: the next look at this cell needs only its
-        // record.
-        record = {generation_, kBlocked, 0, -1};
-        return;
+    if (!touched) {
+        bool occupied;
+        if constexpr (kCopied) {
+            occupied = occupancy_[static_cast<std::size_t>(neighbour)] != 0;
+            touched_[touchedCount_++] = neighbour;
+        } else {
+            occupied = cells_[neighbour]->occupied;
+        }
+        if (occupied) {
+            // Nothing changes the grid during a search: the next look at this cell needs only its
+            // record.
+            record = {generation_, kBlocked, 0, -1};
+            ++blockedCount_;
+            return;
+        }
     }
-    const std::int64_t oldKey = touched ? Policy::Key(record.g, field.hCost) : 0;
+#ifndef NDEBUG
+    const std::int64_t oldKey =
+        touched ? Policy::Key(record.g, policy.Estimate(row, column, record.g)) : 0;
+#endif
     const std::int64_t h = policy.Estimate(row, column, tentative);
-    field.hCost = h;
-    field.gCost = tentative;
-    field.parent = cells_[from];
+    if constexpr (!kCopied) {
+        FieldInfo& field = *cells_[neighbour];
+        field.hCost = h;
+        field.gCost = tentative;
+        field.parent = cells_[from];
+    }
     record.g = tentative;
     record.parent = from;
     const std::int64_t key = Policy::Key(tentative, h);
@@ -347,9 +461,10 @@ template <class Policy>
         } else {
             heap_.Push({key, record.entry, neighbour});
         }
-    } else if (key != oldKey) {
-        // Keys only ever fall: a lower g lowers f, and raises the several-threat h. The new entry
-        // keeps the field's place among equal keys; the old one is skipped when it comes up.
+    } else if constexpr (Policy::kKeyFallsWithG) {
+        // A lower g lowers the key, as the policy says; so the old key (the estimate of the last
+        // improvement plus its g) need not be computed. The new entry keeps the field's place
+        // among equal keys; the old one is skipped when it comes up.
         assert(key < oldKey);
         const OpenEntry entry{key, record.entry, neighbour};
         if constexpr (Policy::kBuckets) {
@@ -357,6 +472,8 @@ template <class Policy>
         } else {
             heap_.Push(entry);
         }
+    } else {
+        assert(key == oldKey);  // the field keeps its entry
     }
 }
 

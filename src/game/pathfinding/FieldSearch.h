@@ -28,8 +28,33 @@ namespace game {
 /// values (`gCost`, `hCost`, `parent`) wherever the plain search writes them, so two searches over
 /// the same fields must never interleave. One instance may serve any number of grids, one search
 /// at a time; it keeps its records and open-list storage between calls.
+///
+/// On a grid of at least `kCopiedOccupancyFrom` cells the fields no longer fit the caches, and
+/// where obstacles are many, reading each field's `occupied` as the search reaches it is most of
+/// the search's time (each unforeseeable answer waits for its own read from memory). There the
+/// search decides from a copy of the grid's occupancy, one byte per cell, kept between searches,
+/// and afterwards checks every cell it decided from against the field's own `occupied`, in one
+/// streamed pass that also writes the fields' working values (the plain search's last write to
+/// each field decides them). A cell that disagrees (the grid changed since the copy was made)
+/// renews the copy and the search runs again on the fields themselves, so a stale copy never
+/// changes a result: only the cells a search looked at can influence it, and all of them are
+/// checked. On open ground the reads are foreseeable, and in a small search the fields stay in
+/// the cache: there the extra pass costs more than it saves, so the copy is used only after a
+/// search that looked at some 8,000 cells or more and found at least an eighth of them occupied.
 class FieldSearch {
 public:
+    /// Grids of this many cells and more may be searched on the copied occupancy.
+    static constexpr int kCopiedOccupancyFrom = 64 * 1024;
+
+    /// Where a search learns whether a field is occupied.
+    enum class OccupancyReads {
+        kChosen,  // by grid size and the size and obstacles of the last search, as above
+        kFields,  // always the fields themselves
+        kCopy,    // always the checked copy, on every grid
+    };
+
+    explicit FieldSearch(OccupancyReads reads = OccupancyReads::kChosen) : reads_(reads) {}
+
     /// The grid searched: [row, column] → field, every entry non-null and with matching indices.
     using Grid = Array2D<FieldInfo*>;
     /// A route: first step first, without the start field.
@@ -150,8 +175,20 @@ private:
 
     template <class Policy>
     Outcome Run(const Grid& grid, FieldInfo& start, const Policy& policy);
-    template <class Policy>
+    /// One search; kCopied: occupancy from occupancy_, the fields written afterwards.
+    template <bool kCopied, class Policy>
+    Outcome Search(FieldInfo& start, const Policy& policy);
+    template <bool kCopied, class Policy>
     void Consider(int from, int row, int column, int neighbour, int stepCost, const Policy& policy);
+    /// Copies the occupancy of the grid under search into occupancy_.
+    void CopyOccupancy();
+    /// True when the last search was one for the copied occupancy (see the class comment).
+    bool IsCrowded() const;
+    /// Writes the working values of the last search into the fields it reached, checking on the
+    /// way that every cell it looked at has the occupancy it was decided from; false, with only
+    /// part of the fields written, when one has not.
+    template <class Policy>
+    bool WriteBackIfCopyHolds(const Policy& policy) const;
     /// Fills path with the route from start's cell to last's, first step first.
     void BuildPath(int start, int last, Path& path) const;
     /// The next open cell of the current search, skipping entries left behind by improvements;
@@ -164,6 +201,19 @@ private:
     OpenHeap heap_;
     OpenBuckets buckets_;
     std::vector<CellRecord> records_;
+    OccupancyReads reads_;
+    bool crowded_ = false;           // the last search was large and met many occupied fields
+    std::int32_t blockedCount_ = 0;  // cells found occupied by the search under way
+    // The copied occupancy, by cell, and the grid and shape it was copied from; any of its bytes
+    // may be out of date, which the check after each search finds.
+    std::vector<std::uint8_t> occupancy_;
+    FieldInfo* const* occupancyOf_ = nullptr;
+    int occupancyRows_ = 0;
+    int occupancyColumns_ = 0;
+    // The cells a search on the copied occupancy looked at first (the start aside), in order;
+    // sized to the grid, of which the first touchedCount_ are this search's.
+    std::vector<std::int32_t> touched_;
+    std::size_t touchedCount_ = 0;
     FieldInfo* const* cells_ = nullptr;  // the grid of the search under way or last made
     int rows_ = 0;
     int columns_ = 0;
