@@ -14,10 +14,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = input.find("%%\n");
-    const std::string_view mapText = split == std::string_view::npos ? input : input.substr(0, split);
+    const std::string_view mapText =
+        split == std::string_view::npos ? input : input.substr(0, split);
     const std::string_view queries = split == std::string_view::npos
-                                         ? std::string_view("path 0,0 1,1\nflee 0,0 30 0,1\n"
-                                                            "flee-several 0,0 40 1,0 0,1\n")
+                                         ? std::string_view(
+                                               "path 0,0 1,1\nflee 0,0 30 0,1\n"
+                                               "flee-several 0,0 40 1,0 0,1\n")
                                          : input.substr(split + 3);
     std::istringstream in{std::string(mapText)};
     std::string error;

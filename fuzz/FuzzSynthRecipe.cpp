@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::string error;
-    const std::optional<engine::SynthRecipe> recipe = engine::SynthRecipe::FromJson(document, error);
+    const std::optional<engine::SynthRecipe> recipe =
+        engine::SynthRecipe::FromJson(document, error);
     if (!recipe) {
         fuzzcheck::Check(!error.empty(), "a recipe was refused without a message");
         return 0;

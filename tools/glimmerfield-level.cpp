@@ -58,7 +58,6 @@ int Fail(const std::string& message) {
     return kExitBadInput;
 }
 
-
 // Draws the whole level from above, kPixelsPerField pixels per field with a field's margin.
 bool DrawLevel(engine::Headless& host, const game::LevelScene& level, const std::string& path) {
     constexpr int kPixelsPerField = 64;

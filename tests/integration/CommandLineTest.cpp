@@ -127,8 +127,10 @@ TEST_F(CommandLineTest, BadOptionsExitWithCodeTwoAndNameTheCause) {
         std::vector<std::string> arguments;
         const char* mentions;
     } cases[] = {
-        {{"--frobnicate"}, "--frobnicate"},       {{"--frames", "ten"}, "ten"},
-        {{"--seed"}, "--seed needs a value"},     {{"--ads", "maybe"}, "\"maybe\""},
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--frames", "ten"}, "ten"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--ads", "maybe"}, "\"maybe\""},
         {{"--ad-latency", "-2"}, "--ad-latency"},
         {{"--autoplay", "--autoplay-runs", "0"}, "--autoplay-runs"},
         {{"--autoplay-runs", "2"}, "--autoplay-runs needs --autoplay"},
@@ -143,8 +145,8 @@ TEST_F(CommandLineTest, BadOptionsExitWithCodeTwoAndNameTheCause) {
 }
 
 TEST_F(CommandLineTest, AutoplayPrintsALinePerRunAndASummaryThenStops) {
-    const Outcome outcome = Run({"--headless", "--autoplay", "--autoplay-runs", "2", "--seed",
-                                 "77", "--prefs", PrefsFile(), "--ads", "nofill"});
+    const Outcome outcome = Run({"--headless", "--autoplay", "--autoplay-runs", "2", "--seed", "77",
+                                 "--prefs", PrefsFile(), "--ads", "nofill"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors << outcome.output;
     EXPECT_NE(outcome.output.find("run 1 level 1 seed 77: won after "), std::string::npos)
         << outcome.output;
