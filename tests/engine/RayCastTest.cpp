@@ -219,8 +219,8 @@ TEST_F(RayCastTest, TargetUnderAParentMovesWithIt) {
     EXPECT_EQ(NameOf(Probe({11.0f, 1.0f})), "field");
 }
 
-// The game's grid: many fields under one holder under the terrain. Their common ancestors are
-// checked once per frame for all of them; a move at either level must still reach every field.
+// Many fields under one holder under the terrain, as the game's grid: a move at either level must
+// reach every field, in the frame after it and in the still frames that follow.
 TEST_F(RayCastTest, EveryFieldUnderOneGridFollowsAMoveOfAnyAncestor) {
     GameObject& terrain = scene.CreateObject("terrain");
     GameObject& holder = scene.CreateObject("holder", &terrain);

@@ -164,23 +164,17 @@ public:
     /// alive as long as the scene. Null removes it.
     template <class T>
     void SetService(T* service) {
-        for (auto& [key, held] : services_) {
-            if (key == &detail::typeKey<std::remove_cv_t<T>>) {
-                held = service;
-                return;
-            }
+        if (void** held = Keyed(services_, KeyOf<T>())) {
+            *held = service;
+        } else {
+            services_.emplace_back(KeyOf<T>(), service);
         }
-        services_.emplace_back(&detail::typeKey<std::remove_cv_t<T>>, service);
     }
     /// The service of type T, or null when the host gave none.
     template <class T>
     T* Service() const {
-        for (const auto& [key, held] : services_) {
-            if (key == &detail::typeKey<std::remove_cv_t<T>>) {
-                return static_cast<T*>(held);
-            }
-        }
-        return nullptr;
+        void* const* held = Keyed(services_, KeyOf<T>());
+        return held != nullptr ? static_cast<T*>(*held) : nullptr;
     }
 
     /// The scene-owned system of type T, created on first use with T(Scene&).
@@ -191,19 +185,15 @@ public:
         }
         auto system = std::make_unique<T>(*this);
         T& ref = *system;
-        systemIndex_.emplace_back(&detail::typeKey<std::remove_cv_t<T>>, &ref);
+        systemIndex_.emplace_back(KeyOf<T>(), &ref);
         systems_.push_back(std::move(system));
         return ref;
     }
     /// The system of type T if it exists yet, else null.
     template <class T>
     T* FindSystem() const {
-        for (const auto& [key, system] : systemIndex_) {
-            if (key == &detail::typeKey<std::remove_cv_t<T>>) {
-                return static_cast<T*>(system);
-            }
-        }
-        return nullptr;
+        SceneSystem* const* held = Keyed(systemIndex_, KeyOf<T>());
+        return held != nullptr ? static_cast<T*>(*held) : nullptr;
     }
 
     /// Looks up a live object by id; null once it was destroyed.
@@ -219,6 +209,21 @@ private:
     };
 
     std::vector<GameObject*> Roots(bool exceptPersistent) const;
+    // The key of T among the services and systems.
+    template <class T>
+    static const void* KeyOf() {
+        return &detail::typeKey<std::remove_cv_t<T>>;
+    }
+    // The value kept under key in a list of services or systems (const or not), or null.
+    template <class List>
+    static auto Keyed(List& list, const void* key) -> decltype(&list.front().second) {
+        for (auto& entry : list) {
+            if (entry.first == key) {
+                return &entry.second;
+            }
+        }
+        return nullptr;
+    }
     // The index's groups of components that are Ts.
     template <class T>
     const std::vector<const std::vector<Component*>*>& GroupsOf() const {

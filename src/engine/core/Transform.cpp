@@ -74,41 +74,22 @@ bool Transform::LocalsMatch() const {
 // A loop rather than a recursion: this runs for every ray target and static collider each frame.
 // It follows the parents as recorded, which never touches the objects themselves: a parent
 // changes only at creation (nothing composed yet) or through SetParent, which invalidates.
-// Within a pass nothing is written, so an ancestor found unchanged stays so for the whole pass:
-// the many fields under one grid check their common ancestors once.
-bool Transform::Fresh(std::uint64_t pass) const {
-    const Transform* t = this;
-    for (;;) {
+bool Transform::Fresh() const {
+    for (const Transform* t = this;;) {
         const World& w = t->world_;
-        if (pass != 0 && w.freshInPass == pass) {
-            break;
-        }
         if (w.version == 0 || w.parent == t || !t->LocalsMatch()) {
             return false;
         }
         assert(w.parent ==
                (t->owner_.Parent() == nullptr ? nullptr : &t->owner_.Parent()->transform));
         if (w.parent == nullptr) {
-            break;
+            return true;
         }
         if (w.parent->world_.version != w.parentVersion) {
             return false;
         }
         t = w.parent;
     }
-    if (pass != 0) {
-        for (const Transform* m = this; m != t; m = m->world_.parent) {
-            m->world_.freshInPass = pass;
-        }
-        t->world_.freshInPass = pass;
-    }
-    return true;
-}
-
-std::uint64_t Transform::NewCheckPass() {
-    // One count for every scene: pass numbers must never repeat for any transform.
-    static std::uint64_t passes = 0;
-    return ++passes;
 }
 
 const Transform::World& Transform::Compose() const {

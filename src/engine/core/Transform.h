@@ -53,14 +53,6 @@ public:
     /// transform or of an ancestor changed or the parent changed; equal versions of one transform
     /// mean an unchanged world placement.
     std::uint64_t Version() const { return Composed().version; }
-    /// Version() for one of many queries made in a row with nothing written in between (a pass
-    /// over every ray target): an ancestor found unchanged once in the pass is not checked again.
-    /// pass comes from NewCheckPass.
-    std::uint64_t VersionInPass(std::uint64_t pass) const {
-        return Fresh(pass) ? world_.version : Compose().version;
-    }
-    /// A pass number no transform has seen yet.
-    static std::uint64_t NewCheckPass();
 
 private:
     friend class GameObject;
@@ -77,13 +69,12 @@ private:
         float seenRotationZ = 0.0f;
         const Transform* parent = nullptr;
         std::uint64_t parentVersion = 0;
-        std::uint64_t version = 0;      // 0: never composed
-        std::uint64_t freshInPass = 0;  // found unchanged in this check pass
+        std::uint64_t version = 0;  // 0: never composed
     };
 
     // The world placement, composed anew only when the chain up to the root changed.
     const World& Composed() const { return Fresh() ? world_ : Compose(); }
-    bool Fresh(std::uint64_t pass = 0) const;
+    bool Fresh() const;
     const World& Compose() const;
     bool LocalsMatch() const;
     // The parent changed: compose afresh at the next query (a transform is never its own parent).

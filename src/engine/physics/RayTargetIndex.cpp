@@ -39,10 +39,7 @@ void RayTargetIndex::Add(RayTarget& target) {
     assert(target.proxy_ < 0 && "ray target indexed twice");
     Read(target);
     target.proxy_ = tree_->tree.CreateProxy(ToAabb(target.low_, target.high_), &target);
-    target.indexedStatic_ = target.isStatic_;
-    std::vector<RayTarget*>& list = target.indexedStatic_ ? static_ : targets_;
-    target.slot_ = static_cast<int>(list.size());
-    list.push_back(&target);
+    List(target);
     target.fresh_ = true;
     fresh_.push_back(&target);
 }
@@ -53,6 +50,10 @@ void RayTargetIndex::Restack(RayTarget& target) {
     }
     Unlist(target);
     Read(target);
+    List(target);
+}
+
+void RayTargetIndex::List(RayTarget& target) {
     target.indexedStatic_ = target.isStatic_;
     std::vector<RayTarget*>& list = target.indexedStatic_ ? static_ : targets_;
     target.slot_ = static_cast<int>(list.size());
@@ -81,11 +82,11 @@ void RayTargetIndex::Remove(RayTarget& target) {
     }
 }
 
-void RayTargetIndex::Read(RayTarget& target, std::uint64_t pass) {
+void RayTargetIndex::Read(RayTarget& target) {
     const Transform& transform = target.Object().transform;
     // Most targets are fields that never move: checking that nothing changed is much cheaper
     // than composing the box again.
-    const std::uint64_t version = pass != 0 ? transform.VersionInPass(pass) : transform.Version();
+    const std::uint64_t version = transform.Version();
     if (target.proxy_ >= 0 && version == target.readVersion_ && target.size == target.readSize_ &&
         target.offset == target.readOffset_) {
         return;
@@ -116,13 +117,12 @@ void RayTargetIndex::RefreshFresh() {
 }
 
 void RayTargetIndex::RefreshAll(bool includeStatic) {
-    const std::uint64_t pass = Transform::NewCheckPass();
     for (RayTarget* target : targets_) {
-        Read(*target, pass);
+        Read(*target);
     }
     if (includeStatic) {
         for (RayTarget* target : static_) {
-            Read(*target, pass);
+            Read(*target);
         }
     }
 #ifndef NDEBUG

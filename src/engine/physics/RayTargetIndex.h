@@ -42,9 +42,9 @@ public:
 
 private:
     struct Tree;
-    // pass: the check pass of RefreshAll, or 0 for a lone read.
-    void Read(RayTarget& target, std::uint64_t pass = 0);
-    // Takes an indexed target out of its list.
+    void Read(RayTarget& target);
+    // Puts an indexed target into the list its static flag asks for, and takes it out.
+    void List(RayTarget& target);
     void Unlist(RayTarget& target);
     // True when the box as indexed is the one the target would read now.
     bool Unchanged(const RayTarget& target) const;

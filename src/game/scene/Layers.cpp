@@ -3,7 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <utility>
 
 namespace game {
@@ -11,7 +11,7 @@ namespace {
 
 // Every pair that meets; the callbacks of any other pair ignore each other. (Obstacles and
 // pick-ups are static, and static colliders never meet one another anyway.)
-constexpr std::array<std::pair<int, int>, 14> kMeeting{{
+constexpr std::pair<int, int> kMeeting[] = {
     // Solid: what blocks whom.
     {Layers::kHero, Layers::kObstacle},
     {Layers::kHero, Layers::kEnemy},
@@ -28,21 +28,22 @@ constexpr std::array<std::pair<int, int>, 14> kMeeting{{
     {Layers::kDogZone, Layers::kHero},      // "Player": the yip
     {Layers::kDogZone, Layers::kEnemy},     // "Enemy": the flight
     {Layers::kPickup, Layers::kHero},       // "Player"
-}};
+};
 
-constexpr std::array<int, 9> kGameLayers{Layers::kHero,      Layers::kHeroStrike, Layers::kEnemy,
-                                         Layers::kEnemyZone, Layers::kSpit,       Layers::kObstacle,
-                                         Layers::kDog,       Layers::kDogZone,    Layers::kPickup};
+constexpr int kGameLayers[] = {Layers::kHero,      Layers::kHeroStrike, Layers::kEnemy,
+                               Layers::kEnemyZone, Layers::kSpit,       Layers::kObstacle,
+                               Layers::kDog,       Layers::kDogZone,    Layers::kPickup};
 
 }  // namespace
 
 void Layers::SetUpMatrix(engine::PhysicsWorld& physics) {
     for (const int a : kGameLayers) {
         for (const int b : kGameLayers) {
-            const bool meet = std::any_of(kMeeting.begin(), kMeeting.end(), [a, b](auto pair) {
-                return (pair.first == a && pair.second == b) ||
-                       (pair.first == b && pair.second == a);
-            });
+            const bool meet =
+                std::any_of(std::begin(kMeeting), std::end(kMeeting), [a, b](auto pair) {
+                    return (pair.first == a && pair.second == b) ||
+                           (pair.first == b && pair.second == a);
+                });
             physics.IgnoreLayerCollision(a, b, !meet);
         }
     }
