@@ -7,8 +7,6 @@
 
 #include "game/autoplay/Autoplay.h"
 #include "game/autoplay/HeapInUse.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameOver.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +36,6 @@ class AutoplaySoakTest : public scene_test::SceneZeroFixture,
 protected:
     void SetUp() override { ResetRunFlags(); }
     void TearDown() override { ResetRunFlags(); }
-    static void ResetRunFlags() {
-        game::GameManager::diedThroughTimer = false;
-        game::GameManager::playerRevived = false;
-        game::GameOver::revivePosibility = false;
-    }
 };
 
 // Run i (from 1) is played at the level of step i − 1 of kRuns − 1 even steps across span.

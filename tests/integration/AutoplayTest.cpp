@@ -9,7 +9,6 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameOver.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +21,6 @@ class AutoplayTest : public scene_test::SceneZeroFixture {
 protected:
     void SetUp() override { ResetRunFlags(); }
     void TearDown() override { ResetRunFlags(); }
-    static void ResetRunFlags() {
-        game::GameManager::diedThroughTimer = false;
-        game::GameManager::playerRevived = false;
-        game::GameOver::revivePosibility = false;
-    }
 
     /// Loads scene 0 with seed at level and hands it to the bot (with the house adverts when
     /// asked).

@@ -11,6 +11,8 @@
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/HouseAdverts.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameOver.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
 
@@ -44,6 +46,12 @@ protected:
         engine::LocalAdSettings settings = game::HouseAdverts::Settings();
         settings.latencySeconds = 0.0;
         return settings;
+    }
+    /// Clears the class-wide flags that outlive a scene load, so no run reaches into the next test.
+    static void ResetRunFlags() {
+        game::GameManager::diedThroughTimer = false;
+        game::GameManager::playerRevived = false;
+        game::GameOver::revivePosibility = false;
     }
     /// Makes the house adverts the scene's advertising service; call before Load.
     void UseAds() { ads.Attach(Scene()); }
