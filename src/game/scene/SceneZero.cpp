@@ -28,6 +28,7 @@
 #include "game/grid/TheTerrain.h"
 #include "game/scene/BackKey.h"
 #include "game/scene/EffectTemplates.h"
+#include "game/scene/LevelTemplates.h"
 #include "game/scene/PickupTemplates.h"
 #include "game/scene/SceneSounds.h"
 #include "game/scene/SceneValues.h"
@@ -78,6 +79,10 @@ void SetUpCamera(const SceneValues& values, SceneZero::Objects& o) {
     CameraFollow& follow = object.AddComponent<CameraFollow>();
     follow.followSpeed = values.camera.followSpeed;
     follow.player = &hero;
+    const SceneValues::TerrainValues& t = values.terrain;
+    follow.meadowBounds = LevelTemplates::FenceOuterEdge(TheTerrain::areaSize * t.height,
+                                                         TheTerrain::areaSize * t.width,
+                                                         t.fieldDiameter, t.originPosition.XY());
     o.cameraFollow = &follow;
 }
 
