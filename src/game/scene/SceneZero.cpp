@@ -380,6 +380,14 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
     GoalPointer& pointer = o.hud.root->AddComponent<GoalPointer>();
     pointer.pointer = o.hud.goalPointer;
     pointer.shown = values.goalPointer.shown != 0;
+    pointer.keepClearOf = {o.hud.lifeBar,
+                           o.hud.rainbowglasTask,
+                           o.hud.enemyKillTask,
+                           o.hud.dogFeedTask,
+                           &o.hud.timer->Object(),
+                           &o.hud.homeButton->Object(),
+                           &o.hud.helpButton->Object(),
+                           o.fixedRing};
     BindHandlers(o);
     return o;
 }
