@@ -86,13 +86,17 @@ std::vector<engine::Vec2> GoalPointer::Goals() {
 }
 
 std::optional<engine::Vec2> GoalPointer::NextGoal() {
+    return NearestOf(Goals());
+}
+
+std::optional<engine::Vec2> GoalPointer::NearestOf(const std::vector<engine::Vec2>& goals) const {
     if (player_ == nullptr) {
         return std::nullopt;
     }
     const engine::Vec2 hero = player_->Object().transform.Position().XY();
     std::optional<engine::Vec2> best;
     float bestDistance = std::numeric_limits<float>::max();
-    for (const engine::Vec2 goal : Goals()) {
+    for (const engine::Vec2 goal : goals) {
         const float distance = (goal - hero).Length();
         if (distance < bestDistance) {
             bestDistance = distance;
@@ -132,7 +136,7 @@ void GoalPointer::LateUpdate() {
     const engine::Camera* camera = engine::Camera::Main(GetScene());
     auto* rect = pointer != nullptr ? pointer->GetComponent<engine::RectTransform>() : nullptr;
     const std::vector<engine::Vec2> goals = shown ? Goals() : std::vector<engine::Vec2>{};
-    const std::optional<engine::Vec2> goal = goals.empty() ? std::nullopt : NextGoal();
+    const std::optional<engine::Vec2> goal = NearestOf(goals);
     if (camera == nullptr || rect == nullptr || !goal) {
         Show(false);
         return;

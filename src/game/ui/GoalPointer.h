@@ -59,6 +59,8 @@ protected:
 
 private:
     void Show(bool show);
+    /// The one of goals nearest the hero, or none.
+    std::optional<engine::Vec2> NearestOf(const std::vector<engine::Vec2>& goals) const;
     /// The screen rectangles of the widgets of `keepClearOf` that are shown now.
     std::vector<engine::Rect> CoveredRects() const;
 
