@@ -2,6 +2,8 @@
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Rect.h"
 #include "game/controls/CameraFollow.h"
 #include "support/ControlsFixture.h"
 
@@ -10,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -241,5 +244,127 @@ TEST_P(CameraFollowRemovedHeroTest, RemovedHeroLeavesTheCameraWhereItIs) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, CameraFollowRemovedHeroTest, ::testing::Bool(),
                          [](const auto& testInfo) { return testInfo.param ? "Fixed" : "Delayed"; });
+
+// The view keeps inside the meadow's hedge: on 1080 × 1920 at orthographic size 5 it is 5.625 ×
+// 10 units, on 1920 × 1080 17.78 × 10.
+constexpr float kHalfViewPortrait = 2.8125f;
+constexpr float kHalfViewLandscape = 8.888889f;
+constexpr engine::Rect kMeadow{{-10.0f, -8.0f}, {10.0f, 8.0f}};
+
+struct ClampCase {
+    const char* name;
+    engine::Rect meadow;
+    engine::Screen screen;
+    Vec2 heroStart;  // where the camera starts, centred
+    Vec2 heroEnd;    // where the hero then stands still
+    Vec2 camera;     // where the camera rests at last
+
+    friend void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const ClampCase kClampCases[] = {
+    {"Inside", kMeadow, {1080, 1920}, {0.0f, 0.0f}, {5.0f, -2.8f}, {5.0f, -2.8f}},
+    {"Left",
+     kMeadow,
+     {1080, 1920},
+     {0.0f, 0.0f},
+     {-9.5f, 0.0f},
+     {-10.0f + kHalfViewPortrait, 0.0f}},
+    {"Right", kMeadow, {1080, 1920}, {0.0f, 0.0f}, {9.5f, 2.0f}, {10.0f - kHalfViewPortrait, 2.0f}},
+    {"Top", kMeadow, {1080, 1920}, {0.0f, 0.0f}, {1.0f, 7.5f}, {1.0f, 3.0f}},
+    {"Bottom", kMeadow, {1080, 1920}, {0.0f, 0.0f}, {-2.0f, -7.9f}, {-2.0f, -3.0f}},
+    {"TopLeftCorner",
+     kMeadow,
+     {1080, 1920},
+     {0.0f, 0.0f},
+     {-9.9f, 7.9f},
+     {-10.0f + kHalfViewPortrait, 3.0f}},
+    // Smaller than the view both ways: centred on the meadow wherever the hero goes.
+    {"SmallMeadowCentred",
+     {{1.0f, -4.0f}, {5.0f, 2.0f}},
+     {1080, 1920},
+     {3.0f, -1.0f},
+     {4.8f, 1.8f},
+     {3.0f, -1.0f}},
+    // Wider than the view but lower: held at the side, centred up and down.
+    {"WideLowMeadow",
+     {{-10.0f, -2.0f}, {10.0f, 4.0f}},
+     {1080, 1920},
+     {0.0f, 1.0f},
+     {9.0f, 3.5f},
+     {10.0f - kHalfViewPortrait, 1.0f}},
+    {"LandscapeCorner",
+     kMeadow,
+     {1920, 1080},
+     {0.0f, 0.0f},
+     {-9.5f, 7.5f},
+     {-10.0f + kHalfViewLandscape, 3.0f}},
+};
+
+class CameraFollowClampTest : public CameraFollowTest,
+                              public ::testing::WithParamInterface<std::tuple<ClampCase, bool>> {
+protected:
+    const ClampCase& Case() const { return std::get<0>(GetParam()); }
+    bool Fixed() const { return std::get<1>(GetParam()); }
+    // No part of the view lies beyond the meadow where the meadow is the larger.
+    ::testing::AssertionResult ViewInside() const {
+        const engine::Rect& m = Case().meadow;
+        const float halfHeight = 5.0f;
+        const float halfWidth = halfHeight * static_cast<float>(Case().screen.width) /
+                                static_cast<float>(Case().screen.height);
+        const Vec3 at = CameraAt();
+        constexpr float kSlack = 1e-4f;
+        if (m.Width() >= 2.0f * halfWidth &&
+            (at.x - halfWidth < m.min.x - kSlack || at.x + halfWidth > m.max.x + kSlack)) {
+            return ::testing::AssertionFailure()
+                   << "the view spans x " << at.x - halfWidth << " to " << at.x + halfWidth;
+        }
+        if (m.Height() >= 2.0f * halfHeight &&
+            (at.y - halfHeight < m.min.y - kSlack || at.y + halfHeight > m.max.y + kSlack)) {
+            return ::testing::AssertionFailure()
+                   << "the view spans y " << at.y - halfHeight << " to " << at.y + halfHeight;
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_P(CameraFollowClampTest, TheViewStaysInsideTheHedge) {
+    host.GetScreen() = Case().screen;
+    follow->meadowBounds = Case().meadow;
+    PlaceHero(Case().heroStart);
+    Store().SetInt("fixCamera", Fixed() ? 1 : 0);
+    host.Step();
+    ASSERT_TRUE(Near(CameraAt().XY(), Case().heroStart));
+    PlaceHero(Case().heroEnd);
+    host.Step();
+    ASSERT_TRUE(ViewInside());
+    for (int frame = 0; frame < 1000 && follow->initializeFollow; ++frame) {
+        host.Step();
+        ASSERT_TRUE(ViewInside()) << "frame " << frame;
+    }
+    // Delayed mode comes to rest where the view meets the hedge rather than gliding on.
+    EXPECT_FALSE(follow->initializeFollow);
+    EXPECT_TRUE(Near(CameraAt().XY(), Case().camera))
+        << "camera at " << CameraAt().x << ", " << CameraAt().y;
+    EXPECT_EQ(CameraAt().z, -10.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clamp, CameraFollowClampTest,
+                         ::testing::Combine(::testing::ValuesIn(kClampCases), ::testing::Bool()),
+                         [](const auto& testInfo) {
+                             return std::string(std::get<0>(testInfo.param).name) +
+                                    (std::get<1>(testInfo.param) ? "Fixed" : "Delayed");
+                         });
+
+// A resting camera is held again when the window turns: the wider view needs more room.
+TEST_F(CameraFollowTest, TurningTheWindowHoldsTheViewInsideAgain) {
+    follow->meadowBounds = kMeadow;
+    PlaceHero({-9.5f, 0.0f});
+    StartDelayed();
+    ASSERT_TRUE(Near(CameraAt().XY(), {-10.0f + kHalfViewPortrait, 0.0f}));
+    host.GetScreen() = engine::Screen{1920, 1080};
+    host.Step();
+    EXPECT_TRUE(Near(CameraAt().XY(), {-10.0f + kHalfViewLandscape, 0.0f}));
+}
 
 }  // namespace

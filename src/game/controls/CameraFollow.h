@@ -2,6 +2,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/Rect.h"
+
+#include <optional>
 
 namespace engine {
 class Camera;
@@ -19,6 +22,10 @@ namespace game {
 ///
 /// The mode comes from the stored "fixCamera" on start (1 or absent: fixed; any other value:
 /// delayed); the settings screen sets `fixedCamera` directly later.
+///
+/// In both modes the view is then held inside `meadowBounds`, so the dark beyond the hedge never
+/// shows: the camera goes where the follow would put it, moved back only as far as the edge
+/// needs. A delayed camera glides toward the held point and comes to rest there.
 class CameraFollow : public engine::Behaviour {
 public:
     /// True: fixed mode; false: delayed mode.
@@ -29,6 +36,11 @@ public:
     engine::Handle<engine::GameObject> player;
     /// Delayed mode: the camera is gliding toward the hero. Switching modes leaves it as it is.
     bool initializeFollow = false;
+    /// World rectangle (world units) the view keeps inside: the meadow out to the hedge's outer
+    /// edge (scene value). Along an axis on which it is smaller than the view, the view is
+    /// centred on it instead. Read every late-frame step with the screen's size of that frame,
+    /// so a turned or resized window is held at once. None: the view is not held.
+    std::optional<engine::Rect> meadowBounds;
 
     /// Switches between fixed and delayed mode (bound in the scene to a control, if any).
     void ReactOnFixCameraButtonClickedEvent();
@@ -41,6 +53,8 @@ protected:
 
 private:
     engine::Camera* MainCamera();
+    /// The nearest camera point to at whose view lies inside `meadowBounds` (depth unchanged).
+    engine::Vec3 HeldInside(engine::Vec3 at);
 
     engine::Camera* camera_ = nullptr;
 };

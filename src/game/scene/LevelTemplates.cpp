@@ -172,4 +172,13 @@ void LevelTemplates::Fence(engine::GameObject& fence, int rows, int columns, flo
     }
 }
 
+engine::Rect LevelTemplates::FenceOuterEdge(int rows, int columns, float fieldDiameter,
+                                            engine::Vec2 topLeft) {
+    // The ring is one field thick around the field centres, so its outer edge lies one and a half
+    // fields beyond the outermost centres.
+    const float d = fieldDiameter;
+    return {{topLeft.x - 1.5f * d, topLeft.y - (static_cast<float>(rows) + 0.5f) * d},
+            {topLeft.x + (static_cast<float>(columns) + 0.5f) * d, topLeft.y + 1.5f * d}};
+}
+
 }  // namespace game

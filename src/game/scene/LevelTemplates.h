@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Rect.h"
 
 namespace game {
 
@@ -39,6 +40,9 @@ public:
     /// made by the caller.
     static void Fence(engine::GameObject& fence, int rows, int columns, float fieldDiameter,
                       engine::Vec2 topLeft, int startOrderInLayer);
+    /// The outer edge of that fence's ring in world units: the meadow as far as it is drawn.
+    static engine::Rect FenceOuterEdge(int rows, int columns, float fieldDiameter,
+                                       engine::Vec2 topLeft);
 };
 
 }  // namespace game

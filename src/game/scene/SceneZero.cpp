@@ -28,6 +28,7 @@
 #include "game/grid/TheTerrain.h"
 #include "game/scene/BackKey.h"
 #include "game/scene/EffectTemplates.h"
+#include "game/scene/LevelTemplates.h"
 #include "game/scene/PickupTemplates.h"
 #include "game/scene/SceneSounds.h"
 #include "game/scene/SceneValues.h"
@@ -78,6 +79,10 @@ void SetUpCamera(const SceneValues& values, SceneZero::Objects& o) {
     CameraFollow& follow = object.AddComponent<CameraFollow>();
     follow.followSpeed = values.camera.followSpeed;
     follow.player = &hero;
+    const SceneValues::TerrainValues& t = values.terrain;
+    follow.meadowBounds = LevelTemplates::FenceOuterEdge(TheTerrain::areaSize * t.height,
+                                                         TheTerrain::areaSize * t.width,
+                                                         t.fieldDiameter, t.originPosition.XY());
     o.cameraFollow = &follow;
 }
 
@@ -375,6 +380,14 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
     GoalPointer& pointer = o.hud.root->AddComponent<GoalPointer>();
     pointer.pointer = o.hud.goalPointer;
     pointer.shown = values.goalPointer.shown != 0;
+    pointer.keepClearOf = {o.hud.lifeBar,
+                           o.hud.rainbowglasTask,
+                           o.hud.enemyKillTask,
+                           o.hud.dogFeedTask,
+                           &o.hud.timer->Object(),
+                           &o.hud.homeButton->Object(),
+                           &o.hud.helpButton->Object(),
+                           o.fixedRing};
     BindHandlers(o);
     return o;
 }
