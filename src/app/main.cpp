@@ -137,9 +137,8 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     appOptions.spriteCacheDir = engine::SpriteDiskCache::DefaultFolder();
 
     engine::Log audioLog;
-    // A screenshot run has no need of a sound device.
-    const auto audio =
-        engine::AudioBackend::Create(options.mute || options.screenshotPath.has_value(), audioLog);
+    // Declared before the host: the scene's sources must go before their backend.
+    std::unique_ptr<engine::AudioBackend> audio;
     engine::LocalAdService ads(AdSettings(options));
     engine::App app(appOptions);
     app.SetStopFlag(&stopRequested);
@@ -147,9 +146,13 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     app.onQuit = [&] { saved = SavePreferences(prefs); };
     // A phone may end an app in the background without a word.
     app.onLeave = [&] { SavePreferences(prefs); };
+    // The display first: without one the game says so and nothing else, no sound device opened.
     if (!app.Open()) {
         return kExitFailure;
     }
+    // A screenshot run has no need of a sound device.
+    audio =
+        engine::AudioBackend::Create(options.mute || options.screenshotPath.has_value(), audioLog);
     if (!PrepareScene(app.GetScene(), options, values, prefs, *audio, ads)) {
         return kExitFailure;
     }

@@ -170,6 +170,52 @@ TEST_F(SdlInputTest, KeysAndTextBecomeEngineKeysAndRepeatsAreDropped) {
     EXPECT_TRUE(input.GetKeyDown(Key::Q));
 }
 
+// The movement keys are read by their place on the keyboard, so they sit as on a US keyboard
+// whatever the layout; the other letters are what they type, and the arrows are the arrows.
+TEST_F(SdlInputTest, TheMovementLettersGoByPlaceAndTheOtherKeysByWhatTheyType) {
+    const struct {
+        const char* name;
+        SDL_Keycode code;
+        SDL_Scancode place;
+        Key expected;
+    } cases[] = {
+        {"US W", SDLK_w, SDL_SCANCODE_W, Key::W},
+        {"AZERTY z in W's place", SDLK_z, SDL_SCANCODE_W, Key::W},
+        {"AZERTY q in A's place", SDLK_q, SDL_SCANCODE_A, Key::A},
+        {"AZERTY a in Q's place", SDLK_a, SDL_SCANCODE_Q, Key::Unknown},
+        {"AZERTY w in Z's place", SDLK_w, SDL_SCANCODE_Z, Key::Unknown},
+        {"Dvorak comma in W's place", SDLK_COMMA, SDL_SCANCODE_W, Key::W},
+        {"Dvorak o in S's place", SDLK_o, SDL_SCANCODE_S, Key::S},
+        {"Dvorak e in D's place", SDLK_e, SDL_SCANCODE_D, Key::D},
+        {"AZERTY m beside L", SDLK_m, SDL_SCANCODE_SEMICOLON, Key::M},
+        {"up arrow", SDLK_UP, SDL_SCANCODE_UP, Key::Up},
+        {"a letter with no place known", SDLK_w, SDL_SCANCODE_UNKNOWN, Key::W},
+    };
+    const Key watched[] = {Key::W, Key::A, Key::S, Key::D,     Key::Q, Key::Z,
+                           Key::M, Key::O, Key::E, Key::Comma, Key::Up};
+    for (const auto& c : cases) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = c.code;
+        event.key.keysym.scancode = c.place;
+        sdl.Handle(event);
+        input.BeginFrame();
+        for (const Key key : watched) {
+            EXPECT_EQ(input.GetKeyDown(key), key == c.expected)
+                << c.name << ", key " << static_cast<int>(key);
+        }
+        event.type = SDL_KEYUP;
+        sdl.Handle(event);
+        input.BeginFrame();
+        if (c.expected != Key::Unknown) {
+            EXPECT_TRUE(input.GetKeyUp(c.expected)) << c.name << ": let go by the same place";
+        }
+        for (const Key key : watched) {
+            EXPECT_FALSE(input.GetKey(key)) << c.name << ", key " << static_cast<int>(key);
+        }
+    }
+}
+
 TEST_F(SdlInputTest, LosingFocusLetsHeldFingersGo) {
     Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
     input.BeginFrame();

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -93,16 +96,40 @@ TEST_F(MixerAudioBackendTest, AFreedClipPlaysOnAndItsCacheIsDroppedLater) {
 }
 
 TEST(AudioBackendCreateTest, FallsBackToSilentWithOneWarningWhenThereIsNoDevice) {
-    engine::Log log;
-    log.SetEcho(false);
-    log.SetCapture(true);
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    auto backend = engine::AudioBackend::Create(false, log);
-    unsetenv("SDL_AUDIODRIVER");
-    ASSERT_NE(backend, nullptr);
-    EXPECT_NE(dynamic_cast<engine::SilentAudioBackend*>(backend.get()), nullptr);
-    EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines().front().level, engine::LogLevel::Warning);
+    // ALSA with a configuration that names no device stands for a machine without a sound card,
+    // where ALSA itself would print its own errors.
+    const std::string noDevices = ::testing::TempDir() + "glimmerfield-no-sound-devices.conf";
+    std::ofstream(noDevices).close();
+    const struct {
+        const char* driver;
+        const char* alsaConfig;
+    } cases[] = {
+        {"no-such-driver", nullptr},
+        {"alsa", noDevices.c_str()},
+    };
+    for (const auto& c : cases) {
+        engine::Log log;
+        log.SetEcho(false);
+        log.SetCapture(true);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (c.alsaConfig != nullptr) {
+            setenv("ALSA_CONFIG_PATH", c.alsaConfig, 1);
+        }
+        ::testing::internal::CaptureStderr();
+        auto backend = engine::AudioBackend::Create(false, log);
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("ALSA_CONFIG_PATH");
+        ASSERT_NE(backend, nullptr) << c.driver;
+        EXPECT_NE(dynamic_cast<engine::SilentAudioBackend*>(backend.get()), nullptr) << c.driver;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.driver;
+        EXPECT_EQ(log.Lines().front().level, engine::LogLevel::Warning) << c.driver;
+        EXPECT_NE(log.Lines().front().text.find("sounds are silent"), std::string::npos)
+            << log.Lines().front().text;
+        // The one warning is all the player reads: the sound system adds nothing of its own.
+        EXPECT_EQ(printed, "") << c.driver;
+    }
+    std::remove(noDevices.c_str());
 }
 
 TEST(AudioBackendCreateTest, MuteNeverOpensADevice) {

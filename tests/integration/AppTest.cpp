@@ -229,6 +229,44 @@ TEST_F(AppTest, TheLoopStandsStillWhileTheWindowIsInTheBackground) {
     EXPECT_LE(app.GetScene().Clock().UnscaledDeltaTime(), app.Options().maxFrameSeconds);
 }
 
+// Making a window, the window system may hide and show it again (an OpenGL renderer remakes
+// it): nothing pauses before the first picture is on the screen, and then only the state the
+// events left counts.
+TEST_F(AppTest, WindowEventsBeforeTheFirstPictureOnlyCountForTheStateTheyLeave) {
+    const struct {
+        const char* name;
+        std::vector<Uint8> events;
+        bool paused;
+    } cases[] = {
+        {"hidden and shown again",
+         {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+         false},
+        {"focus lost and found", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, false},
+        {"left minimised", {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_MINIMIZED}, true},
+    };
+    for (const auto& c : cases) {
+        App app(WindowOptions());
+        int left = 0;
+        app.onLeave = [&] { ++left; };
+        ASSERT_TRUE(app.Open());
+        BuildPicture(app.GetScene());
+        for (const Uint8 what : c.events) {
+            PushWindowEvent(what);
+        }
+        EXPECT_TRUE(app.Tick()) << c.name;
+        EXPECT_EQ(app.FramesRun(), 1u) << c.name << ": the first picture is drawn in any case";
+        EXPECT_EQ(app.Paused(), c.paused) << c.name;
+        EXPECT_EQ(left, c.paused ? 1 : 0) << c.name;
+        app.Tick();
+        EXPECT_EQ(app.FramesRun(), c.paused ? 1u : 2u) << c.name;
+        EXPECT_EQ(app.PausedPicturesDrawn(), c.paused ? 1u : 0u) << c.name;
+        // A click is the game's unless the window really is away.
+        PushClick(app.GetScreen().width / 2, app.GetScreen().height / 2);
+        app.Tick();
+        EXPECT_EQ(app.GetInput().TouchCount(), c.paused ? 0 : 1) << c.name;
+    }
+}
+
 TEST_F(AppTest, WhilePausedTheLastFrameIsShownUnderTheNoticeAndDrawnAgainWhenUncovered) {
     App app(WindowOptions());
     ASSERT_TRUE(app.Open());

@@ -45,9 +45,11 @@ protected:
 
     // Starts the game with arguments, its standard error going to a file; returns its pid. With
     // stopBlocked the game starts with SIGTERM and SIGINT blocked, as some launchers start it. The
-    // variables named in unset are left out of the game's environment.
+    // variables named in unset are left out of the game's environment, and those of added
+    // ("NAME=value") put in.
     pid_t Start(const std::vector<std::string>& arguments, bool stopBlocked = false,
-                const std::vector<std::string>& unset = {}) {
+                const std::vector<std::string>& unset = {},
+                const std::vector<std::string>& added = {}) {
         std::vector<std::string> all{GLIMMERFIELD_BINARY};
         all.insert(all.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -63,15 +65,23 @@ protected:
         const std::string outputPath = (folder / "stdout.txt").string();
         posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> replaced = unset;
+        for (const std::string& entry : added) {
+            replaced.push_back(entry.substr(0, entry.find('=')));
+        }
         std::vector<char*> variables;
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string_view entry(*variable);
-            const bool dropped = std::any_of(unset.begin(), unset.end(), [&](const std::string& n) {
-                return entry.starts_with(n + "=");
-            });
+            const bool dropped =
+                std::any_of(replaced.begin(), replaced.end(),
+                            [&](const std::string& n) { return entry.starts_with(n + "="); });
             if (!dropped) {
                 variables.push_back(*variable);
             }
+        }
+        std::vector<std::string> addedCopy = added;
+        for (std::string& entry : addedCopy) {
+            variables.push_back(entry.data());
         }
         variables.push_back(nullptr);
         posix_spawnattr_t attributes;
@@ -108,8 +118,9 @@ protected:
         return outcome;
     }
     Outcome Run(const std::vector<std::string>& arguments,
-                const std::vector<std::string>& unset = {}) {
-        return Wait(Start(arguments, false, unset));
+                const std::vector<std::string>& unset = {},
+                const std::vector<std::string>& added = {}) {
+        return Wait(Start(arguments, false, unset, added));
     }
     std::string PrefsFile() const { return (folder / "prefs.json").string(); }
     std::string ReadPrefs() const {
@@ -323,13 +334,33 @@ TEST_F(CommandLineTest,
 }
 
 TEST_F(CommandLineTest, WithoutADisplayAWindowedRunSaysSoAndExitsWithCodeOne) {
-    // The frame count only bounds the test should the game run unseen after all.
-    const Outcome outcome =
-        Run({"--frames", "30", "--prefs", PrefsFile(), "--mute"},
-            {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_DRIVER"});
-    EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
-    EXPECT_NE(outcome.errors.find("no display: set DISPLAY or use --headless"), std::string::npos)
-        << outcome.errors;
+    // Muted or not: the display is looked for before any sound device, so the message is all the
+    // player reads. ALSA with a configuration that names no device stands for a machine without
+    // a sound card, where ALSA prints errors of its own when a device is opened.
+    const std::string noDevices = (folder / "no-sound-devices.conf").string();
+    std::ofstream(noDevices).close();
+    // A session's runtime folder without a Wayland server in it, as over ssh.
+    const std::string runtime = (folder / "runtime").string();
+    fs::create_directories(runtime);
+    for (const bool mute : {true, false}) {
+        SCOPED_TRACE(mute ? "muted" : "with sound");
+        // The frame count only bounds the test should the game run unseen after all.
+        std::vector<std::string> arguments{"--frames", "30", "--prefs", PrefsFile()};
+        if (mute) {
+            arguments.push_back("--mute");
+        }
+        const Outcome outcome =
+            Run(arguments, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_DRIVER"},
+                {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + noDevices,
+                 "XDG_RUNTIME_DIR=" + runtime});
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.errors;
+        EXPECT_NE(outcome.errors.find("no display: set DISPLAY or use --headless"),
+                  std::string::npos)
+            << outcome.errors;
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1)
+            << "one line alone:\n"
+            << outcome.errors;
+    }
 }
 
 TEST_F(CommandLineTest, ACorruptPreferenceFileIsMovedAsideAndNamed) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cassert>
@@ -19,6 +20,25 @@ constexpr int kChunkFrames = 1024;  // ~23 ms of latency at 44.1 kHz
 
 bool mixerOpen = false;
 
+// ALSA prints each of its failures to standard error itself, several lines for one missing
+// device, before SDL reports the failure that the one warning names. While the mixer is open (or
+// being opened) ALSA is kept quiet; the library is looked up only if SDL has loaded it.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa(bool quiet) {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (alsa == nullptr) {
+        return;
+    }
+    if (void* found = dlsym(alsa, "snd_lib_error_set_handler")) {
+        const auto set = reinterpret_cast<SetErrorHandler>(found);
+        set(quiet ? IgnoreAlsaError : nullptr);  // null puts ALSA's own printer back
+    }
+    dlclose(alsa);  // drops only the reference taken here
+}
+
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -31,9 +51,11 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(Log& log) {
         log.Warning(std::string("no audio (") + SDL_GetError() + "); sounds are silent");
         return nullptr;
     }
+    QuietenAlsa(true);
     if (Mix_OpenAudio(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kChunkFrames) != 0) {
         log.Warning(std::string("no audio device (") + Mix_GetError() + "); sounds are silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuietenAlsa(false);
         return nullptr;
     }
     int rate = 0;
@@ -57,6 +79,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     cache_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    QuietenAlsa(false);
     mixerOpen = false;
 }
 

@@ -6,7 +6,8 @@
 namespace engine {
 
 /// A keyboard key, independent of the platform layer. Letters and digits are the keys that type
-/// them on the player's layout.
+/// them on the player's layout, except W, A, S and D, the usual movement keys: they are the keys in
+/// those places on a US keyboard, whatever they type (Z, Q, S and D on a French one).
 enum class Key : std::uint8_t {
     Unknown,
     A,

@@ -80,6 +80,42 @@ Key MapKey(SDL_Keycode code) {
     }
 }
 
+// The movement letters by their place on the keyboard: the keys where a US keyboard has W, A, S
+// and D, whatever they type on the player's layout (Z, Q, S, D on AZERTY).
+Key MovementKey(SDL_Scancode place) {
+    switch (place) {
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        default:
+            return Key::Unknown;
+    }
+}
+
+bool IsMovementKey(Key key) {
+    return key == Key::W || key == Key::A || key == Key::S || key == Key::D;
+}
+
+// A key as the game sees it: a movement letter by its place, anything else by what it types. A
+// letter w, a, s or d typed elsewhere on the layout is no movement key; an event that knows no
+// place (a synthetic one) is taken by what it types.
+Key KeyOf(const SDL_Keysym& keysym) {
+    const Key byPlace = MovementKey(keysym.scancode);
+    if (byPlace != Key::Unknown) {
+        return byPlace;
+    }
+    const Key typed = MapKey(keysym.sym);
+    if (IsMovementKey(typed) && keysym.scancode != SDL_SCANCODE_UNKNOWN) {
+        return Key::Unknown;
+    }
+    return typed;
+}
+
 // Past half its travel the stick holds its arrow; it lets go again below a quarter, so a stick
 // resting near the line does not flicker.
 constexpr int kStickPress = 16384;
@@ -257,7 +293,7 @@ bool SdlInput::Handle(const SDL_Event& event) {
             return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            const Key key = MapKey(event.key.keysym.sym);
+            const Key key = KeyOf(event.key.keysym);
             if (key != Key::Unknown && event.key.repeat == 0) {
                 input_.Queue(InputEvent::OfKey(
                     event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp,

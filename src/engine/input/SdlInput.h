@@ -12,7 +12,8 @@ union SDL_Event;
 namespace engine {
 
 /// Turns the window's SDL events into Input events: fingers, the left mouse button as a touch,
-/// keys and typed text. Positions go through the letterbox into game screen pixels. A touch that
+/// keys (W, A, S and D by their place on the keyboard, the others by what they type) and typed
+/// text. Positions go through the letterbox into game screen pixels. A touch that
 /// begins in a black bar is ignored; one that moves into a bar is held at the screen's edge.
 ///
 /// A gamepad (SDL's game controller) plays through the keys: the D-pad and the left stick are the

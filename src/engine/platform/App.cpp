@@ -107,8 +107,19 @@ bool App::Open() {
             placement = FitWindow(width, height, {usable.x, usable.y, usable.w, usable.h});
             minimum = MinimumWindow(placement);
         }
-        window_ = SDL_CreateWindow(options_.title.c_str(), placement.x, placement.y,
-                                   placement.width, placement.height, flags);
+        // SDL's accelerated renderers draw with OpenGL: a window made without it would be
+        // destroyed and made again by the renderer, and the window system would report it hidden
+        // and shown once more. Where OpenGL is not to be had the window opens without it.
+        window_ = nullptr;
+        if (!options_.softwareRenderer) {
+            window_ =
+                SDL_CreateWindow(options_.title.c_str(), placement.x, placement.y, placement.width,
+                                 placement.height, flags | SDL_WINDOW_OPENGL);
+        }
+        if (window_ == nullptr) {
+            window_ = SDL_CreateWindow(options_.title.c_str(), placement.x, placement.y,
+                                       placement.width, placement.height, flags);
+        }
         if (window_ == nullptr) {
             log.Error(std::string("the window could not open: ") + SDL_GetError());
             return false;
@@ -137,6 +148,7 @@ bool App::Open() {
         // would not keep the size hints nor be the one watched.
         SDL_SetWindowMinimumSize(window_, minimum.width, minimum.height);
         X11WindowGuard::Watch(window_);
+        FitToFrame();
     }
     renderer_ = std::make_unique<Renderer>(sdlRenderer_, options_.assetDir, log);
     if (!options_.spriteCacheDir.empty()) {
@@ -191,6 +203,41 @@ void App::SetIcon() {
     SDL_FreeSurface(icon);
 }
 
+void App::FitToFrame() {
+    if (fittedToFrame_ || window_ == nullptr || offscreen_) {
+        return;
+    }
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;  // the window manager places such a window itself
+    }
+    WindowFrame frame{0, 0, 0, 0};
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+            0 ||
+        (frame.top <= 0 && frame.left <= 0 && frame.bottom <= 0 && frame.right <= 0)) {
+        return;  // no frame, or the window manager has not told its size yet
+    }
+    fittedToFrame_ = true;
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return;
+    }
+    WindowPlacement shown;
+    SDL_GetWindowPosition(window_, &shown.x, &shown.y);
+    SDL_GetWindowSize(window_, &shown.width, &shown.height);
+    const WindowPlacement area{usable.x, usable.y, usable.w, usable.h};
+    const WindowPlacement fitted = RefitWindow(shown, frame, area);
+    if (fitted.width != shown.width || fitted.height != shown.height) {
+        const WindowPlacement minimum = MinimumWindow(fitted);
+        SDL_SetWindowMinimumSize(window_, minimum.width, minimum.height);
+        SDL_SetWindowSize(window_, fitted.width, fitted.height);
+    }
+    if (fitted.x != shown.x || fitted.y != shown.y) {
+        SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+    }
+}
+
 bool App::Fullscreen() const {
     return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
@@ -234,7 +281,7 @@ void App::UpdateView() {
 
 void App::UpdatePause() {
     const bool mayPause = options_.pauseInBackground && options_.frames <= 0 && !offscreen_;
-    if (!mayPause) {
+    if (!mayPause || !firstFrameShown_) {
         return;
     }
     const bool away = minimised_ || unfocused_ || inBackground_;
@@ -286,6 +333,7 @@ void App::HandleEvent(const SDL_Event& event) {
             inBackground_ = false;
             break;
         case SDL_WINDOWEVENT:
+            FitToFrame();
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
@@ -341,13 +389,33 @@ void App::HandleEvent(const SDL_Event& event) {
             }
             return;
     }
-    const bool away = minimised_ || unfocused_ || inBackground_;
-    if (away && !wasAway && onLeave) {
-        try {
-            onLeave();
-        } catch (const std::exception& e) {
-            scene_.Logger().Error(std::string("leaving failed: ") + e.what());
+    if (firstFrameShown_) {
+        const bool away = minimised_ || unfocused_ || inBackground_;
+        if (away && !wasAway) {
+            Leave();
         }
+        UpdatePause();
+    }
+}
+
+void App::Leave() {
+    if (!onLeave) {
+        return;
+    }
+    try {
+        onLeave();
+    } catch (const std::exception& e) {
+        scene_.Logger().Error(std::string("leaving failed: ") + e.what());
+    }
+}
+
+void App::FirstFrameShown() {
+    // Until the first picture is on the screen the window's comings and goings are the window
+    // system making it (an OpenGL window may be hidden and shown again as it is made): only the
+    // state they leave counts.
+    firstFrameShown_ = true;
+    if (minimised_ || unfocused_ || inBackground_) {
+        Leave();
     }
     UpdatePause();
 }
@@ -441,6 +509,9 @@ void App::RunFrame(float seconds) {
         SDL_RenderPresent(sdlRenderer_);
     }
     ++framesRun_;
+    if (!firstFrameShown_ && (presented_ || offscreen_)) {
+        FirstFrameShown();
+    }
     if (options_.frames > 0 && framesRun_ >= static_cast<std::uint64_t>(options_.frames)) {
         quit_ = true;
     }

@@ -29,6 +29,10 @@ class SoftwareTarget;
 /// unfocused (no frames run and no time passes): the last frame stays on the screen under a
 /// "Paused" notice, drawn again whenever the window is uncovered or resized, and the game goes on
 /// at the first tap or key once the window is back (that tap or key is not handed to the game).
+/// Nothing pauses before the first frame is on the screen: the window system's reports while the
+/// window is being made count only for the state they leave. Once a window manager tells the size
+/// of the frame it puts round the window, a window whose frame leaves the display is moved, and
+/// shrunk keeping its shape if it must be, once.
 /// The loop ends on a quit request: closing the window, Ctrl+Q, SIGTERM or SIGINT, RequestQuit,
 /// the window system destroying the window, or the frame count running out. F11 and Alt+Enter
 /// switch between a window and the full screen. A frame that would look exactly as the one on the
@@ -101,6 +105,9 @@ private:
     void HandleGamepadChange(const SDL_Event& event);
     void UpdateView();
     void UpdatePause();
+    void Leave();
+    void FirstFrameShown();
+    void FitToFrame();
     void SetPaused(bool paused);
     void DrawPaused();
     void SetIcon();
@@ -131,6 +138,10 @@ private:
     bool minimised_ = false;
     bool unfocused_ = false;
     bool inBackground_ = false;
+    // The first frame has been presented: from then on leaving pauses.
+    bool firstFrameShown_ = false;
+    // The window was fitted once to the frame the window manager put round it.
+    bool fittedToFrame_ = false;
     // Paused and back in front: the next tap or key goes on.
     bool awaitingResume_ = false;
     bool pausedPictureStale_ = false;
