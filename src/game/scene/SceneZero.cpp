@@ -34,6 +34,7 @@
 #include "game/scene/WidgetKit.h"
 #include "game/ui/Settings.h"
 #include "game/ui/GoalPointer.h"
+#include "game/ui/ResetLevelDialog.h"
 #include "game/ui/UserInterface.h"
 
 #include <functional>
@@ -192,6 +193,9 @@ void SetUpInterface(const SceneValues& values, const SceneSounds& sounds, SceneZ
 
     BackKey& keys = object.AddComponent<BackKey>();
     keys.coveringScreens = {o.ends.gameOverMenu, o.ends.continuMenu, o.ends.levelUpMenu};
+    ResetLevelDialog& reset = o.startMenu.root->AddComponent<ResetLevelDialog>();
+    reset.dialog = o.startMenu.resetLevelMenu;
+    keys.resetLevel = &reset;
 
     o.audioSource = &object.AddComponent<engine::AudioSource>();
 
@@ -322,7 +326,11 @@ void BindHandlers(SceneZero::Objects& o) {
     OnClick(o.pause.closeHelpButton, [manager] { manager->OnHelpButtonDeselect(); });
     OnClick(o.pause.helpBackdropButton, [manager] { manager->OnHelpButtonDeselect(); });
     OnClick(o.startMenu.setLevelButton, [manager] { manager->SetLevel(); });
-    OnClick(o.startMenu.resetLevelButton, [manager] { manager->Destroyyyyy(); });
+    // The reset asks first; its "yes" calls the manager's reset.
+    ResetLevelDialog* reset = o.startMenu.root->GetComponent<ResetLevelDialog>();
+    OnClick(o.startMenu.resetLevelButton, [reset] { reset->OnResetLevelButtonClick(); });
+    OnClick(o.startMenu.resetYesButton, [reset] { reset->ResetLevelYes(); });
+    OnClick(o.startMenu.resetNoButton, [reset] { reset->ResetLevelNo(); });
     // Return in the level field sets the level as the button does.
     o.startMenu.levelSetter->onSubmit = [manager](const std::string&) { manager->SetLevel(); };
     GameOver* gameOver = o.gameOver;
