@@ -138,4 +138,96 @@ TEST_F(SceneZeroKeyNavigationTest, InARunArrowsSteerWhileAnOpenDialogTakesThemAn
     EXPECT_TRUE(game::GameManager::instance->gameStarted) << "no: the run goes on";
 }
 
+// Escape is a key too: after it opens the home dialog the ring stands on the dialog's safe answer,
+// so the next Enter answers rather than only showing where the ring is.
+TEST_F(SceneZeroKeyNavigationTest, AfterEscapeOpensTheHomeDialogEnterAnswersNo) {
+    Tap(Named("StartButton"));  // by touch: no ring
+    host.Step(30);
+    ASSERT_TRUE(game::GameManager::instance->gameStarted);
+    ASSERT_FALSE(Keys().RingShown());
+
+    Press(Key::Escape);
+    host.Step(30);
+    ASSERT_TRUE(game::GameManager::instance->backToHomeMenu->ActiveSelf());
+    EXPECT_TRUE(Keys().RingShown());
+    EXPECT_EQ(InRing(), &Named("NoButton")) << "the safe answer, not the first in reading order";
+    Press(Key::Return);
+    host.Step(30);
+    EXPECT_FALSE(game::GameManager::instance->backToHomeMenu->ActiveSelf()) << "Enter answered";
+    EXPECT_TRUE(game::GameManager::instance->gameStarted) << "no: the run goes on";
+}
+
+// When the screen under the ring goes, the ring goes where a player expects it, still shown, so
+// the next Enter presses what it shows.
+TEST_F(SceneZeroKeyNavigationTest, TheRingFollowsTheScreensAndEnterAlwaysPressesWhatItShows) {
+    // A panel closed by Escape gives the ring back to the button that opened it.
+    engine::GameObject& settings = Named("SettingsButton");
+    Keys().SetFocus(settings.GetComponent<engine::Button>());
+    Press(Key::Return);
+    host.Step(10);
+    engine::GameObject& panel = Named("settingsMenu");
+    ASSERT_TRUE(panel.ActiveSelf());
+    Press(Key::Tab);
+    ASSERT_NE(InRing(), nullptr);
+    EXPECT_TRUE(InRing()->ActiveInHierarchy());
+    EXPECT_NE(InRing(), &settings) << "the ring went into the panel";
+    Press(Key::Escape);
+    host.Step(1);
+    ASSERT_FALSE(panel.ActiveSelf());
+    EXPECT_TRUE(Keys().RingShown());
+    EXPECT_EQ(InRing(), &settings);
+    Press(Key::Return);
+    host.Step(1);
+    EXPECT_TRUE(panel.ActiveSelf()) << "the first Enter after Escape presses";
+    Press(Key::Escape);
+    host.Step(1);
+
+    // A button that gives way to its twin in the same place hands it the ring.
+    engine::GameObject& soundOn = Named("SoundOnButton");
+    Keys().SetFocus(soundOn.GetComponent<engine::Button>());
+    Press(Key::Return);
+    host.Step(1);
+    ASSERT_FALSE(soundOn.ActiveSelf());
+    EXPECT_EQ(InRing(), &Named("SoundOffButton"));
+    Press(Key::Return);
+    host.Step(1);
+    EXPECT_TRUE(soundOn.ActiveSelf()) << "pressed back on at once";
+    EXPECT_EQ(InRing(), &soundOn);
+
+    // The reset's question opened by keys: Enter answers no; yes is one key away.
+    prefs.SetInt("currLevel", 9);
+    engine::GameObject& reset = Named("ResetLevelButton");
+    Keys().SetFocus(reset.GetComponent<engine::Button>());
+    Press(Key::Return);
+    host.Step(20);
+    ASSERT_TRUE(Named("resetLevelMenu").ActiveSelf());
+    EXPECT_EQ(InRing(), &Named("ResetNoButton"));
+    Press(Key::Return);
+    host.Step(1);
+    EXPECT_FALSE(Named("resetLevelMenu").ActiveSelf());
+    EXPECT_EQ(prefs.GetInt("currLevel"), 9);
+    EXPECT_EQ(InRing(), &reset);
+    Press(Key::Return);
+    host.Step(20);
+    Press(Key::Left);
+    EXPECT_EQ(InRing(), &Named("ResetYesButton"));
+    Press(Key::Return);
+    host.Step(2);
+    EXPECT_EQ(prefs.GetInt("currLevel"), 1);
+}
+
+// A screen played by touch has no ring: there the first key only shows where it is.
+TEST_F(SceneZeroKeyNavigationTest, OverAQuestionOpenedByTouchTheFirstEnterOnlyShowsTheRing) {
+    prefs.SetInt("currLevel", 9);
+    Tap(Named("ResetLevelButton"));
+    host.Step(20);
+    ASSERT_TRUE(Named("resetLevelMenu").ActiveSelf());
+    EXPECT_FALSE(Keys().RingShown());
+    Press(Key::Return);
+    EXPECT_TRUE(Keys().RingShown());
+    EXPECT_EQ(InRing(), &Named("ResetNoButton"));
+    EXPECT_TRUE(Named("resetLevelMenu").ActiveSelf()) << "shown, not pressed";
+    EXPECT_EQ(prefs.GetInt("currLevel"), 9);
+}
+
 }  // namespace
