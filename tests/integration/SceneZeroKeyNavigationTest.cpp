@@ -3,7 +3,9 @@
 // arrows steer instead.
 #include "support/SceneZeroFixture.h"
 
+#include "engine/render/Pixel.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/KeyNavigation.h"
@@ -228,6 +230,46 @@ TEST_F(SceneZeroKeyNavigationTest, OverAQuestionOpenedByTouchTheFirstEnterOnlySh
     EXPECT_EQ(InRing(), &Named("ResetNoButton"));
     EXPECT_TRUE(Named("resetLevelMenu").ActiveSelf()) << "shown, not pressed";
     EXPECT_EQ(prefs.GetInt("currLevel"), 9);
+}
+
+// The ring is drawn inside the widget it marks, so it never covers the words beside the widget
+// however tight the layout of a narrow window.
+TEST_F(SceneZeroKeyNavigationTest, TheRingStaysInsideItsButtonOnANarrowWindow) {
+    host.GetScreen().width = 450;
+    host.GetScreen().height = 1000;
+    Named("StartMenu").SetActive(false);
+    Named("InGameMenu").SetActive(true);
+    Named("ContinuMenu").SetActive(true);
+    host.Step(30);  // the panel has popped open
+    engine::GameObject& button = Named("ContinueButton");
+    Keys().SetFocus(button.GetComponent<engine::Button>());
+    ASSERT_TRUE(Keys().RingShown());
+    const auto with = Render("");
+    Keys().SetFocus(nullptr);
+    const auto without = Render("");
+
+    // Rows from the top in the picture, from the bottom on the screen.
+    const engine::Rect area = button.GetComponent<engine::RectTransform>()->ScreenRect();
+    const int height = with->Height();
+    int changed = 0;
+    int outside = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < with->Width(); ++x) {
+            const engine::Pixel p = with->PixelAt(x, y);
+            const engine::Pixel q = without->PixelAt(x, y);
+            if (p.r == q.r && p.g == q.g && p.b == q.b) {
+                continue;
+            }
+            ++changed;
+            const float sx = static_cast<float>(x) + 0.5f;
+            const float sy = static_cast<float>(height - y) - 0.5f;
+            if (sx < area.min.x || sx > area.max.x || sy < area.min.y || sy > area.max.y) {
+                ++outside;
+            }
+        }
+    }
+    EXPECT_GT(changed, 200) << "the ring is drawn";
+    EXPECT_EQ(outside, 0) << "pixels of the ring outside its button";
 }
 
 }  // namespace
