@@ -91,16 +91,16 @@ TEST_F(SceneZeroSettingsTest, TheFixedJoystickIsStoredOnDiskAndAppliesAfterARelo
     OpenSettings();
     Tap(Named("fixJoystick"));
     EXPECT_FALSE(Floating().Enabled());
-    EXPECT_TRUE(Named("fJSiC").ActiveInHierarchy());
-    EXPECT_TRUE(Named("fJSoC").ActiveInHierarchy());
+    EXPECT_TRUE(Named("fJSiC").ActiveSelf());
+    EXPECT_TRUE(Named("fJSoC").ActiveSelf());
     EXPECT_TRUE(Named("changeFJSPositionButton").ActiveInHierarchy());
     EXPECT_EQ(OnDisk().GetInt("fixJoystick"), 1);
 
     Reload();
     EXPECT_FALSE(Named("settingsMenu").ActiveInHierarchy());
     EXPECT_FALSE(Floating().Enabled());
-    EXPECT_TRUE(Named("fJSiC").ActiveInHierarchy());
-    EXPECT_TRUE(Named("fJSoC").ActiveInHierarchy());
+    EXPECT_TRUE(Named("fJSiC").ActiveSelf());
+    EXPECT_TRUE(Named("fJSoC").ActiveSelf());
     EXPECT_TRUE(ToggleNamed("fixJoystick").IsOn());
 
     // And back: the floating stick again, the fixed one's pictures and button hidden at once.
@@ -110,6 +110,24 @@ TEST_F(SceneZeroSettingsTest, TheFixedJoystickIsStoredOnDiskAndAppliesAfterARelo
     EXPECT_FALSE(Named("fJSiC").ActiveSelf());
     EXPECT_FALSE(Named("changeFJSPositionButton").ActiveSelf());
     EXPECT_EQ(OnDisk().GetInt("fixJoystick"), 0);
+}
+
+// The fixed stick belongs to the run: chosen, it waits out of sight behind the start menu (where
+// its ring would peek out between the buttons) and shows with the in-game display.
+TEST_F(SceneZeroSettingsTest, TheChosenFixedStickIsOutOfSightUntilTheRunStarts) {
+    prefs.SetInt("fixJoystick", 1);
+    Load();
+    host.Step(2);
+    for (const char* picture : {"fJSiC", "fJSoC"}) {
+        EXPECT_TRUE(Named(picture).ActiveSelf()) << picture << ": chosen";
+        EXPECT_FALSE(Named(picture).ActiveInHierarchy()) << picture << ": drawn on the start menu";
+    }
+    Tap(Named("StartButton"));
+    host.Step(2);
+    for (const char* picture : {"fJSiC", "fJSoC"}) {
+        EXPECT_TRUE(Named(picture).ActiveInHierarchy()) << picture << ": not drawn in the run";
+    }
+    EXPECT_FALSE(Floating().Enabled());
 }
 
 TEST_F(SceneZeroSettingsTest, TheCameraSwitchOffGivesTheDelayedCameraAfterAReload) {

@@ -83,22 +83,23 @@ void SetUpCamera(const SceneValues& values, SceneZero::Objects& o) {
 }
 
 // The four joystick images: ring and knob of each stick, placed by the sticks in screen pixels.
-void BuildJoystickImages(engine::Scene& scene, engine::GameObject& canvas, SceneZero::Objects& o) {
+// They belong to the run, so they live in the in-game display and show with it: a chosen fixed
+// stick would otherwise peek out between the start menu's buttons.
+void BuildJoystickImages(engine::Scene& scene, engine::GameObject& hud, SceneZero::Objects& o) {
     // The fixed stick waits hidden until the settings screen chooses it.
     o.fixedRing =
-        &WidgetKit::SpriteButton(scene, "fJSoC", &canvas, "ui/joystick_ring", {0.0f, 0.0f}, kRing)
+        &WidgetKit::SpriteButton(scene, "fJSoC", &hud, "ui/joystick_ring", {0.0f, 0.0f}, kRing)
              .Object();
     o.fixedKnob =
-        &WidgetKit::Picture(scene, "fJSiC", &canvas, "ui/joystick_knob", {0.0f, 0.0f}, kKnob)
-             .Object();
+        &WidgetKit::Picture(scene, "fJSiC", &hud, "ui/joystick_knob", {0.0f, 0.0f}, kKnob).Object();
     o.fixedRing->SetActive(false);
     o.fixedKnob->SetActive(false);
     // The floating stick's images stay active; the stick shows them under a finger.
     o.floatingRing =
-        &WidgetKit::Picture(scene, "OuterCircle", &canvas, "ui/joystick_ring", {0.0f, 0.0f}, kRing)
+        &WidgetKit::Picture(scene, "OuterCircle", &hud, "ui/joystick_ring", {0.0f, 0.0f}, kRing)
              .Object();
     o.floatingKnob =
-        &WidgetKit::Picture(scene, "InnerCircle", &canvas, "ui/joystick_knob", {0.0f, 0.0f}, kKnob)
+        &WidgetKit::Picture(scene, "InnerCircle", &hud, "ui/joystick_knob", {0.0f, 0.0f}, kKnob)
              .Object();
     for (engine::GameObject* image : {o.floatingRing, o.floatingKnob}) {
         image->GetComponent<engine::Image>()->SetEnabled(false);
@@ -366,7 +367,7 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
     o.canvas = &engine::Canvas::Create(scene, "Canvas");
     engine::GameObject& canvas = o.canvas->Object();
     o.hud = GameHud::Build(scene, canvas);
-    BuildJoystickImages(scene, canvas, o);
+    BuildJoystickImages(scene, *o.hud.root, o);
     o.startMenu = StartMenu::Build(scene, canvas, values.levelSystem.level);
     o.pause = PauseScreens::Build(scene, canvas);
     o.ends = EndScreens::Build(scene, canvas);
