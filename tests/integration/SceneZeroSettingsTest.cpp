@@ -279,14 +279,26 @@ TEST_F(SceneZeroSettingsTest, TheInfoButtonsWriteTheirTextsAndTheBoxEmptiesOnATa
     host.Step();
     OpenSettings();
     engine::Text& box = *Named("infoBoxText").GetComponent<engine::Text>();
-    Tap(Named("FixCameraInfo"));
-    EXPECT_EQ(box.text,
-              "If Fixed Camera is selected the camera will follow the player instantly. If Fixed "
-              "Camera is turned off the camera will follow the player with a delay.");
-    Tap(Named("FixJoystickInfo"));
-    EXPECT_EQ(box.text,
-              "Fix your Joystick in a certain place. If you turn Fixed Joystick off your Joystick "
-              "will disappear when you don't touch the screen.");
+    const struct {
+        const char* button;
+        const char* text;
+    } infos[] = {
+        // "Fixed" is fixed on the player; the text must not read as a camera that stays put.
+        {"FixCameraInfo",
+         "On: the camera stays fixed on the player, moving with each step. Off: it waits while "
+         "the player walks about the middle, then catches up."},
+        {"FixJoystickInfo",
+         "Fix your Joystick in a certain place. If you turn Fixed Joystick off your Joystick "
+         "will disappear when you don't touch the screen."},
+        // The switch does nothing visible with the floating stick; the text says so.
+        {"LeftHandedInfo",
+         "Puts the fixed joystick on the left, unless you placed it yourself. The floating "
+         "joystick appears wherever you touch, so it is not changed."},
+    };
+    for (const auto& info : infos) {
+        Tap(Named(info.button));
+        EXPECT_EQ(box.text, info.text) << info.button;
+    }
     Tap(Named("InfoBox"));
     EXPECT_EQ(box.text, "");
 }

@@ -294,6 +294,7 @@ void SetUpSettings(const SceneValues& values, SceneZero::Objects& o) {
     w.leftHanded->onValueChanged = [s](bool) { s->OnLeftHandedButtonClick(); };
     OnClick(w.fixCameraInfoButton, [s] { s->OnFixCameraInfoButtonClick(); });
     OnClick(w.fixJoystickInfoButton, [s] { s->OnFixJoyStickInfoButtonClick(); });
+    OnClick(w.leftHandedInfoButton, [s] { s->OnLeftHandedInfoButtonClick(); });
     OnClick(w.infoBoxButton, [s] { s->DeselectInfoText(); });
     OnClick(w.changePositionButton, [s] { s->OnChangeJoystickPositionButtonClick(); });
     w.musicVolume->onValueChanged = [s](float) { s->OnMusicVolumeChanged(); };

@@ -135,6 +135,8 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
     RowLabel(scene, panel, "LeftHandedLabel", "Left-handed", -680.0f);
     w.leftHanded = &Switch(scene, panel, "LeftHanded", {kControlX, -680.0f});
     w.leftHanded->SetIsOnWithoutNotify(false);
+    w.leftHandedInfoButton = &WidgetKit::SpriteButton(
+        scene, "LeftHandedInfo", &panel, "ui/btn_info", {kInfoX, -680.0f}, {kInfoIcon, kInfoIcon});
     screen.SetActive(false);
 }
 
