@@ -6,13 +6,16 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Key.h"
+#include "engine/render/Pixel.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/controls/CameraFollow.h"
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
+#include "game/ads/BannerAd.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/BackgroundTrack.h"
 #include "game/ui/Settings.h"
@@ -22,6 +25,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -91,16 +95,16 @@ TEST_F(SceneZeroSettingsTest, TheFixedJoystickIsStoredOnDiskAndAppliesAfterARelo
     OpenSettings();
     Tap(Named("fixJoystick"));
     EXPECT_FALSE(Floating().Enabled());
-    EXPECT_TRUE(Named("fJSiC").ActiveInHierarchy());
-    EXPECT_TRUE(Named("fJSoC").ActiveInHierarchy());
+    EXPECT_TRUE(Named("fJSiC").ActiveSelf());
+    EXPECT_TRUE(Named("fJSoC").ActiveSelf());
     EXPECT_TRUE(Named("changeFJSPositionButton").ActiveInHierarchy());
     EXPECT_EQ(OnDisk().GetInt("fixJoystick"), 1);
 
     Reload();
     EXPECT_FALSE(Named("settingsMenu").ActiveInHierarchy());
     EXPECT_FALSE(Floating().Enabled());
-    EXPECT_TRUE(Named("fJSiC").ActiveInHierarchy());
-    EXPECT_TRUE(Named("fJSoC").ActiveInHierarchy());
+    EXPECT_TRUE(Named("fJSiC").ActiveSelf());
+    EXPECT_TRUE(Named("fJSoC").ActiveSelf());
     EXPECT_TRUE(ToggleNamed("fixJoystick").IsOn());
 
     // And back: the floating stick again, the fixed one's pictures and button hidden at once.
@@ -110,6 +114,108 @@ TEST_F(SceneZeroSettingsTest, TheFixedJoystickIsStoredOnDiskAndAppliesAfterARelo
     EXPECT_FALSE(Named("fJSiC").ActiveSelf());
     EXPECT_FALSE(Named("changeFJSPositionButton").ActiveSelf());
     EXPECT_EQ(OnDisk().GetInt("fixJoystick"), 0);
+}
+
+// The fixed stick belongs to the run: chosen, it waits out of sight behind the start menu (where
+// its ring would peek out between the buttons) and shows with the in-game display.
+TEST_F(SceneZeroSettingsTest, TheChosenFixedStickIsOutOfSightUntilTheRunStarts) {
+    prefs.SetInt("fixJoystick", 1);
+    Load();
+    host.Step(2);
+    for (const char* picture : {"fJSiC", "fJSoC"}) {
+        EXPECT_TRUE(Named(picture).ActiveSelf()) << picture << ": chosen";
+        EXPECT_FALSE(Named(picture).ActiveInHierarchy()) << picture << ": drawn on the start menu";
+    }
+    Tap(Named("StartButton"));
+    host.Step(2);
+    for (const char* picture : {"fJSiC", "fJSoC"}) {
+        EXPECT_TRUE(Named(picture).ActiveInHierarchy()) << picture << ": not drawn in the run";
+    }
+    EXPECT_FALSE(Floating().Enabled());
+}
+
+// The banner of the start menu stays up while the settings panel is open over it: the panel, and
+// everything on it, stays clear of the banner's strip and on the screen, at the window sizes of
+// the phones the game is laid out for.
+TEST_F(SceneZeroSettingsTest, ThePanelStaysClearOfTheBannerAtEveryWindowSize) {
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{360, 640}, {414, 736}, {540, 960}, {589, 1048}, {1080, 1920}};
+    UseAds();
+    Load();
+    for (const auto& size : sizes) {
+        host.GetScreen().width = size.width;
+        host.GetScreen().height = size.height;
+        Reload();
+        host.Step(2);  // the banner has loaded
+        const auto* banner = Scene().FindObjectOfType<game::BannerAd>();
+        ASSERT_NE(banner, nullptr);
+        ASSERT_TRUE(banner->banner->Showing());
+        const float bannerTop = banner->banner->Height();
+        ASSERT_GT(bannerTop, 0.0f);
+        OpenSettings();
+        host.Step(1);
+        ASSERT_TRUE(banner->banner->Showing()) << "the banner stays over the open panel";
+
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const engine::Rect panel =
+            Named("SettingsPanel").GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(panel.min.y, bannerTop) << at;
+        EXPECT_LE(panel.max.y, static_cast<float>(size.height)) << at;
+        for (const engine::RectTransform* widget :
+             Named("SettingsPanel").GetComponentsInChildren<engine::RectTransform>()) {
+            const engine::Rect r = widget->ScreenRect();
+            EXPECT_GE(r.min.y, panel.min.y) << at << ": " << widget->Object().name;
+            EXPECT_LE(r.max.y, panel.max.y) << at << ": " << widget->Object().name;
+        }
+        Tap(Named("SettingsBackButton"));
+    }
+}
+
+// The panel is solid: nothing of the menu or the level under it shows through around its words.
+TEST_F(SceneZeroSettingsTest, NothingUnderThePanelShowsThroughIt) {
+    host.GetScreen().width = 360;
+    host.GetScreen().height = 640;
+    Load();
+    host.Step(2);
+    OpenSettings();
+    host.Step(20);
+    const auto before = Render("");
+
+    // Something else under the panel: the start menu's own widgets gone, the level moved along.
+    engine::GameObject& menu = Named("StartMenu");
+    for (int i = 0; i < menu.ChildCount(); ++i) {
+        if (menu.Child(i)->name != "settingsMenu") {
+            menu.Child(i)->SetActive(false);
+        }
+    }
+    engine::GameObject& camera = Follow().Object();
+    camera.transform.SetPosition(camera.transform.Position() + engine::Vec3{3.5f, 2.5f, 0.0f});
+    Follow().SetEnabled(false);
+    host.Step(1);
+    const auto after = Render("");
+
+    // The empty band of the panel between the joystick row and the info box (panel pixels
+    // y 250 to 390 above its centre, x -400 to 400).
+    const engine::Rect panel =
+        Named("SettingsPanel").GetComponent<engine::RectTransform>()->ScreenRect();
+    const float scale = panel.Width() / 1000.0f;
+    const engine::Vec2 centre = panel.Centre();
+    const int height = before->Height();
+    int differing = 0;
+    for (float y = 250.0f; y <= 390.0f; y += 10.0f) {
+        for (float x = -400.0f; x <= 400.0f; x += 10.0f) {
+            const int px = static_cast<int>(centre.x + x * scale);
+            const int py = height - 1 - static_cast<int>(centre.y + y * scale);
+            const engine::Pixel p = before->PixelAt(px, py);
+            const engine::Pixel q = after->PixelAt(px, py);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 3) {
+                ++differing;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << "points of the panel where what lies under it shows";
 }
 
 TEST_F(SceneZeroSettingsTest, TheCameraSwitchOffGivesTheDelayedCameraAfterAReload) {
@@ -173,14 +279,26 @@ TEST_F(SceneZeroSettingsTest, TheInfoButtonsWriteTheirTextsAndTheBoxEmptiesOnATa
     host.Step();
     OpenSettings();
     engine::Text& box = *Named("infoBoxText").GetComponent<engine::Text>();
-    Tap(Named("FixCameraInfo"));
-    EXPECT_EQ(box.text,
-              "If Fixed Camera is selected the camera will follow the player instantly. If Fixed "
-              "Camera is turned off the camera will follow the player with a delay.");
-    Tap(Named("FixJoystickInfo"));
-    EXPECT_EQ(box.text,
-              "Fix your Joystick in a certain place. If you turn Fixed Joystick off your Joystick "
-              "will disappear when you don't touch the screen.");
+    const struct {
+        const char* button;
+        const char* text;
+    } infos[] = {
+        // "Fixed" is fixed on the player; the text must not read as a camera that stays put.
+        {"FixCameraInfo",
+         "On: the camera stays fixed on the player, moving with each step. Off: it waits while "
+         "the player walks about the middle, then catches up."},
+        {"FixJoystickInfo",
+         "Fix your Joystick in a certain place. If you turn Fixed Joystick off your Joystick "
+         "will disappear when you don't touch the screen."},
+        // The switch does nothing visible with the floating stick; the text says so.
+        {"LeftHandedInfo",
+         "Puts the fixed joystick on the left, unless you placed it yourself. The floating "
+         "joystick appears wherever you touch, so it is not changed."},
+    };
+    for (const auto& info : infos) {
+        Tap(Named(info.button));
+        EXPECT_EQ(box.text, info.text) << info.button;
+    }
     Tap(Named("InfoBox"));
     EXPECT_EQ(box.text, "");
 }

@@ -1121,9 +1121,12 @@ def make_panels():
         ("help", 960, 1500, 60, "help screen panel", "help screen `helpMenu`"),
         ("info", 900, 360, 48, "info text box", "`infoBoxText` box of the settings screen"),
     ]
+    # The menus' panels carry words over the level and are solid; the heads-up display's stay a
+    # little see-through, so the meadow shows behind them during a run.
+    solid = ("dialog", "tall", "help", "info")
     for name, w, h, r, what, used in specs:
         svg = Svg(w, h, "Interface panel (%s): dark, light border, rounded." % name)
-        svg.add(panel_items(w, h, r))
+        svg.add(panel_items(w, h, r, opacity=1.0 if name in solid else 0.92))
         if name == "task":
             svg.add(circle(75, 75, 50, fill=WHITE, fill_opacity=0.14))
         if name == "life":

@@ -155,20 +155,25 @@ void Renderer::DrawFocusRing(const Scene& scene) {
     const Rect area = keys->RingRect();
     const float screenHeight = static_cast<float>(view_.height);
     // A light band with a dark edge on both sides reads over bright buttons and the dark veil.
+    // It lies inside the widget's own rectangle: words set close beside a button stay readable.
     const float unit = std::max(1.0f, std::round(static_cast<float>(view_.height) / 480.0f));
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
     auto band = [&](float from, float to, Uint8 r, Uint8 g, Uint8 b) {
         SDL_SetRenderDrawColor(target_, r, g, b, 255);
-        for (float grow = from; grow < to; grow += 1.0f) {
-            const SDL_FRect edge = ToTarget(
-                {{area.min.x - grow, area.min.y - grow}, {area.max.x + grow, area.max.y + grow}},
-                screenHeight);
+        for (float shrink = from; shrink < to; shrink += 1.0f) {
+            // Whole pixels inside the rectangle, which may end part way through one.
+            const Rect inner{{std::ceil(area.min.x) + shrink, std::ceil(area.min.y) + shrink},
+                             {std::floor(area.max.x) - shrink, std::floor(area.max.y) - shrink}};
+            if (inner.Width() < 1.0f || inner.Height() < 1.0f) {
+                return;
+            }
+            const SDL_FRect edge = ToTarget(inner, screenHeight);
             SDL_RenderDrawRectF(target_, &edge);
         }
     };
-    band(unit, 2.0f * unit, 30, 20, 10);
-    band(2.0f * unit, 5.0f * unit, 255, 214, 64);
-    band(5.0f * unit, 6.0f * unit, 30, 20, 10);
+    band(0.0f, unit, 30, 20, 10);
+    band(unit, 4.0f * unit, 255, 214, 64);
+    band(4.0f * unit, 5.0f * unit, 30, 20, 10);
 }
 
 void Renderer::DrawWorld(Scene& scene) {

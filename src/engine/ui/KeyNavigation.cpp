@@ -28,26 +28,26 @@ bool SameRow(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-std::vector<Selectable*> KeyNavigation::Candidates() const {
-    const WidgetEvents* widgets = scene_.FindSystem<WidgetEvents>();
-    std::vector<Selectable*> found;
-    if (widgets == nullptr) {
-        return found;
+bool KeyNavigation::Reachable(const Selectable& widget) const {
+    if (!widget.IsInteractable() || dynamic_cast<const Slider*>(&widget) != nullptr) {
+        return false;
     }
+    const Rect area = AreaOf(widget);
+    if (area.Width() <= 1.0f || area.Height() <= 1.0f) {
+        return false;  // hidden by its scale (a panel popping in)
+    }
+    // Covered by a dialog, outside the screen or under another widget: a tap would not reach it,
+    // so neither may the ring.
+    const WidgetEvents* widgets = scene_.FindSystem<WidgetEvents>();
+    return widgets != nullptr && widgets->SelectableAt(area.Centre()) == &widget;
+}
+
+std::vector<Selectable*> KeyNavigation::Candidates() const {
+    std::vector<Selectable*> found;
     for (Selectable* widget : scene_.FindObjectsOfType<Selectable>()) {
-        if (!widget->IsInteractable() || dynamic_cast<Slider*>(widget) != nullptr) {
-            continue;
+        if (Reachable(*widget)) {
+            found.push_back(widget);
         }
-        const Rect area = AreaOf(*widget);
-        if (area.Width() <= 1.0f || area.Height() <= 1.0f) {
-            continue;  // hidden by its scale (a panel popping in)
-        }
-        // Covered by a dialog, outside the screen or under another widget: a tap would not reach
-        // it, so neither may the ring.
-        if (widgets->SelectableAt(area.Centre()) != widget) {
-            continue;
-        }
-        found.push_back(widget);
     }
     std::stable_sort(found.begin(), found.end(), [](const Selectable* a, const Selectable* b) {
         const Rect ra = AreaOf(*a);
@@ -87,14 +87,76 @@ Selectable* KeyNavigation::Neighbour(const std::vector<Selectable*>& candidates,
     return best;
 }
 
-void KeyNavigation::SetFocus(Selectable* widget) {
+Selectable* KeyNavigation::Successor(const std::vector<Selectable*>& candidates) const {
+    const Selectable* lost = focused_.Get();
+    const auto contains = [&](const Selectable* widget) {
+        return std::find(candidates.begin(), candidates.end(), widget) != candidates.end();
+    };
+    // Only a widget that went away has a twin; one merely covered by a dialog is still there to
+    // come back to.
+    if (lost != nullptr && !lost->IsInteractable()) {
+        for (Selectable* widget : candidates) {
+            const Rect area = AreaOf(*widget);
+            if (widget->Object().Parent() == lost->Object().Parent() &&
+                std::fabs(area.min.x - focusedArea_.min.x) <= 1.0f &&
+                std::fabs(area.min.y - focusedArea_.min.y) <= 1.0f &&
+                std::fabs(area.max.x - focusedArea_.max.x) <= 1.0f &&
+                std::fabs(area.max.y - focusedArea_.max.y) <= 1.0f) {
+                return widget;
+            }
+        }
+    }
+    for (Selectable* widget : candidates) {
+        if (widget->keyDefault) {
+            return widget;
+        }
+    }
+    for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+        if (Selectable* widget = it->Get(); widget != nullptr && contains(widget)) {
+            return widget;
+        }
+    }
+    return candidates.front();
+}
+
+void KeyNavigation::MoveTo(Selectable* widget) {
+    Selectable* leaving = focused_.Get();
+    if (leaving != nullptr && leaving != widget) {
+        std::erase_if(history_, [&](const Handle<Selectable>& h) {
+            return h.Get() == nullptr || h.Get() == leaving;
+        });
+        history_.emplace_back(leaving);
+        if (history_.size() > kHistory) {
+            history_.erase(history_.begin());
+        }
+    }
     focused_.Reset(widget);
+    if (widget != nullptr) {
+        focusedArea_ = AreaOf(*widget);
+    }
+}
+
+bool KeyNavigation::Settle() {
+    if (const Selectable* current = focused_.Get(); current != nullptr && Reachable(*current)) {
+        focusedArea_ = AreaOf(*current);
+        return true;
+    }
+    const std::vector<Selectable*> candidates = Candidates();
+    if (candidates.empty()) {
+        return false;  // a dialog still popping in, say: the ring waits for a widget
+    }
+    MoveTo(Successor(candidates));
+    return true;
+}
+
+void KeyNavigation::SetFocus(Selectable* widget) {
+    MoveTo(widget);
     shown_ = widget != nullptr;
 }
 
 bool KeyNavigation::RingShown() const {
     const Selectable* widget = focused_.Get();
-    return shown_ && widget != nullptr && widget->IsInteractable();
+    return shown_ && widget != nullptr && Reachable(*widget);
 }
 
 Rect KeyNavigation::RingRect() const {
@@ -112,6 +174,17 @@ void KeyNavigation::ApplyKeys(const Input& input) {
     if (widgets != nullptr && widgets->Focused() != nullptr) {
         return;  // the field being edited takes the keys
     }
+    // The screen may have changed under a shown ring since the last frame (a dialog opened or
+    // closed, a button gave way to its twin): the ring moves before any key reads it.
+    if (shown_) {
+        Settle();
+    }
+    // Escape and Back act on the screens themselves later in the frame; they only tell that the
+    // keys are in use, so the ring shows on whatever screen they leave.
+    if (input.GetKeyDown(Key::Escape) || input.GetKeyDown(Key::Back)) {
+        shown_ = true;
+        return;
+    }
     const bool tab = input.GetKeyDown(Key::Tab);
     int dx = 0;
     int dy = 0;
@@ -127,17 +200,19 @@ void KeyNavigation::ApplyKeys(const Input& input) {
     if (!tab && dx == 0 && dy == 0 && !press) {
         return;
     }
+    if (!shown_) {
+        // The first key on a screen played by touch only shows where the ring is: back where it
+        // was before a touch hid it, or where it would have moved meanwhile.
+        shown_ = Settle();
+        return;
+    }
+    if (!Settle()) {
+        return;
+    }
     const std::vector<Selectable*> candidates = Candidates();
     Selectable* current = focused_.Get();
     const auto at = std::find(candidates.begin(), candidates.end(), current);
     if (at == candidates.end()) {
-        // Nothing in the ring that can still be reached: the first key only shows where it is.
-        focused_.Reset(candidates.empty() ? nullptr : candidates.front());
-        shown_ = !candidates.empty();
-        return;
-    }
-    if (!shown_) {
-        shown_ = true;  // the ring comes back where it was before a touch hid it
         return;
     }
     if (tab) {
@@ -145,12 +220,12 @@ void KeyNavigation::ApplyKeys(const Input& input) {
         const auto index = static_cast<std::ptrdiff_t>(at - candidates.begin());
         const auto count = static_cast<std::ptrdiff_t>(candidates.size());
         const std::ptrdiff_t next = (index + (back ? count - 1 : 1)) % count;
-        focused_.Reset(candidates[static_cast<std::size_t>(next)]);
+        MoveTo(candidates[static_cast<std::size_t>(next)]);
         return;
     }
     if (dx != 0 || dy != 0) {
         if (Selectable* neighbour = Neighbour(candidates, dx, dy)) {
-            focused_.Reset(neighbour);
+            MoveTo(neighbour);
         }
         return;
     }

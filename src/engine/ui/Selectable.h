@@ -22,6 +22,9 @@ public:
     /// Whether touches do anything; a widget that is not interactable still keeps touches from
     /// the widgets underneath.
     bool interactable = true;
+    /// Where the key navigation's ring goes first when it has to find a new widget, as a dialog
+    /// opens over the one it was on: the safe answer of a question, so a reflex Enter does no harm.
+    bool keyDefault = false;
     /// Tints of targetGraphic in the widget's states.
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};

@@ -6,6 +6,7 @@
 #include "engine/ui/KeyNavigation.h"
 #include "game/controls/JoystickMenu.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/ResetLevelDialog.h"
 #include "game/ui/Settings.h"
 
 namespace game {
@@ -50,6 +51,10 @@ void BackKey::Update() {
     }
     if (settings != nullptr && Shown(settings->settingsMenu)) {
         settings->OnSettingsMenuButtonClick();
+        return;
+    }
+    if (resetLevel != nullptr && resetLevel->Asking()) {
+        resetLevel->ResetLevelNo();
         return;
     }
     GameManager* manager = GameManager::instance;

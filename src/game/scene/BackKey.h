@@ -11,12 +11,14 @@ class GameObject;
 namespace game {
 
 class JoystickMenu;
+class ResetLevelDialog;
 class Settings;
 
 /// Escape on a desktop, and a phone's Back button, as a player expects them to act on the pause
 /// screens:
 /// - over the joystick placement screen it goes back as its back button does, and over the
-///   settings panel it closes the panel as its back button does;
+///   settings panel it closes the panel as its back button does, and over the start menu's
+///   question before a level reset it answers no;
 /// - during a run, with no screen open over it, the key opens the home dialog, as the home button
 ///   does (only while that button is shown, so not while the help screen has hidden it);
 /// - while the home dialog is open it answers no, and while the help screen is open it closes it;
@@ -35,6 +37,8 @@ public:
     /// The settings panel's and the placement screen's behaviours (scene references).
     Settings* settings = nullptr;
     JoystickMenu* placement = nullptr;
+    /// The start menu's question before a level reset (scene reference).
+    ResetLevelDialog* resetLevel = nullptr;
 
 protected:
     void Update() override;

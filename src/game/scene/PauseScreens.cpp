@@ -58,6 +58,8 @@ PauseScreens::Widgets PauseScreens::Build(engine::Scene& scene, engine::GameObje
                                            {-170.0f, -160.0f}, {kButton, kButton});
     w.noButton = &WidgetKit::SpriteButton(scene, "NoButton", &homePanel, "ui/btn_no",
                                           {170.0f, -160.0f}, {kButton, kButton});
+    // The home dialog opens at Escape; a reflex Enter after it must not throw the run away.
+    w.noButton->keyDefault = true;
     home.SetActive(false);
 
     engine::GameObject& help =

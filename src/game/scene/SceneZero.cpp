@@ -35,6 +35,7 @@
 #include "game/scene/WidgetKit.h"
 #include "game/ui/Settings.h"
 #include "game/ui/GoalPointer.h"
+#include "game/ui/ResetLevelDialog.h"
 #include "game/ui/UserInterface.h"
 
 #include <functional>
@@ -87,22 +88,23 @@ void SetUpCamera(const SceneValues& values, SceneZero::Objects& o) {
 }
 
 // The four joystick images: ring and knob of each stick, placed by the sticks in screen pixels.
-void BuildJoystickImages(engine::Scene& scene, engine::GameObject& canvas, SceneZero::Objects& o) {
+// They belong to the run, so they live in the in-game display and show with it: a chosen fixed
+// stick would otherwise peek out between the start menu's buttons.
+void BuildJoystickImages(engine::Scene& scene, engine::GameObject& hud, SceneZero::Objects& o) {
     // The fixed stick waits hidden until the settings screen chooses it.
     o.fixedRing =
-        &WidgetKit::SpriteButton(scene, "fJSoC", &canvas, "ui/joystick_ring", {0.0f, 0.0f}, kRing)
+        &WidgetKit::SpriteButton(scene, "fJSoC", &hud, "ui/joystick_ring", {0.0f, 0.0f}, kRing)
              .Object();
     o.fixedKnob =
-        &WidgetKit::Picture(scene, "fJSiC", &canvas, "ui/joystick_knob", {0.0f, 0.0f}, kKnob)
-             .Object();
+        &WidgetKit::Picture(scene, "fJSiC", &hud, "ui/joystick_knob", {0.0f, 0.0f}, kKnob).Object();
     o.fixedRing->SetActive(false);
     o.fixedKnob->SetActive(false);
     // The floating stick's images stay active; the stick shows them under a finger.
     o.floatingRing =
-        &WidgetKit::Picture(scene, "OuterCircle", &canvas, "ui/joystick_ring", {0.0f, 0.0f}, kRing)
+        &WidgetKit::Picture(scene, "OuterCircle", &hud, "ui/joystick_ring", {0.0f, 0.0f}, kRing)
              .Object();
     o.floatingKnob =
-        &WidgetKit::Picture(scene, "InnerCircle", &canvas, "ui/joystick_knob", {0.0f, 0.0f}, kKnob)
+        &WidgetKit::Picture(scene, "InnerCircle", &hud, "ui/joystick_knob", {0.0f, 0.0f}, kKnob)
              .Object();
     for (engine::GameObject* image : {o.floatingRing, o.floatingKnob}) {
         image->GetComponent<engine::Image>()->SetEnabled(false);
@@ -197,6 +199,9 @@ void SetUpInterface(const SceneValues& values, const SceneSounds& sounds, SceneZ
 
     BackKey& keys = object.AddComponent<BackKey>();
     keys.coveringScreens = {o.ends.gameOverMenu, o.ends.continuMenu, o.ends.levelUpMenu};
+    ResetLevelDialog& reset = o.startMenu.root->AddComponent<ResetLevelDialog>();
+    reset.dialog = o.startMenu.resetLevelMenu;
+    keys.resetLevel = &reset;
 
     o.audioSource = &object.AddComponent<engine::AudioSource>();
 
@@ -294,6 +299,7 @@ void SetUpSettings(const SceneValues& values, SceneZero::Objects& o) {
     w.leftHanded->onValueChanged = [s](bool) { s->OnLeftHandedButtonClick(); };
     OnClick(w.fixCameraInfoButton, [s] { s->OnFixCameraInfoButtonClick(); });
     OnClick(w.fixJoystickInfoButton, [s] { s->OnFixJoyStickInfoButtonClick(); });
+    OnClick(w.leftHandedInfoButton, [s] { s->OnLeftHandedInfoButtonClick(); });
     OnClick(w.infoBoxButton, [s] { s->DeselectInfoText(); });
     OnClick(w.changePositionButton, [s] { s->OnChangeJoystickPositionButtonClick(); });
     w.musicVolume->onValueChanged = [s](float) { s->OnMusicVolumeChanged(); };
@@ -327,7 +333,11 @@ void BindHandlers(SceneZero::Objects& o) {
     OnClick(o.pause.closeHelpButton, [manager] { manager->OnHelpButtonDeselect(); });
     OnClick(o.pause.helpBackdropButton, [manager] { manager->OnHelpButtonDeselect(); });
     OnClick(o.startMenu.setLevelButton, [manager] { manager->SetLevel(); });
-    OnClick(o.startMenu.resetLevelButton, [manager] { manager->Destroyyyyy(); });
+    // The reset asks first; its "yes" calls the manager's reset.
+    ResetLevelDialog* reset = o.startMenu.root->GetComponent<ResetLevelDialog>();
+    OnClick(o.startMenu.resetLevelButton, [reset] { reset->OnResetLevelButtonClick(); });
+    OnClick(o.startMenu.resetYesButton, [reset] { reset->ResetLevelYes(); });
+    OnClick(o.startMenu.resetNoButton, [reset] { reset->ResetLevelNo(); });
     // Return in the level field sets the level as the button does.
     o.startMenu.levelSetter->onSubmit = [manager](const std::string&) { manager->SetLevel(); };
     GameOver* gameOver = o.gameOver;
@@ -363,7 +373,7 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
     o.canvas = &engine::Canvas::Create(scene, "Canvas");
     engine::GameObject& canvas = o.canvas->Object();
     o.hud = GameHud::Build(scene, canvas);
-    BuildJoystickImages(scene, canvas, o);
+    BuildJoystickImages(scene, *o.hud.root, o);
     o.startMenu = StartMenu::Build(scene, canvas, values.levelSystem.level);
     o.pause = PauseScreens::Build(scene, canvas);
     o.ends = EndScreens::Build(scene, canvas);

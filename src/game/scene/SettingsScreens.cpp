@@ -21,10 +21,16 @@ namespace {
 using engine::Vec2;
 
 // Reference pixels from the panel's centre. The two switches come first, then the box their
-// info buttons fill, then the comfort settings; the way back sits at the top, clear of anything
-// shown along the bottom of the screen.
-constexpr Vec2 kPanelSize{1000.0f, 1780.0f};
-constexpr float kTitleY = 790.0f;
+// info buttons fill, then the comfort settings; the way back sits at the top.
+//
+// The start menu's banner stays up under the open panel, along the bottom of the screen
+// (kBannerStrip, 5 % of the reference height): the panel's foot stands kBannerGap above it.
+// Windows taller than the reference only add room below, since the canvas is centred.
+constexpr float kBannerStrip = 96.0f;
+constexpr float kBannerGap = 24.0f;
+constexpr Vec2 kPanelSize{1000.0f, 1720.0f};
+constexpr float kPanelY = -960.0f + kBannerStrip + kBannerGap + kPanelSize.y * 0.5f;
+constexpr float kTitleY = 770.0f;
 constexpr float kLabelX = -200.0f;
 constexpr Vec2 kLabelSize{500.0f, 110.0f};
 constexpr float kControlX = 210.0f;
@@ -85,9 +91,9 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
             .Object();
     w.settingsMenu = &screen;
     WidgetKit::Backdrop(scene, "Backdrop", &screen, 0.6f).raycastTarget = true;
-    engine::GameObject& panel =
-        WidgetKit::Panel(scene, "Panel", &screen, "ui/panel_tall", {0.0f, 0.0f}, kPanelSize, 60.0f)
-            .Object();
+    engine::GameObject& panel = WidgetKit::Panel(scene, "SettingsPanel", &screen, "ui/panel_tall",
+                                                 {0.0f, kPanelY}, kPanelSize, 60.0f)
+                                    .Object();
     WidgetKit::Label(scene, "Title", &panel, "Settings", {0.0f, kTitleY}, {600.0f, 130.0f}, 84.0f);
     w.closeButton = &WidgetKit::SpriteButton(scene, "SettingsBackButton", &panel, "ui/btn_back",
                                              {-380.0f, kTitleY}, {kIcon, kIcon});
@@ -129,6 +135,8 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
     RowLabel(scene, panel, "LeftHandedLabel", "Left-handed", -680.0f);
     w.leftHanded = &Switch(scene, panel, "LeftHanded", {kControlX, -680.0f});
     w.leftHanded->SetIsOnWithoutNotify(false);
+    w.leftHandedInfoButton = &WidgetKit::SpriteButton(
+        scene, "LeftHandedInfo", &panel, "ui/btn_info", {kInfoX, -680.0f}, {kInfoIcon, kInfoIcon});
     screen.SetActive(false);
 }
 

@@ -36,6 +36,7 @@ public:
         engine::Slider* joystickSize = nullptr;
         engine::Slider* joystickOpacity = nullptr;
         engine::Toggle* leftHanded = nullptr;
+        engine::Button* leftHandedInfoButton = nullptr;
 
         /// The placement screen, `joystickMenu`, and its widgets.
         engine::GameObject* joystickMenu = nullptr;

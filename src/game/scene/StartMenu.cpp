@@ -1,5 +1,6 @@
 #include "game/scene/StartMenu.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scene/PanelAnimations.h"
 #include "game/scene/WidgetKit.h"
 
 #include <cstdio>
@@ -28,11 +30,36 @@ constexpr float kStartY = -430.0f;
 constexpr float kToolsY = -660.0f;
 constexpr float kButtonsY = -835.0f;
 constexpr float kIcon = 170.0f;
+constexpr float kDialogButton = 192.0f;
 
 std::string SpriteOfTier(int tier) {
     char name[32];
     std::snprintf(name, sizeof name, "ui/prestige_%02d", tier);
     return name;
+}
+
+// The reset's question, over the whole menu; its backdrop keeps taps from the menu under it.
+void BuildResetQuestion(engine::Scene& scene, engine::GameObject& menu, StartMenu::Widgets& w) {
+    engine::GameObject& dialog =
+        WidgetKit::Group(scene, "resetLevelMenu", &menu, {0.0f, 0.0f}, {1080.0f, 1920.0f}).Object();
+    w.resetLevelMenu = &dialog;
+    WidgetKit::Backdrop(scene, "Backdrop", &dialog, 0.6f).raycastTarget = true;
+    engine::GameObject& panel = WidgetKit::Panel(scene, "Panel", &dialog, "ui/panel_dialog",
+                                                 {0.0f, 0.0f}, {900.0f, 640.0f}, 60.0f)
+                                    .Object();
+    panel.AddComponent<engine::Animator>(PanelAnimations::Dialog());
+    WidgetKit::Label(scene, "ResetQuestion", &panel, "Start again from level 1?", {0.0f, 150.0f},
+                     {780.0f, 220.0f}, 72.0f);
+    WidgetKit::Label(scene, "Warning", &panel, "The level you reached will be lost.", {0.0f, 20.0f},
+                     {780.0f, 80.0f}, 44.0f)
+        .color = engine::Color::Hex(0xc9d3de);
+    w.resetYesButton = &WidgetKit::SpriteButton(scene, "ResetYesButton", &panel, "ui/btn_yes",
+                                                {-170.0f, -160.0f}, {kDialogButton, kDialogButton});
+    w.resetNoButton = &WidgetKit::SpriteButton(scene, "ResetNoButton", &panel, "ui/btn_no",
+                                               {170.0f, -160.0f}, {kDialogButton, kDialogButton});
+    // Enter on a question asked by keys answers no unless the player moves to yes first.
+    w.resetNoButton->keyDefault = true;
+    dialog.SetActive(false);
 }
 
 }  // namespace
@@ -119,6 +146,8 @@ StartMenu::Widgets StartMenu::Build(engine::Scene& scene, engine::GameObject& ca
                                                 {400.0f, kButtonsY}, {kIcon, kIcon});
     w.soundOffButton->Object().SetActive(false);
     w.musicOffButton->Object().SetActive(false);
+
+    BuildResetQuestion(scene, menu, w);
     return w;
 }
 

@@ -14,8 +14,8 @@ namespace game {
 
 /// The start menu, shown over the freshly generated level until the start button is pressed: the
 /// title, the prestige tier's box with the level on its plaque, the level plaque, the big start
-/// button, the settings, sound and music buttons, and the level-entry field with its set and reset
-/// buttons.
+/// button, the settings, sound and music buttons, the level-entry field with its set and reset
+/// buttons, and the question the reset asks.
 class StartMenu {
 public:
     /// Number of prestige tiers, one box each.
@@ -39,6 +39,10 @@ public:
         engine::InputField* levelSetter = nullptr;
         engine::Button* setLevelButton = nullptr;
         engine::Button* resetLevelButton = nullptr;
+        /// The reset's question, "Start again from level 1?", hidden at load, and its answers.
+        engine::GameObject* resetLevelMenu = nullptr;
+        engine::Button* resetYesButton = nullptr;
+        engine::Button* resetNoButton = nullptr;
     };
 
     /// Builds the menu, active, under the canvas object; level is the scene's level number, shown

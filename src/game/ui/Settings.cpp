@@ -166,6 +166,12 @@ void Settings::OnFixJoyStickInfoButtonClick() {
     }
 }
 
+void Settings::OnLeftHandedInfoButtonClick() {
+    if (infoBoxText != nullptr) {
+        infoBoxText->text = std::string(kLeftHandedInfo);
+    }
+}
+
 void Settings::DeselectInfoText() {
     if (infoBoxText != nullptr) {
         infoBoxText->text.clear();

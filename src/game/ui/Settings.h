@@ -32,12 +32,19 @@ class JoystickMenu;
 /// are found on start on the main camera's object; widget and screen references are scene values.
 class Settings : public engine::Behaviour {
 public:
+    /// "Fixed" means fixed on the hero, which a player easily reads the other way round, as a
+    /// camera that stays put: the text says plainly what each state does.
     static constexpr std::string_view kFixCameraInfo =
-        "If Fixed Camera is selected the camera will follow the player instantly. If Fixed "
-        "Camera is turned off the camera will follow the player with a delay.";
+        "On: the camera stays fixed on the player, moving with each step. Off: it waits while "
+        "the player walks about the middle, then catches up.";
     static constexpr std::string_view kFixJoystickInfo =
         "Fix your Joystick in a certain place. If you turn Fixed Joystick off your Joystick will "
         "disappear when you don't touch the screen.";
+    /// Left-handed only moves the fixed stick's first place: the floating stick has no place of
+    /// its own to mirror, and the text says so rather than leave the switch looking dead.
+    static constexpr std::string_view kLeftHandedInfo =
+        "Puts the fixed joystick on the left, unless you placed it yourself. The floating "
+        "joystick appears wherever you touch, so it is not changed.";
 
     /// The settings panel.
     engine::GameObject* settingsMenu = nullptr;
@@ -88,6 +95,8 @@ public:
     void OnFixCameraInfoButtonClick();
     /// The info box shows the fixed-joystick text.
     void OnFixJoyStickInfoButtonClick();
+    /// The info box shows the left-handed text.
+    void OnLeftHandedInfoButtonClick();
     /// Empties the info box.
     void DeselectInfoText();
     /// Start menu hidden, then the placement screen shown.
