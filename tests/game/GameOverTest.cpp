@@ -220,12 +220,16 @@ TEST_F(GameOverTest, WatchedVideoAfterACountdownLossRestoresTheRunWithHalfTheTim
     EXPECT_NEAR(Ui().timer, 39.0f, 0.05f);
 }
 
-TEST_F(GameOverTest, ACountdownLossOfAnEarlierRunMakesTheReviveAfterAHeartLossStartTheCountdown) {
-    // The last run ended by the countdown without a revive; this one loses its hearts.
-    GameManager::diedThroughTimer = true;
+TEST_F(GameOverTest, ACountdownEndingUnderTheMenuOfAHeartLossMakesTheReviveRestartIt) {
+    // The hearts go first; the running countdown runs out while the game-over menu is up.
     Ui().startTime = 60.0f;
-    Ui().timerActivated = false;
+    Ui().timer = 0.3f;
+    Ui().timerActivated = true;
     LoseByHearts();
+    ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
+    ASSERT_TRUE(Ui().ended);
+    ASSERT_TRUE(GameManager::diedThroughTimer);
+    ASSERT_FALSE(Ui().timerActivated);
     ReviveThroughVideo();
     EXPECT_FLOAT_EQ(Ui().timer, 30.0f);
     Manager().OnContinueButtonClick();

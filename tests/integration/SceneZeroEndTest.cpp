@@ -8,12 +8,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/actors/OnPlayerEntry.h"
 #include "game/flow/GameOver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -43,6 +45,55 @@ protected:
         manager->gameLost = true;
     }
     bool Shown(const std::string& name) { return Named(name).ActiveInHierarchy(); }
+    // The scene was loaded again: the new run's objects.
+    void TakeNewScene() {
+        ui = Scene().FindObjectOfType<game::UserInterface>();
+        manager = game::GameManager::instance;
+        hero = Scene().FindObjectOfType<game::Player>();
+        terrain = Scene().FindObjectOfType<game::TheTerrain>();
+        dog = Scene().FindObjectOfType<game::Dog>();
+    }
+    // Loses the run to the countdown and declines the revive; the next scene life is at its
+    // start menu.
+    void LoseToTheCountdownAndDecline() {
+        ui->timer = 0.01f;
+        ui->timerActivated = true;
+        ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
+        const int loads = Scene().LoadCount();
+        host.Step(5);
+        Tap(Named("NoThanksButton"));
+        ASSERT_TRUE(host.StepUntil([&] { return Scene().LoadCount() != loads; }, 10));
+        host.Step(2);
+        TakeNewScene();
+    }
+    // From the game-over menu: the video watched to its reward, continue, the hero back.
+    void ReviveThroughTheVideo() {
+        ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
+        ASSERT_TRUE(host.StepUntil(
+            [&] { return Named("reviveButton").GetComponent<engine::Button>()->interactable; },
+            240));
+        ads.QueueShow(AdKind::Rewarded, ShowOutcome::Completed);
+        Tap(Named("reviveButton"));
+        ASSERT_TRUE(host.StepUntil([&] { return Shown("ContinuMenu"); }, 10));
+        Tap(Named("ContinueButton"));
+        ASSERT_TRUE(host.StepUntil([&] { return hero->Object().ActiveSelf(); }, 40));
+    }
+    // Every glass at once, then the enemy task's countdown under way.
+    void IntoTheEnemyTask() {
+        game::OnPlayerEntry::ArmHero(*hero, {});
+        ASSERT_TRUE(host.StepUntil([&] { return ui->timerActivated; }, 200));
+        host.Step(30);
+    }
+    // Every enemy dead, then the dog task with the countdown stopped.
+    void IntoTheDogTask() {
+        IntoTheEnemyTask();
+        for (game::Enemy* enemy : LiveEnemies()) {
+            enemy->dead = true;
+        }
+        ASSERT_TRUE(host.StepUntil([&] { return Bone() != nullptr; }, 10));
+        host.Step(90);
+        ASSERT_FALSE(ui->timerActivated);
+    }
 
     // Draws the scene; keeps the picture under name when asked to, and checks it shows something.
     void Picture(const std::string& name) {
@@ -62,6 +113,54 @@ protected:
         EXPECT_GT(colours.size(), 100u) << name;
     }
 };
+
+TEST_F(SceneZeroEndTest, ARunLostToTheCountdownLeavesNoCountdownToTheNextRunsRevive) {
+    struct Case {
+        const char* task;
+        std::function<void()> reach;
+    };
+    const Case cases[] = {
+        {"glasses", [] {}},
+        {"enemies", [this] { IntoTheEnemyTask(); }},
+        {"dog", [this] { IntoTheDogTask(); }},
+    };
+    StartWithAds();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        LoseToTheCountdownAndDecline();
+
+        // The next run, lost by its hearts in this task and revived.
+        Tap(Named("StartButton"));
+        TakeNewScene();
+        host.Step(30);
+        c.reach();
+        const bool running = ui->timerActivated;
+        LoseHearts();
+        const float left = ui->timer;
+        ReviveThroughTheVideo();
+
+        // The countdown is as the heart loss found it: not started, or running on from where it
+        // stood (less the game-over menu's time), or stopped.
+        EXPECT_EQ(ui->timerActivated, running);
+        if (running) {
+            EXPECT_LT(ui->timer, left);
+            EXPECT_GT(ui->timer, left - 10.0f);
+        } else {
+            EXPECT_FLOAT_EQ(ui->timer, left);
+        }
+        host.Step(60);
+        EXPECT_FALSE(manager->gameLost);
+
+        // Home, and the next case starts a fresh run.
+        const int loads = Scene().LoadCount();
+        manager->BackToHomeMenuYes();
+        ASSERT_TRUE(host.StepUntil([&] { return Scene().LoadCount() != loads; }, 10));
+        host.Step(2);
+        Tap(Named("StartButton"));
+        TakeNewScene();
+        host.Step(30);
+    }
+}
 
 TEST_F(SceneZeroEndTest, TheReviveButtonWaitsForTheVideoThenBringsTheHeroBack) {
     ads.QueueLoad(AdKind::Rewarded, engine::LoadOutcome::Loaded, 3.0);

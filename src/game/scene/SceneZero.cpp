@@ -350,6 +350,10 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
     // reviving break, nothing would clear the class-wide flag, and the new run's enemies would
     // take a break on their first frame.
     GameManager::playerRevived = false;
+    // So does the cause of a loss: a run lost to the countdown and not revived would otherwise
+    // make the next run's revive after a heart loss start a countdown of half the time, hidden
+    // in the dog task and running before the enemy task.
+    GameManager::diedThroughTimer = false;
     o.level = LevelScene::Build(scene, values, &sounds);
     GiveLevelSounds(values, sounds, o.level);
 
