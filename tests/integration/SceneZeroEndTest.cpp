@@ -5,6 +5,8 @@
 #include "support/RunFixture.h"
 
 #include "engine/render/SoftwareTarget.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -45,6 +48,23 @@ protected:
         manager->gameLost = true;
     }
     bool Shown(const std::string& name) { return Named(name).ActiveInHierarchy(); }
+    // The largest difference of a colour channel between two pictures of the same size within
+    // a screen rectangle (bottom-left origin), less a rim of 2 pixels.
+    static int MostDifferent(const engine::SoftwareTarget& a, const engine::SoftwareTarget& b,
+                             const engine::Rect& area) {
+        int most = 0;
+        const int height = a.Height();
+        for (int y = static_cast<int>(area.min.y) + 2; y < static_cast<int>(area.max.y) - 2; ++y) {
+            for (int x = static_cast<int>(area.min.x) + 2; x < static_cast<int>(area.max.x) - 2;
+                 ++x) {
+                const engine::Pixel p = a.PixelAt(x, height - 1 - y);
+                const engine::Pixel q = b.PixelAt(x, height - 1 - y);
+                most =
+                    std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            }
+        }
+        return most;
+    }
     // The scene was loaded again: the new run's objects.
     void TakeNewScene() {
         ui = Scene().FindObjectOfType<game::UserInterface>();
@@ -159,6 +179,59 @@ TEST_F(SceneZeroEndTest, ARunLostToTheCountdownLeavesNoCountdownToTheNextRunsRev
         Tap(Named("StartButton"));
         TakeNewScene();
         host.Step(30);
+    }
+}
+
+TEST_F(SceneZeroEndTest, TheVideosMessageIsDrawnBelowAnOpenDialog) {
+    StartWithAds();
+    LoseHearts();
+    ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
+    host.Step(5);
+    ads.QueueShow(AdKind::Rewarded, ShowOutcome::ClosedEarly);
+    Tap(Named("reviveButton"));
+    engine::Text& message = *Named("RewardedAdInfoText").GetComponent<engine::Text>();
+    ASSERT_TRUE(host.StepUntil([&] { return !message.text.empty(); }, 120));
+    const std::string said = message.text;
+    const engine::Rect where = message.Object().GetComponent<engine::RectTransform>()->ScreenRect();
+    {
+        // Over the level the message is there to read: white letters with a dark edge.
+        const auto with = Render("");
+        message.text.clear();
+        const auto without = Render("");
+        message.text = said;
+        ASSERT_GT(MostDifferent(*with, *without, where), 150);
+    }
+
+    struct Case {
+        const char* dialog;
+        const char* button;
+        void (game::GameManager::*close)();
+    };
+    for (const Case& c :
+         {Case{"backToHomeMenu", "HomeButton", &game::GameManager::BackToHomeMenuNo},
+          Case{"helpMenu", "HelpButton", &game::GameManager::OnHelpButtonDeselect}}) {
+        SCOPED_TRACE(c.dialog);
+        Tap(Named(c.button));
+        ASSERT_TRUE(Shown(c.dialog));
+        host.Step(40);  // the panel has popped open
+        engine::GameObject& panel = *Named(c.dialog).FindChild("Panel");
+        // Where the message lies on the panel, clear of its rounded rim (60 reference pixels).
+        const engine::Rect panelRect = panel.GetComponent<engine::RectTransform>()->ScreenRect();
+        const float rim = 64.0f * (panelRect.max.x - panelRect.min.x) /
+                          panel.GetComponent<engine::RectTransform>()->size.x;
+        const engine::Rect covered{{std::max(where.min.x, panelRect.min.x + rim),
+                                    std::max(where.min.y, panelRect.min.y + rim)},
+                                   {std::min(where.max.x, panelRect.max.x - rim),
+                                    std::min(where.max.y, panelRect.max.y - rim)}};
+        ASSERT_GT(covered.max.y - covered.min.y, 20.0f);
+        const auto with = Render("");
+        message.text.clear();
+        const auto without = Render("");
+        message.text = said;
+        // Under the dialog's panel (nine tenths opaque) the message shows through faintly at most.
+        EXPECT_LT(MostDifferent(*with, *without, covered), 40);
+        (manager->*c.close)();
+        ASSERT_FALSE(Shown(c.dialog));
     }
 }
 
