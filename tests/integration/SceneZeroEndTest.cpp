@@ -65,6 +65,22 @@ protected:
         }
         return most;
     }
+    // The text of the game-over menu's label of that name, and whether it is shown ("" when
+    // hidden).
+    std::string GameOverSays(const std::string& label) {
+        for (engine::Text* text :
+             Named("GameOverMenu").GetComponentsInChildren<engine::Text>(true)) {
+            if (text->Object().name == label) {
+                return text->Object().ActiveInHierarchy() ? text->text : "";
+            }
+        }
+        return "(no " + label + ")";
+    }
+    std::string NoThanksSays() {
+        return Shown("NoThanksButton")
+                   ? Named("NoThanksButton").GetComponentInChildren<engine::Text>()->text
+                   : "";
+    }
     // The scene was loaded again: the new run's objects.
     void TakeNewScene() {
         ui = Scene().FindObjectOfType<game::UserInterface>();
@@ -79,6 +95,8 @@ protected:
         ui->timer = 0.01f;
         ui->timerActivated = true;
         ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
+        EXPECT_EQ(GameOverSays("Title"), "Time's up");
+        EXPECT_EQ(GameOverSays("ReviveInfo"), "");
         const int loads = Scene().LoadCount();
         host.Step(5);
         Tap(Named("NoThanksButton"));
@@ -241,6 +259,10 @@ TEST_F(SceneZeroEndTest, TheReviveButtonWaitsForTheVideoThenBringsTheHeroBack) {
     LoseHearts();
     ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
     host.Step(20);
+    EXPECT_EQ(GameOverSays("Title"), "Out of hearts");
+    EXPECT_EQ(GameOverSays("ReviveInfo"), "");
+    EXPECT_TRUE(Shown("slider"));
+    EXPECT_EQ(NoThanksSays(), "No thanks");
     Picture("game-over-waiting-for-video.png");
 
     // Before the video has come a press does nothing: the run stays lost, the menu stays.
@@ -267,6 +289,18 @@ TEST_F(SceneZeroEndTest, TheReviveButtonWaitsForTheVideoThenBringsTheHeroBack) {
     EXPECT_EQ(hero->Life, 3);
     EXPECT_TRUE(Shown("Herzen_3"));
     EXPECT_EQ(audio.CountStarted("revive"), 1);
+
+    // Lost again: from the menu's first frame it says the revive is spent, with nothing to press.
+    host.Step(30);
+    LoseHearts();
+    ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
+    EXPECT_EQ(GameOverSays("Title"), "Out of hearts");
+    EXPECT_EQ(GameOverSays("ReviveInfo"), "Your revive is used up for this run.");
+    EXPECT_FALSE(Shown("reviveButton"));
+    EXPECT_FALSE(Shown("slider"));
+    EXPECT_EQ(NoThanksSays(), "");
+    host.Step(20);
+    Picture("game-over-second-loss.png");
     EXPECT_EQ(Scene().Logger().CountContaining("[error]"), 0);
 }
 
@@ -298,6 +332,10 @@ TEST_F(SceneZeroEndTest, NoThanksAndTheVideosMessagesAndTheLevelUpScreen) {
     EXPECT_FALSE(Shown("reviveButton"));
     EXPECT_FALSE(Shown("Offer"));
     EXPECT_FALSE(Named("Fill").GetComponent<engine::Image>()->Enabled());
+    EXPECT_EQ(GameOverSays("Title"), "Out of hearts");
+    EXPECT_EQ(GameOverSays("ReviveInfo"), "No video to watch right now, so no revive this time.");
+    EXPECT_FALSE(Shown("slider")) << "no empty countdown track";
+    EXPECT_EQ(NoThanksSays(), "OK");
     Picture("game-over-without-video.png");
     const int before = Scene().LoadCount();
     Tap(Named("NoThanksButton"));
