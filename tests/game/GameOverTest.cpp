@@ -131,6 +131,8 @@ TEST_F(GameOverTest, TheMenuSaysWhyFromItsFirstFrame) {
         std::function<void(GameOverTest&)> lose;
         const char* title;
         const char* emblem;
+        // The revive button's question (asked also while the button is hidden).
+        const char* offer;
         // The line in place of the offer; none: the line is hidden.
         const char* line;
         bool bar;
@@ -153,19 +155,21 @@ TEST_F(GameOverTest, TheMenuSaysWhyFromItsFirstFrame) {
         ASSERT_FALSE(t.Manager().gameLost);
     };
     const auto hearts = [](GameOverTest& t) { t.LoseByHearts(); };
+    constexpr const char* kHeartsOffer = "Watch a video to go on with full hearts?";
+    constexpr const char* kTimeOffer = "Watch a video to go on with more time?";
     const auto countdown = [](GameOverTest& t) { t.LoseByCountdown(); };
     const Case cases[] = {
-        {"hearts, video ready", ready, hearts, "Out of hearts", "hearts", nullptr, true,
-         "No thanks"},
-        {"countdown, video ready", ready, countdown, "Time's up", "clock", nullptr, true,
-         "No thanks"},
-        {"hearts, no video", noFill, hearts, "Out of hearts", "hearts",
+        {"hearts, video ready", ready, hearts, "Out of hearts", "hearts", kHeartsOffer, nullptr,
+         true, "No thanks"},
+        {"countdown, video ready", ready, countdown, "Time's up", "clock", kTimeOffer, nullptr,
+         true, "No thanks"},
+        {"hearts, no video", noFill, hearts, "Out of hearts", "hearts", kHeartsOffer,
          "No video to watch right now, so no revive this time.", false, "OK"},
-        {"countdown, no video", noFill, countdown, "Time's up", "clock",
+        {"countdown, no video", noFill, countdown, "Time's up", "clock", kTimeOffer,
          "No video to watch right now, so no revive this time.", false, "OK"},
-        {"hearts after the revive", revived, hearts, "Out of hearts", "hearts",
+        {"hearts after the revive", revived, hearts, "Out of hearts", "hearts", kHeartsOffer,
          "Your revive is used up for this run.", false, nullptr},
-        {"countdown after the revive", revived, countdown, "Time's up", "clock",
+        {"countdown after the revive", revived, countdown, "Time's up", "clock", kTimeOffer,
          "Your revive is used up for this run.", false, nullptr},
     };
     for (const Case& c : cases) {
@@ -178,6 +182,7 @@ TEST_F(GameOverTest, TheMenuSaysWhyFromItsFirstFrame) {
             SCOPED_TRACE(frame == 0 ? "first frame" : "a second later");
             EXPECT_EQ(f.e.title->text, c.title);
             EXPECT_EQ(f.e.emblem->sprite, c.emblem);
+            EXPECT_EQ(f.e.offer->text, c.offer);
             EXPECT_EQ(f.e.reviveInfo->Object().ActiveInHierarchy(), c.line != nullptr);
             if (c.line != nullptr) {
                 EXPECT_EQ(f.e.reviveInfo->text, c.line);

@@ -48,6 +48,7 @@ void GameOver::OnEnable() {
     // the title still names what ended the run.
     const bool timeUp = TimeRanOut();
     SetText(title, timeUp ? kTimeUp : kOutOfHearts);
+    SetText(offer, timeUp ? kOfferTime : kOfferHearts);
     if (emblem != nullptr) {
         emblem->sprite = timeUp ? timeSprite : heartsSprite;
     }

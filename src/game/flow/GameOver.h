@@ -32,6 +32,9 @@ public:
     /// Titles by what ended the run: the hearts, or the countdown.
     static constexpr const char* kOutOfHearts = "Out of hearts";
     static constexpr const char* kTimeUp = "Time's up";
+    /// The offer's question by what ended the run.
+    static constexpr const char* kOfferHearts = "Watch a video to go on with full hearts?";
+    static constexpr const char* kOfferTime = "Watch a video to go on with more time?";
     /// The line in place of the offer when the video cannot be had, and on a loss after the
     /// revive.
     static constexpr const char* kNoVideo = "No video to watch right now, so no revive this time.";
@@ -56,6 +59,8 @@ public:
     engine::GameObject* noThanksButton = nullptr;
     /// The menu's title, written each time the menu shows (scene widget; optional).
     engine::Text* title = nullptr;
+    /// The revive button's question (scene widget; optional).
+    engine::Text* offer = nullptr;
     /// The picture beside the offer, showing the cause: heartsSprite or timeSprite (scene widget
     /// and sprite names; optional).
     engine::Image* emblem = nullptr;

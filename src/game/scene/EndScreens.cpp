@@ -71,9 +71,9 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
                                               {0.0f, 50.0f}, kWideButton);
     // The offer belongs to the button: when no video can be had both go, rather than a question
     // left without its answer.
-    WidgetKit::Label(scene, "Offer", &w.reviveButton->Object(),
-                     "Watch a video to go on with full hearts?", {70.0f, 185.0f}, {620.0f, 150.0f},
-                     50.0f);
+    w.offer = &WidgetKit::Label(scene, "Offer", &w.reviveButton->Object(),
+                                "Watch a video to go on with full hearts?", {70.0f, 185.0f},
+                                {620.0f, 150.0f}, 50.0f);
     // The bar is the run of the fill, right of the track's hourglass well (view-box x 88 to 728
     // of 760): the slider lays its fill out over its own rect, so the track is a child reaching
     // out to the left behind it, and hiding the bar hides both.

@@ -33,6 +33,8 @@ public:
         engine::Image* emblem = nullptr;
         /// `reviveButton`.
         engine::Button* reviveButton = nullptr;
+        /// The question on the revive button, asked by the loss's cause.
+        engine::Text* offer = nullptr;
         /// The revive countdown bar (value 1 down to 0, not touchable) and its fill picture,
         /// `sliderImage`.
         engine::Slider* slider = nullptr;

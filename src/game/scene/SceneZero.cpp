@@ -218,6 +218,7 @@ void SetUpEndScreens(const SceneValues& values, const SceneSounds& sounds, Scene
     gameOver.reviveButton = &o.ends.reviveButton->Object();
     gameOver.noThanksButton = &o.ends.noThanksButton->Object();
     gameOver.title = o.ends.gameOverTitle;
+    gameOver.offer = o.ends.offer;
     gameOver.emblem = o.ends.emblem;
     gameOver.heartsSprite = EndScreens::kHeartsEmblem;
     gameOver.timeSprite = EndScreens::kTimeEmblem;

@@ -29,6 +29,7 @@ struct EndScene {
     engine::Text* info = nullptr;
     /// The game-over menu's title, emblem, line in place of the offer and no-thanks label.
     engine::Text* title = nullptr;
+    engine::Text* offer = nullptr;
     engine::Image* emblem = nullptr;
     engine::Text* reviveInfo = nullptr;
     engine::Text* noThanksLabel = nullptr;
@@ -123,6 +124,9 @@ private:
         e.gameOver->noThanksLabel = e.noThanksLabel;
         e.title = &scene.CreateObject("Title", &gameOverMenu).AddComponent<engine::Text>("");
         e.gameOver->title = e.title;
+        e.offer =
+            &scene.CreateObject("Offer", e.gameOver->reviveButton).AddComponent<engine::Text>("");
+        e.gameOver->offer = e.offer;
         e.emblem = &scene.CreateObject("Emblem", &gameOverMenu).AddComponent<engine::Image>();
         e.gameOver->emblem = e.emblem;
         e.gameOver->heartsSprite = "hearts";
