@@ -223,11 +223,13 @@ TEST_F(SceneZeroEndTest, TheVideosMessageIsDrawnBelowAnOpenDialog) {
     struct Case {
         const char* dialog;
         const char* button;
-        void (game::GameManager::*close)();
+        std::function<void()> close;
     };
-    for (const Case& c :
-         {Case{"backToHomeMenu", "HomeButton", &game::GameManager::BackToHomeMenuNo},
-          Case{"helpMenu", "HelpButton", &game::GameManager::OnHelpButtonDeselect}}) {
+    const Case cases[] = {
+        {"backToHomeMenu", "HomeButton", [this] { manager->BackToHomeMenuNo(); }},
+        {"helpMenu", "HelpButton", [this] { manager->OnHelpButtonDeselect(); }},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
         Tap(Named(c.button));
         ASSERT_TRUE(Shown(c.dialog));
@@ -248,7 +250,7 @@ TEST_F(SceneZeroEndTest, TheVideosMessageIsDrawnBelowAnOpenDialog) {
         message.text = said;
         // Under the dialog's panel (nine tenths opaque) the message shows through faintly at most.
         EXPECT_LT(MostDifferent(*with, *without, covered), 40);
-        (manager->*c.close)();
+        c.close();
         ASSERT_FALSE(Shown(c.dialog));
     }
 }
