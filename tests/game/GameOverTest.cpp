@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -122,6 +123,103 @@ TEST_F(GameOverTest, CountdownLossShowsTheMenuHalfASecondLaterThenTheBarRunsOutA
     EXPECT_EQ(f.Loads(), loads + 1);
 }
 
+TEST_F(GameOverTest, TheMenuSaysWhyFromItsFirstFrame) {
+    struct Case {
+        const char* name;
+        // Before the loss: the scene life and what happened in it so far.
+        std::function<void(GameOverTest&)> before;
+        std::function<void(GameOverTest&)> lose;
+        const char* title;
+        const char* emblem;
+        // The revive button's question (asked also while the button is hidden).
+        const char* offer;
+        // The line in place of the offer; none: the line is hidden.
+        const char* line;
+        bool bar;
+        // The no-thanks button's label; none: the button is hidden.
+        const char* noThanks;
+    };
+    const auto ready = [](GameOverTest& t) { t.Restart(); };
+    const auto noFill = [](GameOverTest& t) {
+        ResetClassWide();
+        t.f.ads.QueueLoad(AdKind::Rewarded, LoadOutcome::NoFill);
+        t.SetUp();
+        ASSERT_FALSE(t.f.e.gameOver->reviveButton->ActiveSelf());
+    };
+    const auto revived = [](GameOverTest& t) {
+        t.Restart();
+        t.LoseByHearts();
+        t.ReviveThroughVideo();
+        t.Manager().OnContinueButtonClick();
+        t.f.host.Step(kFps);
+        ASSERT_FALSE(t.Manager().gameLost);
+    };
+    const auto hearts = [](GameOverTest& t) { t.LoseByHearts(); };
+    constexpr const char* kHeartsOffer = "Watch a video to go on with full hearts?";
+    constexpr const char* kTimeOffer = "Watch a video to go on with more time?";
+    const auto countdown = [](GameOverTest& t) { t.LoseByCountdown(); };
+    const Case cases[] = {
+        {"hearts, video ready", ready, hearts, "Out of hearts", "hearts", kHeartsOffer, nullptr,
+         true, "No thanks"},
+        {"countdown, video ready", ready, countdown, "Time's up", "clock", kTimeOffer, nullptr,
+         true, "No thanks"},
+        {"hearts, no video", noFill, hearts, "Out of hearts", "hearts", kHeartsOffer,
+         "No video to watch right now, so no revive this time.", false, "OK"},
+        {"countdown, no video", noFill, countdown, "Time's up", "clock", kTimeOffer,
+         "No video to watch right now, so no revive this time.", false, "OK"},
+        {"hearts after the revive", revived, hearts, "Out of hearts", "hearts", kHeartsOffer,
+         "Your revive is used up for this run.", false, nullptr},
+        {"countdown after the revive", revived, countdown, "Time's up", "clock", kTimeOffer,
+         "Your revive is used up for this run.", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before(*this);
+        c.lose(*this);
+        // The frame the menu comes up is the first one the player sees of it.
+        ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(frame == 0 ? "first frame" : "a second later");
+            EXPECT_EQ(f.e.title->text, c.title);
+            EXPECT_EQ(f.e.emblem->sprite, c.emblem);
+            EXPECT_EQ(f.e.offer->text, c.offer);
+            EXPECT_EQ(f.e.reviveInfo->Object().ActiveInHierarchy(), c.line != nullptr);
+            if (c.line != nullptr) {
+                EXPECT_EQ(f.e.reviveInfo->text, c.line);
+            }
+            EXPECT_EQ(f.e.slider->Object().ActiveInHierarchy(), c.bar);
+            EXPECT_EQ(f.e.gameOver->noThanksButton->ActiveInHierarchy(), c.noThanks != nullptr);
+            if (c.noThanks != nullptr) {
+                EXPECT_EQ(f.e.noThanksLabel->text, c.noThanks);
+            }
+            f.host.Step(kFps);
+        }
+    }
+}
+
+TEST_F(GameOverTest, AVideoGivenUpOnWhileTheMenuIsUpTurnsTheOfferIntoTheLine) {
+    ResetClassWide();
+    f.ads.QueueLoad(AdKind::Rewarded, LoadOutcome::NoFill, 2.0);
+    f.Start();
+    Manager().gameStarted = true;
+    LoseByHearts();
+    ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
+    f.host.Step();
+    EXPECT_FALSE(f.e.reviveInfo->Object().ActiveInHierarchy());
+    EXPECT_TRUE(f.e.slider->Object().ActiveInHierarchy());
+    EXPECT_EQ(f.e.noThanksLabel->text, "No thanks");
+
+    ASSERT_GT(FramesUntil([&] { return !f.e.gameOver->reviveButton->ActiveSelf(); }, 3 * kFps), 0);
+    f.host.Step();
+    EXPECT_TRUE(f.e.reviveInfo->Object().ActiveInHierarchy());
+    EXPECT_EQ(f.e.reviveInfo->text, "No video to watch right now, so no revive this time.");
+    EXPECT_FALSE(f.e.slider->Object().ActiveInHierarchy());
+    EXPECT_EQ(f.e.noThanksLabel->text, "OK");
+    // The revive time still runs out as it would have with the offer.
+    const int loads = f.Loads();
+    EXPECT_GT(FramesUntil([&] { return f.Loads() != loads; }, 12 * kFps), 0);
+}
+
 TEST_F(GameOverTest, WhenAnInterstitialIsDueEveryWayBackGoesThroughIt) {
     struct Case {
         const char* name;
@@ -220,12 +318,16 @@ TEST_F(GameOverTest, WatchedVideoAfterACountdownLossRestoresTheRunWithHalfTheTim
     EXPECT_NEAR(Ui().timer, 39.0f, 0.05f);
 }
 
-TEST_F(GameOverTest, ACountdownLossOfAnEarlierRunMakesTheReviveAfterAHeartLossStartTheCountdown) {
-    // The last run ended by the countdown without a revive; this one loses its hearts.
-    GameManager::diedThroughTimer = true;
+TEST_F(GameOverTest, ACountdownEndingUnderTheMenuOfAHeartLossMakesTheReviveRestartIt) {
+    // The hearts go first; the running countdown runs out while the game-over menu is up.
     Ui().startTime = 60.0f;
-    Ui().timerActivated = false;
+    Ui().timer = 0.3f;
+    Ui().timerActivated = true;
     LoseByHearts();
+    ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
+    ASSERT_TRUE(Ui().ended);
+    ASSERT_TRUE(GameManager::diedThroughTimer);
+    ASSERT_FALSE(Ui().timerActivated);
     ReviveThroughVideo();
     EXPECT_FLOAT_EQ(Ui().timer, 30.0f);
     Manager().OnContinueButtonClick();

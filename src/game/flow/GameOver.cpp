@@ -2,9 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/StartMenuReturn.h"
+#include "game/ui/UserInterface.h"
 
 namespace game {
 namespace {
@@ -15,9 +18,71 @@ bool RunLost() {
     return GameManager::instance != nullptr && GameManager::instance->gameLost;
 }
 
+// The countdown ended the run (and no revive has given the time back since).
+bool TimeRanOut() {
+    const GameManager* manager = GameManager::instance;
+    return manager != nullptr && manager->UI != nullptr && manager->UI->ended;
+}
+
+void SetText(engine::Text* label, const char* text) {
+    if (label != nullptr) {
+        label->text = text;
+    }
+}
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object != nullptr) {
+        object->SetActive(shown);
+    }
+}
+
 }  // namespace
 
 bool GameOver::revivePosibility = false;
+
+void GameOver::OnEnable() {
+    if (done) {
+        return;
+    }
+    // Named once per showing: should the countdown also run out under the menu of a heart loss,
+    // the title still names what ended the run.
+    const bool timeUp = TimeRanOut();
+    SetText(title, timeUp ? kTimeUp : kOutOfHearts);
+    SetText(offer, timeUp ? kOfferTime : kOfferHearts);
+    if (emblem != nullptr) {
+        emblem->sprite = timeUp ? timeSprite : heartsSprite;
+    }
+    if (ReviveUsed()) {
+        HideOffer();
+        SetText(reviveInfo, kReviveUsed);
+        if (reviveInfo != nullptr) {
+            SetShown(&reviveInfo->Object(), true);
+        }
+        return;
+    }
+    ShowOffer();
+}
+
+bool GameOver::ReviveUsed() const {
+    // Before this behaviour's first start the flag still holds the last scene life's value; the
+    // menu's first showing is always the first loss of this one.
+    return Started() && !revivePosibility;
+}
+
+void GameOver::ShowOffer() {
+    // The rewarded video withdraws the revive button for good when none can be had; the button
+    // is shown, waiting or ready, whenever one may still come.
+    const bool offered = reviveButton != nullptr && reviveButton->ActiveSelf();
+    if (slider != nullptr) {
+        SetShown(&slider->Object(), offered);
+    }
+    SetShown(noThanksButton, true);
+    SetText(noThanksLabel, offered ? kNoThanks : kOk);
+    if (reviveInfo != nullptr) {
+        reviveInfo->text = offered ? "" : kNoVideo;
+        SetShown(&reviveInfo->Object(), !offered);
+    }
+}
 
 void GameOver::OnStart() {
     timer = startTime;
@@ -35,6 +100,8 @@ void GameOver::Update() {
         }
         return;
     }
+    // The video may come in, or be given up on, while the menu is up.
+    ShowOffer();
     timer -= GetScene().Clock().DeltaTime();
     if (timer > 0.0f) {
         if (slider != nullptr) {
@@ -69,16 +136,10 @@ engine::Sequence GameOver::BackToStartMenu() {
 
 void GameOver::HideOffer() {
     // Each on its own: a missing widget must not keep the others on screen.
-    Hide(reviveButton);
-    Hide(noThanksButton);
+    SetShown(reviveButton, false);
+    SetShown(noThanksButton, false);
     if (slider != nullptr) {
-        Hide(&slider->Object());
-    }
-}
-
-void GameOver::Hide(engine::GameObject* object) {
-    if (object != nullptr) {
-        object->SetActive(false);
+        SetShown(&slider->Object(), false);
     }
 }
 

@@ -3,9 +3,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Sequence.h"
 
+#include <string>
+
 namespace engine {
 class GameObject;
+class Image;
 class Slider;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -18,8 +22,28 @@ namespace game {
 /// "No thanks", the game goes back to the start menu at once (through an interstitial when one is
 /// due). A loss with the revive already spent hides the offer and goes back 2 s later. The way
 /// back is started exactly once.
+///
+/// The screen says why it is there: its title names what ended the run, and where no revive can
+/// be offered a line says so instead of the offer (no video to watch, or the revive of this run
+/// already used). The offer follows the revive button, which the rewarded video withdraws when
+/// it cannot be had; without it the countdown runs on unseen, with no empty bar left on screen.
 class GameOver : public engine::Behaviour {
 public:
+    /// Titles by what ended the run: the hearts, or the countdown.
+    static constexpr const char* kOutOfHearts = "Out of hearts";
+    static constexpr const char* kTimeUp = "Time's up";
+    /// The offer's question by what ended the run.
+    static constexpr const char* kOfferHearts = "Watch a video to go on with full hearts?";
+    static constexpr const char* kOfferTime = "Watch a video to go on with more time?";
+    /// The line in place of the offer when the video cannot be had, and on a loss after the
+    /// revive.
+    static constexpr const char* kNoVideo = "No video to watch right now, so no revive this time.";
+    static constexpr const char* kReviveUsed = "Your revive is used up for this run.";
+    /// The no-thanks button's label with an offer to decline, and without one (the line is then
+    /// all there is to answer).
+    static constexpr const char* kNoThanks = "No thanks";
+    static constexpr const char* kOk = "OK";
+
     /// A revive is still possible in this scene life: set on this behaviour's start, cleared when
     /// the revive time is up, the offer is declined, or a revive is chosen. Class-wide: survives
     /// scene loads.
@@ -33,6 +57,20 @@ public:
     engine::GameObject* reviveButton = nullptr;
     /// The "No thanks" button, which declines the revive at once (scene object).
     engine::GameObject* noThanksButton = nullptr;
+    /// The menu's title, written each time the menu shows (scene widget; optional).
+    engine::Text* title = nullptr;
+    /// The revive button's question (scene widget; optional).
+    engine::Text* offer = nullptr;
+    /// The picture beside the offer, showing the cause: heartsSprite or timeSprite (scene widget
+    /// and sprite names; optional).
+    engine::Image* emblem = nullptr;
+    std::string heartsSprite;
+    std::string timeSprite;
+    /// The line said when no revive can be offered; its object is shown only then (scene widget;
+    /// optional).
+    engine::Text* reviveInfo = nullptr;
+    /// The no-thanks button's label (scene widget; optional).
+    engine::Text* noThanksLabel = nullptr;
 
     /// "No thanks": does at once what the end of the revive countdown does. Ignored once the way
     /// back has been started or while the run is not lost.
@@ -44,6 +82,9 @@ public:
     bool Done() const { return done; }
 
 protected:
+    /// The menu has just been shown: the title by the cause of the loss, then the offer or the
+    /// line saying why there is none, so the first frame drawn is already right.
+    void OnEnable() override;
     /// timer := startTime; a revive is possible again.
     void OnStart() override;
     /// The revive countdown, or the way back once no revive is possible.
@@ -54,10 +95,13 @@ private:
     void GiveUpRevive();
     /// A loss without revive: hides the offer, waits 2 s, then goes back to the start.
     engine::Sequence BackToStartMenu();
-    /// Sets object inactive when it is there.
-    static void Hide(engine::GameObject* object);
     /// Hides the revive button, the no-thanks button and the bar.
     void HideOffer();
+    /// Shows the offer (bar and "No thanks"), or the line saying why there is none.
+    void ShowOffer();
+    /// True when the revive of this scene life has been used: the menu is shown for a second
+    /// loss.
+    bool ReviveUsed() const;
 
     float timer = 0.0f;
     bool done = false;

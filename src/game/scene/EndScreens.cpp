@@ -27,7 +27,8 @@ constexpr Vec2 kWideButton{512.0f * 1.2f, 192.0f * 1.2f};
 // A screen: backdrop, dialog panel popping open and a ribbon with the title over the panel.
 engine::GameObject& Screen(engine::Scene& scene, engine::GameObject& canvas,
                            const std::string& name, const std::string& title,
-                           engine::GameObject*& panel, Vec2 panelSize = kPanel) {
+                           engine::GameObject*& panel, Vec2 panelSize = kPanel,
+                           engine::Text** titleLabel = nullptr) {
     engine::GameObject& screen =
         WidgetKit::Group(scene, name, &canvas, {0.0f, 0.0f}, {1080.0f, 1920.0f}).Object();
     WidgetKit::Backdrop(scene, "Backdrop", &screen, 0.6f);
@@ -38,7 +39,11 @@ engine::GameObject& Screen(engine::Scene& scene, engine::GameObject& canvas,
     engine::GameObject& ribbon = WidgetKit::Picture(scene, "Ribbon", panel, "ui/panel_ribbon",
                                                     {0.0f, panelSize.y * 0.5f + 20.0f}, kRibbon)
                                      .Object();
-    WidgetKit::Label(scene, "Title", &ribbon, title, {0.0f, 0.0f}, {660.0f, 120.0f}, 84.0f);
+    engine::Text& label =
+        WidgetKit::Label(scene, "Title", &ribbon, title, {0.0f, 0.0f}, {660.0f, 120.0f}, 84.0f);
+    if (titleLabel != nullptr) {
+        *titleLabel = &label;
+    }
     return screen;
 }
 
@@ -54,18 +59,21 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
     Widgets w;
     engine::GameObject* panel = nullptr;
 
+    // The title is named by the loss when the menu shows.
     engine::GameObject& gameOver =
-        Screen(scene, canvas, "GameOverMenu", "Game over", panel, kGameOverPanel);
+        Screen(scene, canvas, "GameOverMenu", "Game over", panel, kGameOverPanel, &w.gameOverTitle);
     w.gameOverMenu = &gameOver;
-    WidgetKit::Picture(scene, "Emblem", panel, "ui/end_broken_heart", {-330.0f, 235.0f},
-                       {150.0f, 150.0f});
+    // The longest of the titles fits the ribbon with room to spare.
+    w.gameOverTitle->fontSize = 78.0f;
+    w.emblem = &WidgetKit::Picture(scene, "Emblem", panel, kHeartsEmblem, {-330.0f, 235.0f},
+                                   {150.0f, 150.0f});
     w.reviveButton = &WidgetKit::SpriteButton(scene, "reviveButton", panel, "ui/btn_revive",
                                               {0.0f, 50.0f}, kWideButton);
     // The offer belongs to the button: when no video can be had both go, rather than a question
     // left without its answer.
-    WidgetKit::Label(scene, "Offer", &w.reviveButton->Object(),
-                     "Watch a video to go on with full hearts?", {70.0f, 185.0f}, {620.0f, 150.0f},
-                     50.0f);
+    w.offer = &WidgetKit::Label(scene, "Offer", &w.reviveButton->Object(),
+                                "Watch a video to go on with full hearts?", {70.0f, 185.0f},
+                                {620.0f, 150.0f}, 50.0f);
     // The bar is the run of the fill, right of the track's hourglass well (view-box x 88 to 728
     // of 760): the slider lays its fill out over its own rect, so the track is a child reaching
     // out to the left behind it, and hiding the bar hides both.
@@ -80,10 +88,14 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
     w.sliderImage = &fill;
     w.slider->fillRect = fill.Object().GetComponent<engine::RectTransform>();
     w.slider->SetValueWithoutNotify(1.0f);
+    // Where no revive can be offered, this says why in the place of the offer and the bar.
+    w.reviveInfo =
+        &WidgetKit::Label(scene, "ReviveInfo", panel, "", {0.0f, 20.0f}, {780.0f, 300.0f}, 60.0f);
+    w.reviveInfo->Object().SetActive(false);
     w.noThanksButton = &WidgetKit::SpriteButton(scene, "NoThanksButton", panel, "ui/btn_wide_grey",
                                                 {0.0f, -290.0f}, {400.0f, 150.0f});
-    WidgetKit::Label(scene, "Text", &w.noThanksButton->Object(), "No thanks", {0.0f, 4.0f},
-                     {340.0f, 100.0f}, 54.0f);
+    w.noThanksLabel = &WidgetKit::Label(scene, "Text", &w.noThanksButton->Object(), "No thanks",
+                                        {0.0f, 4.0f}, {340.0f, 100.0f}, 54.0f);
     gameOver.SetActive(false);
 
     engine::GameObject& continu = Screen(scene, canvas, "ContinuMenu", "Revived!", panel);

@@ -20,19 +20,30 @@ class EndScreens {
 public:
     /// Number of prestige tiers, one preview each.
     static constexpr int kTiers = 17;
+    /// The game-over menu's emblem after a loss of hearts and after the countdown's end.
+    static constexpr const char* kHeartsEmblem = "ui/end_broken_heart";
+    static constexpr const char* kTimeEmblem = "ui/icon_clock";
 
     /// The widgets the game's behaviours are given; all owned by the scene.
     struct Widgets {
-        /// `GameOverMenu`.
+        /// `GameOverMenu` and its title.
         engine::GameObject* gameOverMenu = nullptr;
+        engine::Text* gameOverTitle = nullptr;
+        /// The picture of the loss's cause beside the offer.
+        engine::Image* emblem = nullptr;
         /// `reviveButton`.
         engine::Button* reviveButton = nullptr;
+        /// The question on the revive button, asked by the loss's cause.
+        engine::Text* offer = nullptr;
         /// The revive countdown bar (value 1 down to 0, not touchable) and its fill picture,
         /// `sliderImage`.
         engine::Slider* slider = nullptr;
         engine::Image* sliderImage = nullptr;
-        /// Declines the revive at once.
+        /// Declines the revive at once; its label.
         engine::Button* noThanksButton = nullptr;
+        engine::Text* noThanksLabel = nullptr;
+        /// Why no revive is offered, in the offer's place; inactive until there is no offer.
+        engine::Text* reviveInfo = nullptr;
         /// `ContinuMenu` and its button.
         engine::GameObject* continuMenu = nullptr;
         engine::Button* continueButton = nullptr;

@@ -227,6 +227,13 @@ void SetUpEndScreens(const SceneValues& values, const SceneSounds& sounds, Scene
     gameOver.slider = o.ends.slider;
     gameOver.reviveButton = &o.ends.reviveButton->Object();
     gameOver.noThanksButton = &o.ends.noThanksButton->Object();
+    gameOver.title = o.ends.gameOverTitle;
+    gameOver.offer = o.ends.offer;
+    gameOver.emblem = o.ends.emblem;
+    gameOver.heartsSprite = EndScreens::kHeartsEmblem;
+    gameOver.timeSprite = EndScreens::kTimeEmblem;
+    gameOver.reviveInfo = o.ends.reviveInfo;
+    gameOver.noThanksLabel = o.ends.noThanksLabel;
     o.gameOver = &gameOver;
 
     LevelUp& levelUp = o.ends.levelUpMenu->AddComponent<LevelUp>();
@@ -365,18 +372,23 @@ SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& val
     // reviving break, nothing would clear the class-wide flag, and the new run's enemies would
     // take a break on their first frame.
     GameManager::playerRevived = false;
+    // So does the cause of a loss: a run lost to the countdown and not revived would otherwise
+    // make the next run's revive after a heart loss start a countdown of half the time, hidden
+    // in the dog task and running before the enemy task.
+    GameManager::diedThroughTimer = false;
     o.level = LevelScene::Build(scene, values, &sounds);
     GiveLevelSounds(values, sounds, o.level);
 
-    // Widgets in drawing order: the in-game display, the joysticks over it, then the screens
-    // that cover everything.
+    // Widgets in drawing order: the in-game display, the joysticks over it, the start menu and
+    // the screens that end a run with their messages, then the dialogs that pause the game: one
+    // opened over a message left by the end of a run must hide it, not sit under it.
     o.canvas = &engine::Canvas::Create(scene, "Canvas");
     engine::GameObject& canvas = o.canvas->Object();
     o.hud = GameHud::Build(scene, canvas);
     BuildJoystickImages(scene, *o.hud.root, o);
     o.startMenu = StartMenu::Build(scene, canvas, values.levelSystem.level);
-    o.pause = PauseScreens::Build(scene, canvas);
     o.ends = EndScreens::Build(scene, canvas);
+    o.pause = PauseScreens::Build(scene, canvas);
     o.settingsScreens = SettingsScreens::Build(scene, canvas, *o.startMenu.root, sounds);
 
     IntAdTimer& timer = scene.CreateObject("IntAdTimer").AddComponent<IntAdTimer>();

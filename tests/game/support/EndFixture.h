@@ -27,6 +27,12 @@ struct EndScene {
     std::array<engine::GameObject*, 3> hearts{};
     game::RewardedAdObj* rewarded = nullptr;
     engine::Text* info = nullptr;
+    /// The game-over menu's title, emblem, line in place of the offer and no-thanks label.
+    engine::Text* title = nullptr;
+    engine::Text* offer = nullptr;
+    engine::Image* emblem = nullptr;
+    engine::Text* reviveInfo = nullptr;
+    engine::Text* noThanksLabel = nullptr;
 };
 
 /// The house advertising service, answering at once; a base of EndFixture so that it outlives
@@ -113,6 +119,22 @@ private:
         e.gameOver->reviveButton->AddComponent<engine::Button>().interactable = false;
         ui.sliderImage = &e.slider->Object().AddComponent<engine::Image>();
         e.gameOver->noThanksButton = &scene.CreateObject("NoThanksButton", &gameOverMenu);
+        e.noThanksLabel = &scene.CreateObject("Text", e.gameOver->noThanksButton)
+                               .AddComponent<engine::Text>("No thanks");
+        e.gameOver->noThanksLabel = e.noThanksLabel;
+        e.title = &scene.CreateObject("Title", &gameOverMenu).AddComponent<engine::Text>("");
+        e.gameOver->title = e.title;
+        e.offer =
+            &scene.CreateObject("Offer", e.gameOver->reviveButton).AddComponent<engine::Text>("");
+        e.gameOver->offer = e.offer;
+        e.emblem = &scene.CreateObject("Emblem", &gameOverMenu).AddComponent<engine::Image>();
+        e.gameOver->emblem = e.emblem;
+        e.gameOver->heartsSprite = "hearts";
+        e.gameOver->timeSprite = "clock";
+        e.reviveInfo =
+            &scene.CreateObject("ReviveInfo", &gameOverMenu).AddComponent<engine::Text>("");
+        e.reviveInfo->Object().SetActive(false);
+        e.gameOver->reviveInfo = e.reviveInfo;
         ui.reviveButton = e.gameOver->reviveButton;
         gameOverMenu.SetActive(false);
 
