@@ -232,6 +232,39 @@ TEST_F(DogWalkTest, TheHeroReachesTheMiddleOfTheFieldTheDogStandsOn) {
     }
 }
 
+// An enemy that keeps near the dog hands it a new route every physics step, for as long as it
+// stays: the dog runs on all that while, with one unbroken "flee".
+TEST_F(DogWalkTest, TheFleeRunsOnUnbrokenWhileAnEnemyStaysInTheZone) {
+    PutDog(4, 4);
+    game::Enemy& enemy = f.SpawnEnemy(4, 5);
+    f.Step(2);
+    // It walks nowhere by itself; the test keeps it a field to the dog's right.
+    testsupport::EnemyFixture::AnimatorOf(enemy).SetEnabled(false);
+    engine::Animator& anim = *Dog().anim;
+    auto keepNear = [&] {
+        const Vec2 dogAt = Dog().Object().transform.Position().XY();
+        enemy.Object().transform.SetPosition({dogAt.x + 1.0f, dogAt.y, 0.0f});
+    };
+    for (int frame = 0; frame < 10 && !anim.IsInState("Flee"); ++frame) {
+        keepNear();
+        f.Step();
+    }
+    ASSERT_TRUE(anim.IsInState("Flee"));
+    const float startTime = Dog().startTime;
+    float last = anim.StateTime();
+    const int frames = static_cast<int>(2.5f * startTime * 60.0f);
+    for (int frame = 0; frame < frames; ++frame) {
+        keepNear();
+        f.Step();
+        ASSERT_TRUE(anim.GetBool("flee")) << "after " << static_cast<float>(frame) / 60.0f << " s";
+        ASSERT_TRUE(anim.IsInState("Flee"))
+            << "after " << static_cast<float>(frame) / 60.0f << " s";
+        ASSERT_GT(anim.StateTime(), last)
+            << "restarted after " << static_cast<float>(frame) / 60.0f << " s";
+        last = anim.StateTime();
+    }
+}
+
 // --- The fence ---------------------------------------------------------------------------
 
 class FenceTest : public ::testing::Test {
