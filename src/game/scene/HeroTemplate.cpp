@@ -141,8 +141,16 @@ engine::GameObject& AddBody(engine::GameObject& root, const char* name, bool mir
     strike.layer = Layers::kHeroStrike;
     engine::BoxCollider2D& zone = strike.AddComponent<engine::BoxCollider2D>();
     zone.isTrigger = true;
-    zone.size = {0.8f, 0.7f};
-    zone.offset = {mirrored ? -0.45f : 0.45f, 0.3f};
+    // From behind the back to the sword's reach in front, and from under the feet to the top of
+    // the head: an enemy pressed against the hero from any side is inside, as is one the hero
+    // seems to stand on.
+    const float side = mirrored ? -1.0f : 1.0f;
+    constexpr float front = HeroTemplate::kStrikeFront;
+    constexpr float back = HeroTemplate::kStrikeBack;
+    constexpr float top = HeroTemplate::kStrikeTop;
+    constexpr float bottom = HeroTemplate::kStrikeBottom;
+    zone.size = {front + back, top + bottom};
+    zone.offset = {0.5f * (front - back) * side, 0.5f * (top - bottom)};
     strike.AddComponent<StrikeArea>().audioSource = &strikeSound;
     strike.SetActive(false);
     return body;
