@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/Dog.h"
 #include "game/actors/DogFleeingArea.h"
@@ -148,6 +149,8 @@ engine::Template DogTemplate::Dog(float fieldDiameter, float fleeZoneRadius) {
             root.AddComponent<engine::SpriteRenderer>("world/shadow", 0);
         shadow.size = {0.7f, 0.3f};
         root.AddComponent<engine::Animator>(controller);
+        // One piece in the drawing, like every actor.
+        root.AddComponent<engine::SortingGroup>();
 
         std::vector<engine::SpriteRenderer*> parts{&shadow};
         auto sprite = [&parts](engine::GameObject& part) -> engine::GameObject& {

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/Player.h"
 #include "game/actors/StrikeArea.h"
@@ -176,6 +177,8 @@ engine::Template HeroTemplate::Hero() {
         engine::AudioSource& steps = root.AddComponent<engine::AudioSource>();
         steps.loop = true;
         root.AddComponent<engine::Animator>(HitController());
+        // The hero draws as one piece: another actor on its field goes wholly in front or behind.
+        root.AddComponent<engine::SortingGroup>();
 
         // The strike sounds play outside the bodies, which turning hides.
         engine::GameObject& strikeSound = root.GetScene().CreateObject("StrikeSound");
