@@ -4,7 +4,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/Handle.h"
 #include "game/actors/ChaseBehaviour.h"
+#include "game/actors/DrawOrder.h"
 #include "game/actors/EnemyZone.h"
+#include "game/actors/FieldProbe.h"
 #include "game/actors/FleeBehaviour.h"
 #include "game/actors/IdleBehaviour.h"
 #include "game/actors/PatrolBehaviour.h"
@@ -510,6 +512,25 @@ TEST_F(SpitTest, ASpitOrAShootingStateStartingWhileTheHeroIsHiddenDoesNothing) {
     f.Step(60 * 3);
     EXPECT_EQ(f.Hero().Life, 3);
     EXPECT_EQ(Spits(), 0) << "nothing aimed at a hidden hero, the early spit is gone";
+}
+
+// A spit is copied into the scene late in a frame, after every update; it is drawn in that very
+// frame, so it must come with its field's order rather than the template's.
+TEST_F(SpitTest, ANewSpitIsDrawnAtItsFieldsOrderInItsFirstFrame) {
+    f.PlaceHero(9, 9);
+    f.Step();
+    Shoot();
+    auto& shooting = *Anim(*enemy).GetBehaviour<game::ShootingBehaviour>("Shoot");
+    shooting.timer = 0.0f;
+    f.Step();
+    const std::vector<game::Spit*> spits = f.GetScene().FindObjectsOfType<game::Spit>();
+    ASSERT_EQ(spits.size(), 1u) << "launched in this frame";
+    engine::GameObject& spit = spits[0]->Object();
+    game::FieldInfo* field = game::FieldProbe::FieldAt(f.GetScene(), spit.transform.Position());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(spits[0]->currField, field);
+    EXPECT_EQ(spit.GetComponent<engine::SpriteRenderer>()->sortingOrder,
+              game::DrawOrder::SpitOrder(*field, spit.transform.Position().y));
 }
 
 }  // namespace

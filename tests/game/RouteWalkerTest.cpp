@@ -6,10 +6,12 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/platform/Headless.h"
+#include "game/actors/Dog.h"
 #include "game/actors/RouteWalker.h"
 #include "game/actors/ShootingBehaviour.h"
 #include "game/actors/Spit.h"
 #include "game/grid/FieldInfo.h"
+#include "game/scene/DogTemplate.h"
 #include "game/scene/EnemyTemplate.h"
 #include "game/scene/HeroTemplate.h"
 #include "game/scene/LevelTemplates.h"
@@ -132,6 +134,134 @@ TEST_F(RouteWalkerTest, AnEnemyWalksADiagonalStepBetweenTwoObstacles) {
             EXPECT_EQ(walker.route.size(), 2u) << "radius " << c.radius << " stalls at the corners";
             EXPECT_LT(at.x, 0.5f);
         }
+    }
+}
+
+// --- The dog ------------------------------------------------------------------------------
+
+// The real dog on the fixture's empty meadow, back out where a test puts it.
+class DogWalkTest : public ::testing::Test {
+protected:
+    testsupport::EnemyFixture f;
+
+    game::Dog& Dog() { return *f.flow.s.level.dog; }
+    void SetUp() override {
+        f.Start();
+        f.PlaceHero(9, 9);
+        Dog().Object().SetActive(true);
+    }
+    void PutDog(int row, int column) {
+        game::FieldInfo& field = f.Field(row, column);
+        Dog().Object().transform.localPosition = {field.fieldWorldPos.x, field.fieldWorldPos.y,
+                                                  0.0f};
+        Dog().currFieldOfDog = &field;
+        Dog().movingPath.clear();
+    }
+    void PutObstacle(int row, int column) {
+        const Vec2 at = f.Field(row, column).fieldWorldPos;
+        f.GetScene().Spawn(game::LevelTemplates::Obstacle(1, 1.0f), {at.x, at.y, 0.0f});
+    }
+};
+
+// The flee search steps diagonally between two obstacles as it does over open ground, so the dog
+// must pass there as the hero and the enemies do: wedged in the gap it would stop every walker
+// behind it, the hero on its way to the last enemy among them.
+TEST_F(DogWalkTest, TheDogWalksADiagonalStepBetweenTwoObstacles) {
+    EXPECT_LT(game::DogTemplate::kFeetRadius,
+              RouteWalker::SqueezeRadius(game::LevelTemplates::kObstacleBox));
+    struct Way {
+        int rows;
+        int columns;
+    };
+    for (const Way way : {Way{1, 1}, Way{1, -1}, Way{-1, 1}, Way{-1, -1}}) {
+        SCOPED_TRACE(testing::Message() << "rows " << way.rows << ", columns " << way.columns);
+        const int row = 4;
+        const int column = way.columns > 0 ? 1 : 8;
+        PutDog(row, column);
+        PutObstacle(row, column + way.columns);
+        PutObstacle(row + way.rows, column);
+        f.Step();
+        Dog().movingPath = {&f.Field(row + way.rows, column + way.columns),
+                            &f.Field(row + 2 * way.rows, column + 2 * way.columns)};
+        f.Step(90);  // about 2.8 fields' walk takes 1.1 s
+        EXPECT_TRUE(Dog().movingPath.empty());
+        const Vec2 end = f.Field(row + 2 * way.rows, column + 2 * way.columns).fieldWorldPos;
+        const Vec2 at = Dog().Object().transform.Position().XY();
+        EXPECT_NEAR(at.x, end.x, 1e-3f);
+        EXPECT_NEAR(at.y, end.y, 1e-3f);
+    }
+}
+
+// A dog standing on a field does not keep the hero off that field's middle, where a route of the
+// hero's may lead: by the fence, in a one-field lane along it, or in the open.
+TEST_F(DogWalkTest, TheHeroReachesTheMiddleOfTheFieldTheDogStandsOn) {
+    struct Case {
+        const char* where;
+        int dogRow, dogColumn;
+        int heroRow, heroColumn;
+        bool lane;  // obstacles all along the row under the fence's
+    };
+    for (const Case c :
+         {Case{"by the fence", 0, 4, 2, 4, false}, Case{"in a lane by the fence", 0, 4, 0, 1, true},
+          Case{"in the open", 5, 4, 5, 1, false}}) {
+        SCOPED_TRACE(c.where);
+        testsupport::EnemyFixture g;
+        g.Start();
+        game::Dog& dog = *g.flow.s.level.dog;
+        dog.Object().SetActive(true);
+        const Vec2 dogAt = g.Field(c.dogRow, c.dogColumn).fieldWorldPos;
+        dog.Object().transform.localPosition = {dogAt.x, dogAt.y, 0.0f};
+        if (c.lane) {
+            for (int column = 0; column < 9; ++column) {
+                const Vec2 at = g.Field(1, column).fieldWorldPos;
+                g.GetScene().Spawn(game::LevelTemplates::Obstacle(1, 1.0f), {at.x, at.y, 0.0f});
+            }
+        }
+        g.PlaceHero(c.heroRow, c.heroColumn);
+        g.Step(2);
+        auto& hero = *g.Hero().Object().GetComponent<engine::RigidBody2D>();
+        // Straight at the dog's field's middle at the joystick's speed, as a route would go.
+        for (int frame = 0; frame < 60 * 3; ++frame) {
+            const Vec2 from = RouteWalker::PresentPosition(hero.Object(), &hero);
+            hero.MovePosition(engine::MoveTowards(from, dogAt, 3.0f / 60.0f));
+            g.Step();
+        }
+        const Vec2 at = hero.Object().transform.Position().XY();
+        EXPECT_LT((at - dogAt).Length(), 0.02f) << "the hero stops at " << at.x << ", " << at.y;
+        EXPECT_EQ(g.Hero().currFieldOfPlayer, &g.Field(c.dogRow, c.dogColumn));
+    }
+}
+
+// An enemy that keeps near the dog hands it a new route every physics step, for as long as it
+// stays: the dog runs on all that while, with one unbroken "flee".
+TEST_F(DogWalkTest, TheFleeRunsOnUnbrokenWhileAnEnemyStaysInTheZone) {
+    PutDog(4, 4);
+    game::Enemy& enemy = f.SpawnEnemy(4, 5);
+    f.Step(2);
+    // It walks nowhere by itself; the test keeps it a field to the dog's right.
+    testsupport::EnemyFixture::AnimatorOf(enemy).SetEnabled(false);
+    engine::Animator& anim = *Dog().anim;
+    auto keepNear = [&] {
+        const Vec2 dogAt = Dog().Object().transform.Position().XY();
+        enemy.Object().transform.SetPosition({dogAt.x + 1.0f, dogAt.y, 0.0f});
+    };
+    for (int frame = 0; frame < 10 && !anim.IsInState("Flee"); ++frame) {
+        keepNear();
+        f.Step();
+    }
+    ASSERT_TRUE(anim.IsInState("Flee"));
+    const float startTime = Dog().startTime;
+    float last = anim.StateTime();
+    const int frames = static_cast<int>(2.5f * startTime * 60.0f);
+    for (int frame = 0; frame < frames; ++frame) {
+        keepNear();
+        f.Step();
+        ASSERT_TRUE(anim.GetBool("flee")) << "after " << static_cast<float>(frame) / 60.0f << " s";
+        ASSERT_TRUE(anim.IsInState("Flee"))
+            << "after " << static_cast<float>(frame) / 60.0f << " s";
+        ASSERT_GT(anim.StateTime(), last)
+            << "restarted after " << static_cast<float>(frame) / 60.0f << " s";
+        last = anim.StateTime();
     }
 }
 

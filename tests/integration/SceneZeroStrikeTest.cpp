@@ -309,4 +309,63 @@ TEST_F(SlowFrameStrikeTest, ArmingWithAnEnemyAlreadyInReachStrikesIt) {
     EXPECT_EQ(hero->countOfEnemysKilled, 1);
 }
 
+// An enemy pressed against the hero, feet to feet, from any side: the zone covers the whole body
+// front and back, so the blow comes whether the enemy arrives after the arming or already stands
+// there when the last glass arms the hero.
+struct Pressed {
+    const char* name;
+    Vec2 offset;  // from the hero's feet to the enemy's; x counts along the hero's facing
+    bool armedFirst;
+};
+
+void PrintTo(const Pressed& pressed, std::ostream* out) {
+    *out << pressed.name;
+}
+
+class PressedStrikeTest : public SceneZeroStrikeTest,
+                          public ::testing::WithParamInterface<Pressed> {};
+
+TEST_P(PressedStrikeTest, AnEnemyPressedAgainstTheHeroIsStruck) {
+    const Pressed c = GetParam();
+    StartRun();
+    if (c.armedFirst) {
+        Arm();
+    }
+    game::Enemy& enemy = AnEnemy();
+    // It walks nowhere by itself; the test holds it against the hero.
+    enemy.Object().GetComponent<engine::Animator>()->SetEnabled(false);
+    const float facing = Facing();
+    auto press = [&] {
+        Place(enemy.Object(), HeroAt() + Vec2{c.offset.x * facing, c.offset.y});
+        host.Step();
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        press();
+    }
+    if (!c.armedFirst) {
+        ASSERT_FALSE(enemy.dead);
+        game::OnPlayerEntry::ArmHero(*hero, {});
+    }
+    for (int frame = 0; frame < 3 && !enemy.dead; ++frame) {
+        press();
+    }
+    ASSERT_EQ(Facing(), facing) << "the hero has not turned";
+    EXPECT_TRUE(enemy.dead);
+    EXPECT_TRUE(StrikeParameter(Body(0).ActiveSelf() ? 0 : 1));
+    EXPECT_EQ(audio.CountStarted("strike"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, PressedStrikeTest,
+                         ::testing::Values(Pressed{"FromBelow", {0.0f, -0.25f}, true},
+                                           Pressed{"FromBehind", {-0.25f, 0.0f}, true},
+                                           Pressed{"FromBehindBelow", {-0.18f, -0.18f}, true},
+                                           Pressed{"FromInFrontBelow", {0.18f, -0.18f}, true},
+                                           Pressed{"FromAbove", {0.0f, 0.25f}, true},
+                                           Pressed{"BelowWhenArmed", {0.0f, -0.25f}, false},
+                                           Pressed{"BehindWhenArmed", {-0.25f, 0.0f}, false},
+                                           Pressed{"InFrontWhenArmed", {0.25f, 0.0f}, false}),
+                         [](const ::testing::TestParamInfo<Pressed>& param) {
+                             return std::string(param.param.name);
+                         });
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/SpriteCache.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -175,6 +176,10 @@ std::uint64_t FrameSignature(Scene& scene, const Letterbox& view, SpriteCache& s
         print.Add(sprite->pivot);
         print.Add(sprite->DrawnMirrored());
         print.Mix(static_cast<std::uint64_t>(sprite->CreationIndex()));
+    }
+    // Which groups are on changes which sprites draw together.
+    for (const SortingGroup* group : ActiveSet<SortingGroup>::In(scene)) {
+        print.Mix(static_cast<std::uint64_t>(group->CreationIndex()));
     }
     for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
         AddWidgets(print, canvas->Object());

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -181,22 +182,20 @@ void Renderer::DrawWorld(Scene& scene) {
     if (camera == nullptr) {
         return;
     }
+    for (const SpriteRenderer* sprite : WorldSpritesInDrawOrder(scene)) {
+        DrawSprite(*camera, *sprite);
+    }
+}
+
+std::vector<SpriteRenderer*> Renderer::WorldSpritesInDrawOrder(Scene& scene) {
     std::vector<SpriteRenderer*> sprites;
     for (SpriteRenderer* sprite : ActiveSet<SpriteRenderer>::In(scene)) {
         if (!sprite->sprite.empty() && Visible(sprite->color)) {
             sprites.push_back(sprite);
         }
     }
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](const SpriteRenderer* a, const SpriteRenderer* b) {
-                         if (a->sortingOrder != b->sortingOrder) {
-                             return a->sortingOrder < b->sortingOrder;
-                         }
-                         return a->CreationIndex() < b->CreationIndex();
-                     });
-    for (const SpriteRenderer* sprite : sprites) {
-        DrawSprite(*camera, *sprite);
-    }
+    SortingGroup::SortForDrawing(scene, sprites);
+    return sprites;
 }
 
 void Renderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 
@@ -38,6 +39,10 @@ public:
     /// Dims the game screen of view and writes title over its middle with hint below it, for a
     /// notice drawn over the last frame (the game paused). Call after Draw, before presenting.
     void DrawNotice(const Letterbox& view, const std::string& title, const std::string& hint);
+
+    /// The world's sprites that the next Draw shows (active, enabled, with a sprite and not fully
+    /// transparent), back to front.
+    static std::vector<SpriteRenderer*> WorldSpritesInDrawOrder(Scene& scene);
 
     SpriteCache& Sprites() { return sprites_; }
     TextCache& Texts() { return texts_; }

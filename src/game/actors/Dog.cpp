@@ -43,6 +43,12 @@ void Dog::OnStart() {
 void Dog::Update() {
     engine::Scene& scene = GetScene();
     if (FieldInfo* field = FieldProbe::FieldAt(scene, Object().transform.Position())) {
+        // Onto another field: the dog is getting somewhere, whatever route it walks. A flee zone
+        // with an enemy inside replaces the route every physics step, so no route is ever walked
+        // to its end; only a dog that stays on one field is stuck.
+        if (field != currFieldOfDog) {
+            timer = startTime;
+        }
         currFieldOfDog = field;
     }
     if (fieldDetector != nullptr) {
@@ -87,8 +93,8 @@ void Dog::Walk() {
         movingPath.erase(movingPath.begin());
     }
     timer -= dt;
-    // Still walking when the timer runs out: something blocks the way. Stand instead of pressing
-    // against it for ever; the next frame puts "flee" off.
+    // Still on one field when the timer runs out: something blocks the way. Stand instead of
+    // pressing against it for ever; the next frame puts "flee" off.
     if (timer <= 0.0f) {
         movingPath.clear();
     }

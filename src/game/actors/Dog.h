@@ -26,8 +26,8 @@ class UserInterface;
 /// heart appears, the dog task shows "1 / 1", the run is won and half a second later the level-up
 /// menu opens. That happens once.
 ///
-/// A dog that cannot reach its next field (a collider in the way) keeps walking toward it only
-/// until its flee timer runs out; then it drops the route and stands.
+/// A dog that gets nowhere (a collider in the way keeps it on one field) keeps walking only until
+/// its flee timer runs out; then it drops the route and stands.
 class Dog : public engine::Behaviour {
 public:
     /// The terrain and the hero, taken on start.
@@ -51,7 +51,8 @@ public:
     /// The dog's rigid body and animator, taken on start.
     engine::RigidBody2D* rb = nullptr;
     engine::Animator* anim = nullptr;
-    /// Seconds of walking left before a route that was not finished is given up.
+    /// Seconds of walking left before the route is given up; starts again whenever the dog comes
+    /// onto another field.
     float timer = 0.0f;
     /// What `timer` is reset to, in seconds.
     float startTime = 8.0f;

@@ -15,6 +15,10 @@ namespace game {
 /// base order plus the part's order in the template, shifted back by the terrain's
 /// startOrderInLayer while the actor stands higher in the world than its comparison field's
 /// centre.
+///
+/// Two actors on one field get parts of the same orders; each actor's template makes its root an
+/// engine::SortingGroup, so that its parts draw together: between actors first this order (field
+/// and shift), then the feet, the lower in front.
 class DrawOrder {
 public:
     /// startOrderInLayer when the comparison field's centre lies lower than actorY, else 0.

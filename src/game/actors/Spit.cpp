@@ -34,6 +34,14 @@ void PlayState(engine::GameObject* object, const char* state) {
 
 }  // namespace
 
+void Spit::OnCreate() {
+    // A shooting enemy copies its spit in late in a frame, after every update, and that frame
+    // draws it: sorted only from the next update on, it would show once at the template's order,
+    // behind the whole level.
+    spriteRenderer = Object().GetComponent<engine::SpriteRenderer>();
+    ProbeAndSort();
+}
+
 void Spit::OnStart() {
     engine::Scene& scene = GetScene();
     // The hero may be hidden (between a loss and a revive); a search by type would skip it.
@@ -42,7 +50,6 @@ void Spit::OnStart() {
     const engine::Vec2 here = Object().transform.Position().XY();
     playerPos = player != nullptr ? player->transform.Position().XY() : here;
     rb = Object().GetComponent<engine::RigidBody2D>();
-    spriteRenderer = Object().GetComponent<engine::SpriteRenderer>();
     audioSource = Object().GetComponent<engine::AudioSource>();
     UI = scene.FindObjectOfType<UserInterface>(true);
 
@@ -56,6 +63,10 @@ void Spit::OnStart() {
 }
 
 void Spit::Update() {
+    ProbeAndSort();
+}
+
+void Spit::ProbeAndSort() {
     if (FieldInfo* field = FieldProbe::FieldAt(GetScene(), Object().transform.Position())) {
         currField = field;
     }

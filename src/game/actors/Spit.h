@@ -22,8 +22,9 @@ class UserInterface;
 
 /// An enemy's spit. On start it is pushed once, with `shotStrength`, towards where the hero stands
 /// then (it is not steered afterwards) and plays its launch sound; it keeps its field and draw
-/// order every frame; touching the hero costs a heart (the last one ends the run) and removes it,
-/// touching an obstacle removes it, and after `life` seconds it is gone whatever it hit.
+/// order from its creation on, every frame; touching the hero costs a heart (the last one ends the
+/// run) and removes it, touching an obstacle removes it, and after `life` seconds it is gone
+/// whatever it hit.
 ///
 /// Its sounds play in the scene's shared pool of voices, so they are heard to their end although
 /// the spit vanishes the moment it hits.
@@ -38,7 +39,7 @@ public:
     engine::Vec2 playerPos;
     /// The spit's current field.
     FieldInfo* currField = nullptr;
-    /// The spit's own body, sprite and audio source, taken on start.
+    /// The spit's own body (taken on start) and sprite (taken on creation).
     engine::RigidBody2D* rb = nullptr;
     engine::SpriteRenderer* spriteRenderer = nullptr;
     Player* playerScript = nullptr;
@@ -48,6 +49,7 @@ public:
     engine::Template puff;
     /// Size of the launch force in newtons, applied over one physics step; positive (scene value).
     float shotStrength = 0.0f;
+    /// The spit's own audio source, taken on start.
     engine::AudioSource* audioSource = nullptr;
     /// Played at launch while the game's sound is on (scene clip).
     std::shared_ptr<const engine::AudioClip> spitSound;
@@ -58,12 +60,16 @@ public:
     float life = 1.0f;
 
 protected:
+    /// The sprite, the field and the draw order, before the spit is first drawn.
+    void OnCreate() override;
     void OnStart() override;
     /// Field probe, then the spit's draw order.
     void Update() override;
     void OnTriggerEnter(engine::Collider2D& other) override;
 
 private:
+    /// Field probe, then SetOrderInLayerOfSpit.
+    void ProbeAndSort();
     void SetOrderInLayerOfSpit();
     /// A heart less; the last one runs the hero's death.
     void HitHero();

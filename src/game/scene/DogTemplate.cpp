@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/Dog.h"
 #include "game/actors/DogFleeingArea.h"
@@ -140,12 +141,16 @@ engine::Template DogTemplate::Dog(float fieldDiameter, float fleeZoneRadius) {
         body.mass = 20.0f;
         body.linearDrag = 20.0f;
         engine::CircleCollider2D& feet = root.AddComponent<engine::CircleCollider2D>();
-        feet.radius = 0.26f;
-        feet.offset = {0.0f, 0.14f};
+        // Centred on the foot point, which the routes lead through field centres and the probe
+        // reads: set off from it, the body would catch the corners of a diagonal gap and stand
+        // off the fence a field's middle away from the hero's reach.
+        feet.radius = kFeetRadius;
         engine::SpriteRenderer& shadow =
             root.AddComponent<engine::SpriteRenderer>("world/shadow", 0);
         shadow.size = {0.7f, 0.3f};
         root.AddComponent<engine::Animator>(controller);
+        // One piece in the drawing, like every actor.
+        root.AddComponent<engine::SortingGroup>();
 
         std::vector<engine::SpriteRenderer*> parts{&shadow};
         auto sprite = [&parts](engine::GameObject& part) -> engine::GameObject& {

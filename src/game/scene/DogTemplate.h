@@ -21,6 +21,11 @@ public:
 
     /// Index of the flee zone among the root's children.
     static constexpr int kFleeZone = 9;
+    /// Radius of the round solid collider centred on the dog's feet, in fields: within
+    /// RouteWalker::SqueezeRadius of the obstacles, so that the dog passes diagonally between two
+    /// obstacles wherever its flee routes lead, and small enough that the hero gets round a dog
+    /// standing in a lane by the fence.
+    static constexpr float kFeetRadius = 0.12f;
 
     /// The template on fields of side fieldDiameter, with a flee zone of fleeZoneRadius fields;
     /// each copy gets its own animator.

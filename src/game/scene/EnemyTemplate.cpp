@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/ChaseBehaviour.h"
 #include "game/actors/Enemy.h"
@@ -279,6 +280,8 @@ engine::Template EnemyTemplate::Enemy(const SceneValues& values, const SceneSoun
         body.mass = 0.25f;
         engine::CircleCollider2D& feet = root.AddComponent<engine::CircleCollider2D>();
         feet.radius = kBodyRadius;
+        // One piece in the drawing, so that it never interleaves with the hero or another enemy.
+        root.AddComponent<engine::SortingGroup>();
         engine::AudioSource& steps = root.AddComponent<engine::AudioSource>();
         steps.clip = moving;
         steps.loop = true;

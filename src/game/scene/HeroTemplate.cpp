@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/Player.h"
 #include "game/actors/StrikeArea.h"
@@ -141,8 +142,16 @@ engine::GameObject& AddBody(engine::GameObject& root, const char* name, bool mir
     strike.layer = Layers::kHeroStrike;
     engine::BoxCollider2D& zone = strike.AddComponent<engine::BoxCollider2D>();
     zone.isTrigger = true;
-    zone.size = {0.8f, 0.7f};
-    zone.offset = {mirrored ? -0.45f : 0.45f, 0.3f};
+    // From behind the back to the sword's reach in front, and from under the feet to the top of
+    // the head: an enemy pressed against the hero from any side is inside, as is one the hero
+    // seems to stand on.
+    const float side = mirrored ? -1.0f : 1.0f;
+    constexpr float front = HeroTemplate::kStrikeFront;
+    constexpr float back = HeroTemplate::kStrikeBack;
+    constexpr float top = HeroTemplate::kStrikeTop;
+    constexpr float bottom = HeroTemplate::kStrikeBottom;
+    zone.size = {front + back, top + bottom};
+    zone.offset = {0.5f * (front - back) * side, 0.5f * (top - bottom)};
     strike.AddComponent<StrikeArea>().audioSource = &strikeSound;
     strike.SetActive(false);
     return body;
@@ -168,6 +177,8 @@ engine::Template HeroTemplate::Hero() {
         engine::AudioSource& steps = root.AddComponent<engine::AudioSource>();
         steps.loop = true;
         root.AddComponent<engine::Animator>(HitController());
+        // The hero draws as one piece: another actor on its field goes wholly in front or behind.
+        root.AddComponent<engine::SortingGroup>();
 
         // The strike sounds play outside the bodies, which turning hides.
         engine::GameObject& strikeSound = root.GetScene().CreateObject("StrikeSound");

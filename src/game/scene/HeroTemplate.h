@@ -22,6 +22,13 @@ public:
     /// RouteWalker::SqueezeRadius of the obstacles, so that the hero passes diagonally between two
     /// obstacles wherever the route searches and the level generation's reach test let a walker.
     static constexpr float kFeetRadius = 0.12f;
+    /// How far the strike zone reaches from the hero's feet, in fields: in front (the way the body
+    /// faces), behind, above and below. Behind and below go past an enemy's body pressed against
+    /// the hero's feet (both radius 0.12).
+    static constexpr float kStrikeFront = 0.85f;
+    static constexpr float kStrikeBack = 0.4f;
+    static constexpr float kStrikeTop = 0.65f;
+    static constexpr float kStrikeBottom = 0.4f;
 
     /// The template; each copy gets its own animator controllers.
     static engine::Template Hero();

@@ -125,7 +125,7 @@ struct SceneValues {
     struct DogValues {
         /// Walking speed in world units per second.
         float movingSpeed = 0.0f;
-        /// Seconds of walking after which a route not finished is given up.
+        /// Seconds of walking on one field after which the dog gives its route up.
         float startTime = 0.0f;
         /// Radius of the flee zone around the dog, in fields.
         float fleeZoneRadius = 0.0f;
