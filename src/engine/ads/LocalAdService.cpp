@@ -6,8 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/render/Color.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -326,6 +328,7 @@ void LocalAdService::DeliverEvents() {
         return;
     }
     clock_ += scene_->Clock().UnscaledDeltaTime();
+    ++eventPoints_;
     ReleaseInputWhenLifted();
     Tick();
     // Only what was queued before this point goes out now: events a handler causes wait for the
@@ -381,7 +384,13 @@ void LocalAdService::Open() {
     }
     showing_->opened = true;
     showing_->openedAt = clock_;
+    showing_->openedAtPoint = eventPoints_;
     ++opened_;
+    // The ring leaves whatever lies under the backdrop; the card's button takes it once shown if
+    // the player came here by keys.
+    KeyNavigation& keys = scene_->System<KeyNavigation>();
+    showing_->keysLast = keys.KeysUsedLast();
+    keys.SetFocus(nullptr);
     Hold(true);
     BuildCard(NextCard(), ad.rewarded != nullptr);
     Tick();
@@ -430,7 +439,7 @@ void LocalAdService::Tick() {
     if (show.button != nullptr) {
         show.button->SetActive(canClose);
     }
-    if (!canClose || show.outcome) {
+    if (show.outcome || TakeKeys(canClose) || !canClose) {
         return;
     }
     const Input* input = scene_->Service<Input>();
@@ -444,6 +453,50 @@ void LocalAdService::Tick() {
             return;
         }
     }
+}
+
+bool LocalAdService::TakeKeys(bool canClose) {
+    Showing& show = *showing_;
+    const Input* input = scene_->Service<Input>();
+    if (input == nullptr) {
+        return false;
+    }
+    for (const Touch& touch : input->AllTouches()) {
+        if (touch.phase == TouchPhase::Began) {
+            show.keysLast = false;
+        }
+    }
+    // The key that pressed the button which showed the card went down in this same frame.
+    const bool afterOpening = eventPoints_ != show.openedAtPoint;
+    auto down = [&](Key key) { return afterOpening && input->KeyDownWhileWithheld(key); };
+    const bool press = down(Key::Return) || down(Key::KeypadEnter) || down(Key::Space);
+    const bool back = down(Key::Escape) || down(Key::Back);
+    const bool move =
+        down(Key::Tab) || down(Key::Left) || down(Key::Right) || down(Key::Up) || down(Key::Down);
+    if (press || back || move) {
+        show.keysLast = true;
+    }
+
+    KeyNavigation& keys = scene_->System<KeyNavigation>();
+    Button* button =
+        canClose && show.button != nullptr ? show.button->GetComponent<Button>() : nullptr;
+    if (button != nullptr && show.keysLast) {
+        if (keys.Focused() != button || !keys.RingShown()) {
+            keys.SetFocus(button);
+        }
+    } else if (keys.Focused() != nullptr) {
+        keys.SetFocus(nullptr);  // a finger took over, or nothing on the card can be pressed yet
+    }
+
+    // Back out of a rewarded video only once that keeps its reward.
+    const bool rewarded = show.ad->rewarded != nullptr;
+    const bool backCloses = !rewarded || show.rewardGiven;
+    if (!canClose || !(press || (back && backCloses))) {
+        return false;
+    }
+    closedByKey_ = true;
+    Finish(show.rewardGiven);
+    return true;
 }
 
 void LocalAdService::Finish(bool completed) {
@@ -507,6 +560,10 @@ void LocalAdService::Hold(bool held) {
 void LocalAdService::ReleaseInputWhenLifted() {
     Input* input = scene_ != nullptr ? scene_->Service<Input>() : nullptr;
     if (!inputReleasePending_ || input == nullptr || !input->AllTouches().empty()) {
+        return;
+    }
+    if (closedByKey_) {
+        closedByKey_ = false;  // the game gets its keys at the next frame's event point
         return;
     }
     inputReleasePending_ = false;
@@ -606,6 +663,12 @@ void LocalAdService::BuildCard(const HouseAdCard& card, bool rewarded) {
         plate.raycastTarget = false;
     }
     showing_->button = &button;
+    // A widget for the focus ring to go around; the card itself reads the taps and keys.
+    button.AddComponent<Button>().onClick = [this] {
+        if (showing_) {
+            Finish(showing_->rewardGiven);
+        }
+    };
     GameObject& label =
         RectTransform::Create(scene, "Label", &button, {0.0f, 6.0f}, kButtonSize).Object();
     showing_->buttonLabel = &AddText(label, "Close", 60.0f, 0xffffff, true);
