@@ -48,7 +48,7 @@ protected:
     static engine::LocalAdSettings Settings() {
         engine::LocalAdSettings settings;
         settings.latencySeconds = 0.0;
-        settings.cards = {{"Level 80", "From level 80 on the clock runs."}};
+        settings.cards = {{"Level 80", "From level 80 each level sets its own time."}};
         return settings;
     }
 

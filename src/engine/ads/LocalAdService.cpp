@@ -41,11 +41,17 @@ constexpr std::uint32_t kInkHex = 0x1d2733;
 constexpr std::uint32_t kButtonHex = 0xf2b233;
 constexpr std::uint32_t kStripHex = 0xf4e9c8;
 
+// What the cards and the banner say comes from the game (and may be translated): every text
+// shrinks to fit its box, to two thirds of its size at most, and the one-line ones never wrap.
+constexpr float kSmallestShare = 2.0f / 3.0f;
+
 Text& AddText(GameObject& object, const std::string& value, float size, std::uint32_t colour,
-              bool bold) {
+              bool bold, bool wrap = false) {
     Text& text = object.AddComponent<Text>(value, size);
     text.bold = bold;
     text.color = Color::Hex(colour);
+    text.wrap = wrap;
+    text.minFontSize = std::round(size * kSmallestShare);
     return text;
 }
 
@@ -644,7 +650,7 @@ void LocalAdService::BuildCard(const HouseAdCard& card, bool rewarded) {
 
     GameObject& body =
         RectTransform::Create(scene, "Text", &root, {0.0f, kBodyY}, {860.0f, 240.0f}).Object();
-    Outline(AddText(body, card.text, 58.0f, 0xffffff, true));
+    Outline(AddText(body, card.text, 58.0f, 0xffffff, true, true));
 
     GameObject& countdown =
         RectTransform::Create(scene, "Countdown", &root, {-200.0f, kFootY}, {460.0f, 120.0f})
@@ -700,8 +706,7 @@ GameObject* LocalAdService::BuildStrip(const HouseAdCard& card) {
     GameObject& line = RectTransform::Create(scene, "Line", &root, {60.0f, middle},
                                              {880.0f, kBannerReferenceHeight}, {0.5f, 0.0f})
                            .Object();
-    Text& text = AddText(line, card.title + ": " + card.text, 36.0f, kInkHex, true);
-    text.wrap = true;
+    AddText(line, card.title + " \u2013 " + card.text, 36.0f, kInkHex, true, true);
     return &root;
 }
 

@@ -396,11 +396,20 @@ std::optional<Renderer::PlacedText> Renderer::PlaceText(const Text& text) {
     key.outline = text.effect == TextEffect::Outline
                       ? std::max(1, static_cast<int>(std::lround(text.effectSize * scale)))
                       : 0;
+    // The whole pixels inside the area (target coordinates, y down): the letters are placed on
+    // whole pixels, so a block that fits these is drawn inside the area.
+    const float screenHeight = static_cast<float>(view_.height);
+    const float left = std::ceil(area.min.x);
+    const float right = std::max(left, std::floor(area.max.x));
+    const float top = std::ceil(screenHeight - area.max.y);
+    const float bottom = std::max(top, std::floor(screenHeight - area.min.y));
     if (text.minFontSize > 0.0f) {
-        // The whole pixels of the area: a block that fits them fits the area.
         key.minPixelSize = std::max(1, static_cast<int>(std::lround(text.minFontSize * scale)));
-        key.boxWidth = std::max(1, static_cast<int>(area.Width()));
-        key.boxHeight = std::max(1, static_cast<int>(area.Height()));
+        key.boxWidth = std::max(1, static_cast<int>(right - left));
+        key.boxHeight = std::max(1, static_cast<int>(bottom - top));
+        if (text.wrap) {
+            key.wrapWidth = key.boxWidth;
+        }
     }
     const TextCache::Rendered* rendered = texts_.Get(key);
     if (rendered == nullptr) {
@@ -408,7 +417,6 @@ std::optional<Renderer::PlacedText> Renderer::PlaceText(const Text& text) {
     }
     const float width = static_cast<float>(rendered->width);
     const float height = static_cast<float>(rendered->height);
-    const float screenHeight = static_cast<float>(view_.height);
     float x = area.min.x;
     if (text.horizontalAlign == HorizontalAlign::Center) {
         x = area.Centre().x - width * 0.5f;
@@ -421,8 +429,16 @@ std::optional<Renderer::PlacedText> Renderer::PlaceText(const Text& text) {
     } else if (text.verticalAlign == VerticalAlign::Bottom) {
         y = screenHeight - area.min.y - height;
     }
-    // Whole pixels keep small letters crisp.
-    return PlacedText{rendered, std::round(x), std::round(y), scale};
+    // Whole pixels keep small letters crisp; a block that fits the area stays inside it.
+    x = std::round(x);
+    y = std::round(y);
+    if (width <= right - left) {
+        x = std::clamp(x, left, right - width);
+    }
+    if (height <= bottom - top) {
+        y = std::clamp(y, top, bottom - height);
+    }
+    return PlacedText{rendered, x, y, scale};
 }
 
 TypesetText Renderer::Typeset(const Text& text) {
