@@ -184,6 +184,32 @@ TEST_F(TextFitTest, WithoutAFloorOrWithOneAboveTheSizeTheTextKeepsItsSize) {
     EXPECT_EQ(scene.Logger().CountContaining("does not fit"), 0);
 }
 
+// A box whose edges fall between pixels: snapping the letters to whole pixels keeps them inside,
+// whatever the alignment.
+TEST_F(TextFitTest, LettersOnWholePixelsStayInsideABoxWithFractionalEdges) {
+    using engine::HorizontalAlign;
+    using engine::VerticalAlign;
+    for (const auto across :
+         {HorizontalAlign::Left, HorizontalAlign::Center, HorizontalAlign::Right}) {
+        for (const auto down : {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(across)) + " " +
+                         std::to_string(static_cast<int>(down)));
+            // 250.5 × 50.5 pixels with every edge a quarter pixel off the grid.
+            RectTransform& rect = RectTransform::Create(scene, "box", &canvas->Object(),
+                                                        {2.0f, 2.0f}, {1002.0f, 202.0f});
+            Text& text = rect.Object().AddComponent<Text>("Hi there", 80.0f);
+            text.horizontalAlign = across;
+            text.verticalAlign = down;
+            const TypesetText typeset = Set(text);
+            ASSERT_EQ(typeset.lines.size(), 1u);
+            EXPECT_TRUE(Inside(typeset.lines.front(), Area(text)))
+                << typeset.lines.front().min.x << ", " << typeset.lines.front().min.y << " in "
+                << Area(text).min.x << ", " << Area(text).min.y;
+            rect.Object().SetActive(false);
+        }
+    }
+}
+
 // Every pixel the renderer paints for the text lies in a line it reports, and every line has
 // paint in it: the reported lines are the drawn ones, for each alignment.
 TEST_F(TextFitTest, TheReportedLinesAreWhereTheLettersAreDrawn) {

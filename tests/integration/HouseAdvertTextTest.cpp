@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,8 +73,9 @@ Rect RectOf(engine::GameObject& root, const std::string& name) {
 class HouseAdvertTextTest : public ::testing::Test {
 protected:
     // One card of the game's in one form, shown by a fresh service on a fresh host.
+    // Set GLIMMERFIELD_SCREENSHOT_DIR to keep every picture for a look.
     void Check(const engine::HouseAdCard& card, Form form, scene_test::WindowSize window,
-               engine::Renderer& renderer) {
+               engine::SoftwareTarget& target, engine::Renderer& renderer) {
         engine::LocalAdSettings settings = game::HouseAdverts::Settings();
         settings.cards = {card};
         settings.latencySeconds = 0.0;
@@ -109,6 +113,14 @@ protected:
         }
 
         renderer.Draw(host.GetScene(), engine::Letterbox::Full(window.width, window.height));
+        if (const char* keep = std::getenv("GLIMMERFIELD_SCREENSHOT_DIR")) {
+            std::filesystem::create_directories(keep);
+            std::string name = std::to_string(window.width) + "x" + std::to_string(window.height) +
+                               "-" + Name(form) + "-" + card.title + ".png";
+            std::replace(name.begin(), name.end(), ' ', '-');
+            std::replace(name.begin(), name.end(), ':', '-');
+            EXPECT_TRUE(target.SavePng((std::filesystem::path(keep) / name).string()));
+        }
         engine::GameObject* root =
             host.GetScene().Find(form == Form::Banner ? "HouseBanner" : "HouseAdvert");
         ASSERT_NE(root, nullptr);
@@ -164,7 +176,7 @@ TEST_F(HouseAdvertTextTest, EveryHouseTextLiesInsideItsBoxAtEveryPhoneWindow) {
                                     Form::Rewarded, Form::RewardedEarned}) {
                 SCOPED_TRACE(std::to_string(window.width) + " x " + std::to_string(window.height) +
                              ", " + Name(form) + ", '" + card.title + "'");
-                Check(card, form, window, renderer);
+                Check(card, form, window, target, renderer);
             }
         }
     }
