@@ -3,10 +3,12 @@
 // game's time, sound and input held while a card is up.
 #include "engine/ads/LocalAdService.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Behaviour.h"
 #include "engine/platform/Headless.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,17 @@
 #include <vector>
 
 namespace {
+
+// Notes every frame in which the game saw key go down.
+class KeyWatcher : public engine::Behaviour {
+public:
+    engine::Key key = engine::Key::Unknown;
+    int seen = 0;
+    void Update() override {
+        const auto* input = GetScene().Service<engine::Input>();
+        seen += input != nullptr && input->GetKeyDown(key) ? 1 : 0;
+    }
+};
 
 using engine::AdErrorCode;
 using engine::AdKind;
@@ -35,7 +48,7 @@ protected:
     static engine::LocalAdSettings Settings() {
         engine::LocalAdSettings settings;
         settings.latencySeconds = 0.0;
-        settings.cards = {{"Level 80", "From level 80 on the clock runs."}};
+        settings.cards = {{"Level 80", "From level 80 each level sets its own time."}};
         return settings;
     }
 
@@ -77,6 +90,33 @@ protected:
     }
 
     static std::string Code(AdErrorCode code) { return std::to_string(static_cast<int>(code)); }
+
+    // A key as a keyboard gives it: down in one frame, up in the next.
+    void PressKey(engine::Key key) {
+        host.Step(1, [&] { host.Script().KeyDown(key); });
+        host.Step(1, [&] { host.Script().KeyUp(key); });
+    }
+    engine::KeyNavigation& Keys() { return host.GetScene().System<engine::KeyNavigation>(); }
+    // The focus ring is drawn around the card's button.
+    bool RingOnCardButton() {
+        const auto button = ads.CloseButtonRect();
+        if (!button || !Keys().RingShown()) {
+            return false;
+        }
+        const engine::Rect ring = Keys().RingRect();
+        return ring.min.x == button->min.x && ring.min.y == button->min.y &&
+               ring.max.x == button->max.x && ring.max.y == button->max.y;
+    }
+    // A button of the game's own in the middle of the screen, under any card.
+    engine::Button& GameButton() {
+        engine::Scene& scene = host.GetScene();
+        engine::Canvas& canvas = engine::Canvas::Create(scene);
+        engine::GameObject& object = engine::RectTransform::Create(scene, "Game", &canvas.Object(),
+                                                                   {0.0f, 0.0f}, {400.0f, 200.0f})
+                                         .Object();
+        object.AddComponent<engine::Image>();
+        return object.AddComponent<engine::Button>();
+    }
 };
 
 TEST_F(LocalAdServiceTest, EventsComeAtALaterEventPointSoHandlersMaySubscribeAfterLoad) {
@@ -359,6 +399,122 @@ TEST_F(LocalAdServiceTest, TheRewardedVideoRewardsAtFifteenSecondsAndClosingEarl
                 : std::vector<std::string>{"v.loaded", "v.opening", "v.closed"};
         EXPECT_EQ(events, expected);
     }
+}
+
+// Each key on each card at each stage: what closes it, with which events, and that the game sees
+// neither the key nor anything else until the frame after.
+TEST_F(LocalAdServiceTest, KeysPressTheCardsButtonAndBackClosesOnlyWhatItMay) {
+    using engine::Key;
+    struct Case {
+        bool rewarded;
+        double seconds;  // on the card before the key
+        Key key;
+        std::vector<std::string> expected;  // after opening; empty: still up
+    };
+    const std::vector<std::string> up;
+    const std::vector<std::string> closed{"closed"};
+    const std::vector<std::string> collected{"reward:revive", "closed"};
+    const std::vector<Case> cases{
+        {false, 1.0, Key::Return, up},       {false, 1.0, Key::Escape, up},
+        {false, 5.2, Key::Return, closed},   {false, 5.2, Key::KeypadEnter, closed},
+        {false, 5.2, Key::Space, closed},    {false, 5.2, Key::Escape, closed},
+        {false, 5.2, Key::Back, closed},     {false, 5.2, Key::Tab, up},
+        {false, 5.2, Key::Down, up},         {true, 1.0, Key::Return, closed},
+        {true, 1.0, Key::Space, closed},     {true, 1.0, Key::Escape, up},
+        {true, 1.0, Key::Back, up},          {true, 15.2, Key::Escape, collected},
+        {true, 15.2, Key::Back, collected},  {true, 15.2, Key::Return, collected},
+        {true, 15.2, Key::Space, collected},
+    };
+    KeyWatcher& watcher = host.GetScene().CreateObject("Watcher").AddComponent<KeyWatcher>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rewarded ? "rewarded " : "interstitial ") +
+                     std::to_string(c.seconds) + " s, key " +
+                     std::to_string(static_cast<int>(c.key)));
+        events.clear();
+        watcher.key = c.key;
+        watcher.seen = 0;
+        std::unique_ptr<engine::FullScreenAd> ad;
+        if (c.rewarded) {
+            auto video = ads.CreateRewardedAd("house/rewarded");
+            Record(*video, "v");
+            ad = std::move(video);
+        } else {
+            auto interstitial = ads.CreateInterstitial("house/interstitial");
+            Record(*interstitial, "v");
+            ad = std::move(interstitial);
+        }
+        ad->Load({});
+        host.Step();
+        ad->Show();
+        host.Step();
+        events.clear();
+        Run(c.seconds);
+        host.Step(1, [&] { host.Script().KeyDown(c.key); });
+        EXPECT_EQ(watcher.seen, 0);
+        std::vector<std::string> expected;
+        for (const std::string& e : c.expected) {
+            expected.push_back("v." + e);
+        }
+        EXPECT_EQ(events, expected);
+        EXPECT_EQ(ads.FullScreenShowing(), c.expected.empty());
+        EXPECT_TRUE(host.GetInput().Withheld()) << "the closing key stays the card's";
+        host.Step(1, [&] { host.Script().KeyUp(c.key); });
+        host.Step();
+        EXPECT_EQ(watcher.seen, 0);
+        EXPECT_EQ(host.GetInput().Withheld(), c.expected.empty());
+        ad.reset();  // takes a card that is still up down
+        host.Step();
+        ASSERT_FALSE(ads.FullScreenShowing());
+    }
+}
+
+TEST_F(LocalAdServiceTest, TheCardsButtonTakesTheRingFromTheGameWhenKeysWereUsedLast) {
+    engine::Button& under = GameButton();
+    PressKey(engine::Key::Tab);
+    ASSERT_EQ(Keys().Focused(), &under);
+    ASSERT_TRUE(Keys().RingShown());
+
+    auto ad = ads.CreateInterstitial("house/interstitial");
+    ad->Load({});
+    host.Step();
+    ad->Show();
+    host.Step();
+    EXPECT_FALSE(Keys().RingShown()) << "no ring on the game under the backdrop";
+    Run(5.2);
+    EXPECT_TRUE(RingOnCardButton()) << "the button takes it as it shows";
+    // A finger on the card hides it; the next key brings it back without pressing.
+    host.Step(1, [&] { host.Script().Press({5.0f, 5.0f}); });
+    host.Step(1, [&] { host.Script().Release(); });
+    EXPECT_FALSE(Keys().RingShown());
+    PressKey(engine::Key::Tab);
+    EXPECT_TRUE(RingOnCardButton());
+    EXPECT_TRUE(ads.FullScreenShowing());
+    PressKey(engine::Key::Return);
+    EXPECT_FALSE(ads.FullScreenShowing());
+    EXPECT_FALSE(Keys().RingShown()) << "the ring went with the card";
+}
+
+TEST_F(LocalAdServiceTest, ACardOpenedByTouchShowsNoRingButItsButtonStillTakesKeys) {
+    engine::Button& under = GameButton();
+    PressKey(engine::Key::Tab);
+    ASSERT_EQ(Keys().Focused(), &under);
+    const engine::Vec2 middle =
+        under.Object().GetComponent<engine::RectTransform>()->ScreenRect().Centre();
+    host.Step(1, [&] { host.Script().Press(middle); });
+    host.Step(1, [&] { host.Script().Release(); });
+    ASSERT_FALSE(Keys().KeysUsedLast());
+    auto video = ads.CreateRewardedAd("house/rewarded");
+    Record(*video, "v");
+    video->Load({});
+    host.Step();
+    video->Show();
+    host.Step(3);
+    ASSERT_TRUE(ads.CloseButtonRect().has_value());
+    EXPECT_FALSE(Keys().RingShown()) << "played by touch";
+    Run(15.2);
+    PressKey(engine::Key::Return);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"v.loaded", "v.opening", "v.reward:revive", "v.closed"}));
 }
 
 TEST_F(LocalAdServiceTest, DestroyingTheAdvertThatIsUpTakesItDownAndGivesTheGameBack) {

@@ -15,6 +15,7 @@
 #include "game/ads/BannerAd.h"
 #include "game/ads/IntAd.h"
 #include "game/ads/IntAdTimer.h"
+#include "game/ads/RewardedAdObj.h"
 #include "game/flow/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,35 @@ protected:
         EXPECT_FALSE(host.GetInput().Withheld());
     }
 };
+
+// The adverts' console messages are for developers: kept for the log, not echoed to a player's
+// terminal.
+TEST_F(SceneZeroAdsTest, TheAdvertEventMessagesAreDebugLines) {
+    LoadWithAds();
+    Seconds(61);
+    FinishRun();
+    host.Step();
+    ASSERT_TRUE(ads.FullScreenShowing());
+    Seconds(6);
+    TapAdButton();
+    host.Step(3);
+    Scene().FindObjectOfType<game::RewardedAdObj>()->ShowRewardedAd();
+    host.Step(2);
+    ASSERT_TRUE(ads.FullScreenShowing());
+    for (const std::string message :
+         {"True", "HandleAdLoaded event received", "HandleAdOpened event received",
+          "HandleRewardedAdOpening event received"}) {
+        SCOPED_TRACE(message);
+        int found = 0;
+        for (const engine::LogLine& line : Scene().Logger().Lines()) {
+            if (line.text == message) {
+                ++found;
+                EXPECT_EQ(line.level, engine::LogLevel::Debug);
+            }
+        }
+        EXPECT_GE(found, 1);
+    }
+}
 
 TEST_F(SceneZeroAdsTest, ARunEndingBeforeTheIntervalGoesStraightToTheStartMenu) {
     LoadWithAds();

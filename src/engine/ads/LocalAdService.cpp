@@ -6,8 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/render/Color.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -39,11 +41,17 @@ constexpr std::uint32_t kInkHex = 0x1d2733;
 constexpr std::uint32_t kButtonHex = 0xf2b233;
 constexpr std::uint32_t kStripHex = 0xf4e9c8;
 
+// What the cards and the banner say comes from the game (and may be translated): every text
+// shrinks to fit its box, to two thirds of its size at most, and the one-line ones never wrap.
+constexpr float kSmallestShare = 2.0f / 3.0f;
+
 Text& AddText(GameObject& object, const std::string& value, float size, std::uint32_t colour,
-              bool bold) {
+              bool bold, bool wrap = false) {
     Text& text = object.AddComponent<Text>(value, size);
     text.bold = bold;
     text.color = Color::Hex(colour);
+    text.wrap = wrap;
+    text.minFontSize = std::round(size * kSmallestShare);
     return text;
 }
 
@@ -326,6 +334,7 @@ void LocalAdService::DeliverEvents() {
         return;
     }
     clock_ += scene_->Clock().UnscaledDeltaTime();
+    ++eventPoints_;
     ReleaseInputWhenLifted();
     Tick();
     // Only what was queued before this point goes out now: events a handler causes wait for the
@@ -381,7 +390,13 @@ void LocalAdService::Open() {
     }
     showing_->opened = true;
     showing_->openedAt = clock_;
+    showing_->openedAtPoint = eventPoints_;
     ++opened_;
+    // The ring leaves whatever lies under the backdrop; the card's button takes it once shown if
+    // the player came here by keys.
+    KeyNavigation& keys = scene_->System<KeyNavigation>();
+    showing_->keysLast = keys.KeysUsedLast();
+    keys.SetFocus(nullptr);
     Hold(true);
     BuildCard(NextCard(), ad.rewarded != nullptr);
     Tick();
@@ -430,7 +445,7 @@ void LocalAdService::Tick() {
     if (show.button != nullptr) {
         show.button->SetActive(canClose);
     }
-    if (!canClose || show.outcome) {
+    if (show.outcome || TakeKeys(canClose) || !canClose) {
         return;
     }
     const Input* input = scene_->Service<Input>();
@@ -444,6 +459,50 @@ void LocalAdService::Tick() {
             return;
         }
     }
+}
+
+bool LocalAdService::TakeKeys(bool canClose) {
+    Showing& show = *showing_;
+    const Input* input = scene_->Service<Input>();
+    if (input == nullptr) {
+        return false;
+    }
+    for (const Touch& touch : input->AllTouches()) {
+        if (touch.phase == TouchPhase::Began) {
+            show.keysLast = false;
+        }
+    }
+    // The key that pressed the button which showed the card went down in this same frame.
+    const bool afterOpening = eventPoints_ != show.openedAtPoint;
+    auto down = [&](Key key) { return afterOpening && input->KeyDownWhileWithheld(key); };
+    const bool press = down(Key::Return) || down(Key::KeypadEnter) || down(Key::Space);
+    const bool back = down(Key::Escape) || down(Key::Back);
+    const bool move =
+        down(Key::Tab) || down(Key::Left) || down(Key::Right) || down(Key::Up) || down(Key::Down);
+    if (press || back || move) {
+        show.keysLast = true;
+    }
+
+    KeyNavigation& keys = scene_->System<KeyNavigation>();
+    Button* button =
+        canClose && show.button != nullptr ? show.button->GetComponent<Button>() : nullptr;
+    if (button != nullptr && show.keysLast) {
+        if (keys.Focused() != button || !keys.RingShown()) {
+            keys.SetFocus(button);
+        }
+    } else if (keys.Focused() != nullptr) {
+        keys.SetFocus(nullptr);  // a finger took over, or nothing on the card can be pressed yet
+    }
+
+    // Back out of a rewarded video only once that keeps its reward.
+    const bool rewarded = show.ad->rewarded != nullptr;
+    const bool backCloses = !rewarded || show.rewardGiven;
+    if (!canClose || !(press || (back && backCloses))) {
+        return false;
+    }
+    closedByKey_ = true;
+    Finish(show.rewardGiven);
+    return true;
 }
 
 void LocalAdService::Finish(bool completed) {
@@ -507,6 +566,10 @@ void LocalAdService::Hold(bool held) {
 void LocalAdService::ReleaseInputWhenLifted() {
     Input* input = scene_ != nullptr ? scene_->Service<Input>() : nullptr;
     if (!inputReleasePending_ || input == nullptr || !input->AllTouches().empty()) {
+        return;
+    }
+    if (closedByKey_) {
+        closedByKey_ = false;  // the game gets its keys at the next frame's event point
         return;
     }
     inputReleasePending_ = false;
@@ -587,7 +650,7 @@ void LocalAdService::BuildCard(const HouseAdCard& card, bool rewarded) {
 
     GameObject& body =
         RectTransform::Create(scene, "Text", &root, {0.0f, kBodyY}, {860.0f, 240.0f}).Object();
-    Outline(AddText(body, card.text, 58.0f, 0xffffff, true));
+    Outline(AddText(body, card.text, 58.0f, 0xffffff, true, true));
 
     GameObject& countdown =
         RectTransform::Create(scene, "Countdown", &root, {-200.0f, kFootY}, {460.0f, 120.0f})
@@ -606,6 +669,12 @@ void LocalAdService::BuildCard(const HouseAdCard& card, bool rewarded) {
         plate.raycastTarget = false;
     }
     showing_->button = &button;
+    // A widget for the focus ring to go around; the card itself reads the taps and keys.
+    button.AddComponent<Button>().onClick = [this] {
+        if (showing_) {
+            Finish(showing_->rewardGiven);
+        }
+    };
     GameObject& label =
         RectTransform::Create(scene, "Label", &button, {0.0f, 6.0f}, kButtonSize).Object();
     showing_->buttonLabel = &AddText(label, "Close", 60.0f, 0xffffff, true);
@@ -637,8 +706,7 @@ GameObject* LocalAdService::BuildStrip(const HouseAdCard& card) {
     GameObject& line = RectTransform::Create(scene, "Line", &root, {60.0f, middle},
                                              {880.0f, kBannerReferenceHeight}, {0.5f, 0.0f})
                            .Object();
-    Text& text = AddText(line, card.title + ": " + card.text, 36.0f, kInkHex, true);
-    text.wrap = true;
+    AddText(line, card.title + " \u2013 " + card.text, 36.0f, kInkHex, true, true);
     return &root;
 }
 

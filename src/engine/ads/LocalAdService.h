@@ -67,9 +67,17 @@ enum class ShowOutcome { FailToShow, ClosedEarly, Completed };
 /// close button appears after kCloseAfterSeconds. A rewarded video can be closed at any time; at
 /// kRewardAfterSeconds it grants its reward and its button turns into "Collect"; closed earlier,
 /// it is closed early (onClosed without onEarnedReward). While it is up the game's time is held,
-/// the audio is paused under PauseReason::kAdvert, and the game gets no touches or keys (so Escape
-/// and Back do nothing and nothing under the backdrop is pressed). Time and sound come back before
-/// the final event; touches and keys once the finger that closed the card has lifted.
+/// the audio is paused under PauseReason::kAdvert, and the game gets no touches or keys (nothing
+/// under the backdrop is pressed, and Escape does not reach the game's dialogs). Time and sound
+/// come back before the final event; touches and keys once the finger that closed the card has
+/// lifted, or the frame after the key that closed it.
+///
+/// The card is played by keys (and a gamepad, whose A and B arrive as Enter and Escape) as well:
+/// once its button shows it takes the scene's focus ring, unless a finger was used last, and Enter
+/// or Space presses it. Escape or Back does what the way back out of a screen should: it closes an
+/// interstitial once it may be closed, and collects a rewarded video's reward once earned; before
+/// that it does nothing on a rewarded video, since closing it early throws the reward away (the
+/// button, pressed on purpose, still does that).
 ///
 /// The banner is a strip along the bottom, as wide as the screen and kBannerShare of its height
 /// (capped so the screen's controls can stay clear of it; Height reports it).
@@ -153,6 +161,10 @@ private:
         Text* countdown = nullptr;
         Text* buttonLabel = nullptr;
         GameObject* button = nullptr;
+        /// The keys were used last: the button holds the focus ring while it shows.
+        bool keysLast = false;
+        /// The event point at which the card opened.
+        std::uint64_t openedAtPoint = 0;
     };
 
     std::uint64_t NewOwner() { return nextOwner_++; }
@@ -169,6 +181,9 @@ private:
     void Forget(FullScreen& ad);
     void Hold(bool held);
     void ReleaseInputWhenLifted();
+    /// Keys and touches on the card: who holds the focus ring, and a key that presses the button.
+    /// True when the card was closed.
+    bool TakeKeys(bool canClose);
     void BuildCard(const HouseAdCard& card, bool rewarded);
     void RemoveObject(ObjectId id);
     GameObject* BuildStrip(const HouseAdCard& card);
@@ -185,6 +200,10 @@ private:
     std::map<AdKind, std::deque<ShowOutcome>> scriptedShows_;
     std::optional<Showing> showing_;
     bool inputReleasePending_ = false;
+    /// A key closed the card this frame: the game must not see it, so input comes back next frame.
+    bool closedByKey_ = false;
+    /// Event points so far: keys of the frame that opened a card are not the card's.
+    std::uint64_t eventPoints_ = 0;
 };
 
 }  // namespace engine

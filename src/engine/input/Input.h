@@ -53,6 +53,8 @@ public:
     bool Withheld() const { return withheld_; }
     /// Every touch of this frame, also while withheld: for whatever holds them.
     const std::vector<Touch>& AllTouches() const { return touches_; }
+    /// True in the frame key went down, also while withheld: for whatever holds the keys.
+    bool KeyDownWhileWithheld(Key key) const { return Bit(pressed_, key); }
 
 private:
     using KeyBits = std::array<bool, kKeyCount>;

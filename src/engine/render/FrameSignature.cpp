@@ -106,6 +106,7 @@ void AddWidgets(Fingerprint& print, GameObject& object) {
             print.Add(static_cast<int>(text->horizontalAlign));
             print.Add(static_cast<int>(text->verticalAlign));
             print.Add(text->wrap);
+            print.Add(text->minFontSize);
             print.Add(static_cast<int>(text->effect));
             print.Add(text->effectColor);
             print.Add(text->effectSize);

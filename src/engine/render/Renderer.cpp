@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -125,23 +126,29 @@ void Renderer::DrawNotice(const Letterbox& view, const std::string& title,
         if (rendered == nullptr) {
             return;
         }
-        const float w = static_cast<float>(rendered->width);
-        const float h = static_cast<float>(rendered->height);
-        const float x = std::round((width - w) * 0.5f);
-        const float y = std::round(centreY - h * 0.5f);
-        if (rendered->outline != nullptr) {
-            int ow = 0;
-            int oh = 0;
-            SDL_QueryTexture(rendered->outline, nullptr, nullptr, &ow, &oh);
-            SetTint(rendered->outline, Color(0.0f, 0.0f, 0.0f));
-            const SDL_FRect edge{x - static_cast<float>(ow - rendered->width) * 0.5f,
-                                 y - static_cast<float>(oh - rendered->height) * 0.5f,
-                                 static_cast<float>(ow), static_cast<float>(oh)};
-            SDL_RenderCopyF(target_, rendered->outline, nullptr, &edge);
+        const float top = std::round(centreY - static_cast<float>(rendered->height) * 0.5f);
+        for (const TextCache::Line& row : rendered->lines) {
+            if (row.fill == nullptr) {
+                continue;
+            }
+            const float w = static_cast<float>(row.width);
+            const float h = static_cast<float>(row.height);
+            const float x = std::round((width - w) * 0.5f);
+            const float y = top + static_cast<float>(row.y);
+            if (row.outline != nullptr) {
+                int ow = 0;
+                int oh = 0;
+                SDL_QueryTexture(row.outline, nullptr, nullptr, &ow, &oh);
+                SetTint(row.outline, Color(0.0f, 0.0f, 0.0f));
+                const SDL_FRect edge{x - static_cast<float>(ow - row.width) * 0.5f,
+                                     y - static_cast<float>(oh - row.height) * 0.5f,
+                                     static_cast<float>(ow), static_cast<float>(oh)};
+                SDL_RenderCopyF(target_, row.outline, nullptr, &edge);
+            }
+            SetTint(row.fill, Color(1.0f, 1.0f, 1.0f));
+            const SDL_FRect dst{x, y, w, h};
+            SDL_RenderCopyF(target_, row.fill, nullptr, &dst);
         }
-        SetTint(rendered->fill, Color(1.0f, 1.0f, 1.0f));
-        const SDL_FRect dst{x, y, w, h};
-        SDL_RenderCopyF(target_, rendered->fill, nullptr, &dst);
     };
     line(title, kBoldFont, height * 0.07f, height * 0.45f);
     line(hint, kRegularFont, height * 0.028f, height * 0.53f);
@@ -372,11 +379,10 @@ void Renderer::DrawImage(const Image& image) {
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void Renderer::DrawText(const Text& text) {
+std::optional<Renderer::PlacedText> Renderer::PlaceText(const Text& text) {
     const RectTransform* rect = text.Rect();
-    const Color color = text.DrawColor();
-    if (rect == nullptr || text.text.empty() || !Visible(color)) {
-        return;
+    if (rect == nullptr || text.text.empty()) {
+        return std::nullopt;
     }
     Rect area = rect->ScreenRect();
     if (text.marginLeft != 0.0f || text.marginRight != 0.0f) {
@@ -394,13 +400,27 @@ void Renderer::DrawText(const Text& text) {
     key.outline = text.effect == TextEffect::Outline
                       ? std::max(1, static_cast<int>(std::lround(text.effectSize * scale)))
                       : 0;
+    // The whole pixels inside the area (target coordinates, y down): the letters are placed on
+    // whole pixels, so a block that fits these is drawn inside the area.
+    const float screenHeight = static_cast<float>(view_.height);
+    const float left = std::ceil(area.min.x);
+    const float right = std::max(left, std::floor(area.max.x));
+    const float top = std::ceil(screenHeight - area.max.y);
+    const float bottom = std::max(top, std::floor(screenHeight - area.min.y));
+    if (text.minFontSize > 0.0f) {
+        key.minPixelSize = std::max(1, static_cast<int>(std::lround(text.minFontSize * scale)));
+        key.boxWidth = std::max(1, static_cast<int>(right - left));
+        key.boxHeight = std::max(1, static_cast<int>(bottom - top));
+        if (text.wrap) {
+            key.wrapWidth = key.boxWidth;
+        }
+    }
     const TextCache::Rendered* rendered = texts_.Get(key);
     if (rendered == nullptr) {
-        return;
+        return std::nullopt;
     }
     const float width = static_cast<float>(rendered->width);
     const float height = static_cast<float>(rendered->height);
-    const float screenHeight = static_cast<float>(view_.height);
     float x = area.min.x;
     if (text.horizontalAlign == HorizontalAlign::Center) {
         x = area.Centre().x - width * 0.5f;
@@ -413,13 +433,55 @@ void Renderer::DrawText(const Text& text) {
     } else if (text.verticalAlign == VerticalAlign::Bottom) {
         y = screenHeight - area.min.y - height;
     }
-    x = std::round(x);  // whole pixels keep small letters crisp
+    // Whole pixels keep small letters crisp; a block that fits the area stays inside it.
+    x = std::round(x);
     y = std::round(y);
+    if (width <= right - left) {
+        x = std::clamp(x, left, right - width);
+    }
+    if (height <= bottom - top) {
+        y = std::clamp(y, top, bottom - height);
+    }
+    return PlacedText{rendered, x, y, scale};
+}
+
+TypesetText Renderer::Typeset(const Text& text) {
+    TypesetText typeset;
+    const std::optional<PlacedText> placed = PlaceText(text);
+    if (!placed) {
+        return typeset;
+    }
+    const float screenHeight = static_cast<float>(view_.height);
+    typeset.pixelSize = placed->rendered->pixelSize;
+    typeset.fits = placed->rendered->fits;
+    for (const TextCache::Line& line : placed->rendered->lines) {
+        if (line.fill == nullptr) {
+            continue;
+        }
+        const float left = placed->x + static_cast<float>(line.x);
+        const float top = placed->y + static_cast<float>(line.y);
+        typeset.lines.push_back({{left, screenHeight - top - static_cast<float>(line.height)},
+                                 {left + static_cast<float>(line.width), screenHeight - top}});
+    }
+    return typeset;
+}
+
+void Renderer::DrawText(const Text& text) {
+    const Color color = text.DrawColor();
+    if (!Visible(color)) {
+        return;
+    }
+    const std::optional<PlacedText> placed = PlaceText(text);
+    if (!placed) {
+        return;
+    }
+    const RectTransform* rect = text.Rect();
+    const float screenHeight = static_cast<float>(view_.height);
     const Transform& transform = text.Object().transform;
     const double angle = TargetAngle(transform.RotationZ(), transform.Mirrored(), false);
     const Vec3 pivot = rect->ScreenPosition();
     const SDL_FPoint turnCentre{pivot.x, screenHeight - pivot.y};
-    // Copies dst of texture turned about the widget's pivot.
+    // Copies dst of texture turned about the widget's pivot, so the lines turn as one block.
     auto copy = [&](SDL_Texture* texture, const SDL_FRect& dst) {
         const SDL_FPoint centre{turnCentre.x - dst.x, turnCentre.y - dst.y};
         SDL_RenderCopyExF(target_, texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
@@ -427,25 +489,41 @@ void Renderer::DrawText(const Text& text) {
 
     Color edge = text.effectColor;
     edge.a *= color.a;
-    if (rendered->outline != nullptr) {
-        // The outline picture is larger by the outline on the sides that fit the letters (not
-        // across wrapped text, which is as wide as the wrap); centring it on the letters lines
-        // the two up.
-        int ow = 0;
-        int oh = 0;
-        SDL_QueryTexture(rendered->outline, nullptr, nullptr, &ow, &oh);
-        SetTint(rendered->outline, edge);
-        const float outlineWidth = static_cast<float>(ow);
-        const float outlineHeight = static_cast<float>(oh);
-        copy(rendered->outline, {x - (outlineWidth - width) * 0.5f,
-                                 y - (outlineHeight - height) * 0.5f, outlineWidth, outlineHeight});
-    } else if (text.effect == TextEffect::Shadow) {
-        const float offset = std::max(1.0f, std::round(text.effectSize * scale));
-        SetTint(rendered->fill, edge);
-        copy(rendered->fill, {x + offset, y + offset, width, height});
+    const float shadow = std::max(1.0f, std::round(text.effectSize * placed->scale));
+    for (const TextCache::Line& line : placed->rendered->lines) {
+        if (line.fill == nullptr) {
+            continue;
+        }
+        const SDL_FRect letters{placed->x + static_cast<float>(line.x),
+                                placed->y + static_cast<float>(line.y),
+                                static_cast<float>(line.width), static_cast<float>(line.height)};
+        if (line.outline != nullptr) {
+            // The outline picture is larger by the outline on every side; centring it on the
+            // letters lines the two up.
+            int ow = 0;
+            int oh = 0;
+            SDL_QueryTexture(line.outline, nullptr, nullptr, &ow, &oh);
+            SetTint(line.outline, edge);
+            const float outlineWidth = static_cast<float>(ow);
+            const float outlineHeight = static_cast<float>(oh);
+            copy(line.outline,
+                 {letters.x - (outlineWidth - letters.w) * 0.5f,
+                  letters.y - (outlineHeight - letters.h) * 0.5f, outlineWidth, outlineHeight});
+        } else if (text.effect == TextEffect::Shadow) {
+            SetTint(line.fill, edge);
+            copy(line.fill, {letters.x + shadow, letters.y + shadow, letters.w, letters.h});
+        }
     }
-    SetTint(rendered->fill, color);
-    copy(rendered->fill, {x, y, width, height});
+    // The letters over every line's edge, so an outline never covers the line above.
+    for (const TextCache::Line& line : placed->rendered->lines) {
+        if (line.fill == nullptr) {
+            continue;
+        }
+        SetTint(line.fill, color);
+        copy(line.fill,
+             {placed->x + static_cast<float>(line.x), placed->y + static_cast<float>(line.y),
+              static_cast<float>(line.width), static_cast<float>(line.height)});
+    }
 }
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include "engine/render/Letterbox.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/TextCache.h"
+#include "engine/ui/Rect.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,17 @@ class Log;
 class Scene;
 class SpriteRenderer;
 class Text;
+
+/// How a text widget is set at the current screen size.
+struct TypesetText {
+    /// Pixel size of the letters, after any shrinking to fit (0: nothing is drawn).
+    int pixelSize = 0;
+    /// False when the text overflows its rectangle even at its smallest size.
+    bool fits = true;
+    /// The letters of each line with any on it, first line first: screen pixels, bottom-left
+    /// origin, without the outline or shadow and before any turn of the widget.
+    std::vector<Rect> lines;
+};
 
 /// Draws a scene into an SDL renderer: the world's sprites through the main camera by sorting
 /// order, then every canvas's widgets in tree order, all inside the letterbox (the bars stay
@@ -44,6 +57,10 @@ public:
     /// transparent), back to front.
     static std::vector<SpriteRenderer*> WorldSpritesInDrawOrder(Scene& scene);
 
+    /// How text is set as the last Draw laid the widgets out (call after Draw): what the player
+    /// sees of it, for checking that every line lies inside its box.
+    TypesetText Typeset(const Text& text);
+
     SpriteCache& Sprites() { return sprites_; }
     TextCache& Texts() { return texts_; }
 
@@ -54,6 +71,15 @@ private:
     void DrawWidgets(GameObject& object);
     void DrawImage(const Image& image);
     void DrawText(const Text& text);
+    struct PlacedText {
+        const TextCache::Rendered* rendered;
+        /// Top left of the block of lines in the target (pixels, y down).
+        float x;
+        float y;
+        /// The widget's own scale, which sizes its letters and effects.
+        float scale;
+    };
+    std::optional<PlacedText> PlaceText(const Text& text);
 
     SDL_Renderer* target_;
     SpriteCache sprites_;

@@ -50,6 +50,9 @@ public:
     /// True while the ring is to be drawn (a widget that can be reached is in it and the keys were
     /// used last).
     bool RingShown() const;
+    /// True while the keys were used last (no finger has gone down since), whether or not a
+    /// widget is in the ring: what something drawn over the screens asks before taking it.
+    bool KeysUsedLast() const { return shown_; }
     /// The screen rectangle (pixels, bottom-left origin) the ring goes around.
     Rect RingRect() const;
     /// Puts widget in the ring and shows it (null: hides it).

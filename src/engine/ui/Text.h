@@ -40,6 +40,12 @@ public:
     VerticalAlign verticalAlign = VerticalAlign::Middle;
     /// Breaks lines at the rectangle's width.
     bool wrap = true;
+    /// Shrinks to fit: above 0, the letters step down one pixel at a time from fontSize, but not
+    /// below this (reference pixels), until the lines fit the rectangle's area (wrapped at its
+    /// width when wrap is set). Text that does not fit even then is drawn at this size and
+    /// overflows, and a warning names it. 0 (or a value at or above fontSize) keeps fontSize.
+    /// Takes effect at the next drawing, at every window size, for any text put in.
+    float minFontSize = 0.0f;
     /// Outline around, or shadow under, the letters.
     TextEffect effect = TextEffect::None;
     /// Colour of the outline or shadow (its alpha is multiplied by color's).

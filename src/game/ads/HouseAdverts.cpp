@@ -4,11 +4,11 @@ namespace game {
 
 std::vector<engine::HouseAdCard> HouseAdverts::Cards() {
     return {
-        {"Level 80 awaits", "From level 80 on the clock runs from the start. Can you beat it?"},
+        {"Level 80 awaits", "From level 80 each level sets its own time to beat the enemies."},
         {"Tip: the bone", "The last enemy drops a bone. Carry it to the dog to win the run."},
-        {"17 prestige boxes", "Every won run raises your level. How far up the boxes can you go?"},
+        {"17 prestige boxes", "Each win raises your level. How many boxes can you reach?"},
         {"Tip: glasses first", "Collect every rainbow glass to arm your sword, then strike."},
-        {"Tip: one more chance", "Watch a short video on the game-over screen for a revive."},
+        {"Tip: one revive", "Watch a short video on the game-over screen to play on once."},
     };
 }
 

@@ -47,13 +47,13 @@ void IntAd::ShowIntAd() {
 }
 
 void IntAd::HandleOnAdLoaded() {
-    GetScene().Logger().Info("HandleAdLoaded event received");
+    GetScene().Logger().Debug("HandleAdLoaded event received");
 }
 
 void IntAd::HandleOnAdFailedToLoad(const engine::AdError&) {}
 
 void IntAd::HandleOnAdOpened() {
-    GetScene().Logger().Info("HandleAdOpened event received");
+    GetScene().Logger().Debug("HandleAdOpened event received");
 }
 
 void IntAd::HandleOnAdClosed() {

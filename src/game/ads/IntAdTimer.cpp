@@ -33,7 +33,7 @@ void IntAdTimer::Update() {
     timer -= GetScene().Clock().DeltaTime();
     if (timer <= 0.0f) {
         timeForAd = true;
-        GetScene().Logger().Info(timeForAd ? "True" : "False");
+        GetScene().Logger().Debug(timeForAd ? "True" : "False");
         timer = startTime;
     }
 }

@@ -84,7 +84,7 @@ void RewardedAdObj::HandleRewardedAdFailedToLoad(const engine::AdError& /*error*
 }
 
 void RewardedAdObj::HandleRewardedAdOpening() {
-    GetScene().Logger().Info("HandleRewardedAdOpening event received");
+    GetScene().Logger().Debug("HandleRewardedAdOpening event received");
 }
 
 void RewardedAdObj::HandleRewardedAdFailedToShow(const engine::AdError& /*error*/) {
