@@ -286,8 +286,8 @@ TEST_F(AutoplayTest, StrikesAnEnemyRestingOnAnObstaclesTopEdgeFromASpotOutsideTh
         ResetRunFlags();
         Begin(77, 1, false);
         ASSERT_TRUE(PlayFor(120.0, [&] { return Hero()->allRainbowGlassesCollected; }));
-        // An obstacle a few fields from the hero with open ground above and beside it (and the
-        // field to its right for the pair); made there when none stands so.
+        // A field a few fields from the hero with open ground round it (and right of it, for the
+        // pair); an obstacle is made there unless one stands there already.
         auto& grid = Terrain()->allFieldInfos;
         const game::FieldInfo* heroField = Hero()->currFieldOfPlayer;
         ASSERT_NE(heroField, nullptr);

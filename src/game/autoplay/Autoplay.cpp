@@ -120,7 +120,7 @@ std::string Autoplay::Describe(const AutoplayRun& run) {
         }
     }
     char text[200];
-    int length =
+    const int length =
         std::snprintf(text, sizeof text, "run %d level %d seed %llu: %s after %.1f s, %d heart%s",
                       run.number, run.level, static_cast<unsigned long long>(run.seed), outcome,
                       run.seconds, run.hearts, run.hearts == 1 ? "" : "s");
@@ -210,9 +210,10 @@ void Autoplay::OnSceneBuilt() {
             Finish(AutoplayOutcome::Won, *run_.wonAt - run_.startedAt, run_.heartsAtWin);
         } else {
             const double end = run_.lostAt.value_or(scene_.Clock().Now());
-            const AutoplayLoss loss =
-                run_.loss != AutoplayLoss::None ? run_.loss : AutoplayLoss::SceneReloaded;
-            Finish(AutoplayOutcome::Lost, end - run_.startedAt, run_.heartsAtLoss, loss);
+            const bool seen = run_.loss != AutoplayLoss::None;
+            Finish(AutoplayOutcome::Lost, end - run_.startedAt,
+                   seen ? run_.heartsAtLoss : run_.heartsLastSeen,
+                   seen ? run_.loss : AutoplayLoss::SceneReloaded);
         }
     }
     run_ = RunState{};
@@ -314,6 +315,7 @@ void Autoplay::Play() {
         LiftFinger();
         return;
     }
+    run_.heartsLastSeen = hero_->Life;
     lastGoal_ = Goal();
     std::optional<engine::Vec2> push;
     if (lastGoal_) {

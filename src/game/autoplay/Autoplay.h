@@ -55,7 +55,10 @@ struct AutoplayRun {
 ///
 /// A run without progress (a glass, a blow, a heart, the bone, a screen) for `stuckSeconds` of
 /// game time is given up as stuck: the bot leaves it through the home dialog (or, when that cannot
-/// be reached, loads scene 0 as a restart of the app would).
+/// be reached, loads scene 0 as a restart of the app would). Sooner than that, a stick that has
+/// not moved the hero for a few seconds of game time sets the goal aside for a while (another is
+/// taken while there is one) and keeps the field ahead off the routes, so that the bot goes round
+/// what holds the hero.
 ///
 /// Each later scene is built from a fresh seed, drawn from a sequence started by the first seed,
 /// so that every run can be played again alone from its seed and level.
@@ -110,6 +113,8 @@ private:
         // video ends the run after all.
         AutoplayLoss loss = AutoplayLoss::None;
         int heartsAtLoss = 0;
+        // The hearts in the last frame of play, for a run that ends unseen.
+        int heartsLastSeen = 0;
         int revives = 0;
         bool revived = false;
         bool watchingVideo = false;
