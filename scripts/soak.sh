@@ -36,7 +36,9 @@ for level in "${levels[@]}"; do
     continue
   fi
   grep ': stuck after ' "$log" | sed 's/^/soak: stuck: /' || true
-  awk '/: won after /{s+=$(NF-3); n++} END{if (n) printf "soak: mean win time %.1f s\n", s/n}' "$log"
+  # The seconds follow "after" (the line may end in the revives used).
+  awk '/: won after /{for (i = 1; i < NF; i++) if ($i == "after") {s += $(i + 1); n++; break}}
+       END{if (n) printf "soak: mean win time %.1f s\n", s/n}' "$log"
   warm="$(sed -n 's/^autoplay: heap after run 10: \([0-9]*\) bytes$/\1/p' "$log")"
   later="$(sed -n 's/^autoplay: heap after run 100: \([0-9]*\) bytes$/\1/p' "$log")"
   if [ -n "$warm" ] && [ -n "$later" ]; then

@@ -19,6 +19,7 @@
 #include "game/flow/LevelSystem.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
+#include "game/scene/HeroTemplate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,27 @@ constexpr int kSqueezeFrames = 60;
 constexpr double kClosedSqueezeSeconds = 10.0;
 // Half the side of an obstacle's box, in fields.
 constexpr float kObstacleHalf = 0.4f;
+// The least distance along x or y (world units) from an obstacle's centre at which the hero's
+// point can stand: half the box, the feet and the physics' skin.
+constexpr float kStandOff = kObstacleHalf + HeroTemplate::kFeetRadius + 0.03f;
+// Where the hero stands to strike an enemy: this far beside it and this much lower, so that the
+// last steps are sideways and the hero faces it when the blow falls.
+constexpr float kStrikeBeside = 0.2f;
+constexpr float kStrikeBelow = 0.15f;
+// How far an enemy may be from the hero's point (world units, ahead of it and above it) for the
+// strike zone to reach its body; a spot moved out of a box must still lie within.
+constexpr float kStrikeAheadMin = 0.05f;
+constexpr float kStrikeAheadMax = 0.6f;
+constexpr float kStrikeRiseMin = -0.12f;
+constexpr float kStrikeRiseMax = 0.55f;
+// A hero the stick has not moved this far (world units) in kStallSeconds of game time is held by
+// something the routes do not know of (an actor in the way, a goal it cannot stand on): the goal
+// is set aside and the field ahead kept off for kStallAsideSeconds.
+constexpr float kStallDistance = 0.2f;
+constexpr double kStallSeconds = 3.0;
+constexpr double kStallAsideSeconds = 10.0;
+// Goals this near (world units) to one set aside count as set aside too.
+constexpr float kAsideRadius = 0.35f;
 // A spit nearer than this (world units) and passing within kSpitMiss of the hero's centre is
 // dodged.
 constexpr float kSpitWatch = 5.0f;
@@ -78,13 +100,35 @@ Autoplay::Autoplay(engine::Scene& scene, engine::ScriptedInput& script,
       seeds_(scene.Rng().CurrentSeed()) {}
 
 std::string Autoplay::Describe(const AutoplayRun& run) {
-    const char* outcome = run.outcome == AutoplayOutcome::Won    ? "won"
-                          : run.outcome == AutoplayOutcome::Lost ? "lost"
-                                                                 : "stuck";
-    char text[160];
-    std::snprintf(text, sizeof text, "run %d level %d seed %llu: %s after %.1f s, %d heart%s",
-                  run.number, run.level, static_cast<unsigned long long>(run.seed), outcome,
-                  run.seconds, run.hearts, run.hearts == 1 ? "" : "s");
+    const char* outcome = "stuck";
+    if (run.outcome == AutoplayOutcome::Won) {
+        outcome = "won";
+    } else if (run.outcome == AutoplayOutcome::Lost) {
+        switch (run.loss) {
+            case AutoplayLoss::TimeUp:
+                outcome = "lost (time up)";
+                break;
+            case AutoplayLoss::OutOfHearts:
+                outcome = "lost (out of hearts)";
+                break;
+            case AutoplayLoss::SceneReloaded:
+                outcome = "lost (scene reloaded)";
+                break;
+            case AutoplayLoss::None:
+                outcome = "lost";
+                break;
+        }
+    }
+    char text[200];
+    const int length =
+        std::snprintf(text, sizeof text, "run %d level %d seed %llu: %s after %.1f s, %d heart%s",
+                      run.number, run.level, static_cast<unsigned long long>(run.seed), outcome,
+                      run.seconds, run.hearts, run.hearts == 1 ? "" : "s");
+    // Most runs need no revive: the count is only told when there was one.
+    if (run.revives > 0 && length > 0 && static_cast<std::size_t>(length) < sizeof text) {
+        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                      ", %d revive%s", run.revives, run.revives == 1 ? "" : "s");
+    }
     return text;
 }
 
@@ -166,7 +210,10 @@ void Autoplay::OnSceneBuilt() {
             Finish(AutoplayOutcome::Won, *run_.wonAt - run_.startedAt, run_.heartsAtWin);
         } else {
             const double end = run_.lostAt.value_or(scene_.Clock().Now());
-            Finish(AutoplayOutcome::Lost, end - run_.startedAt, 0);
+            const bool seen = run_.loss != AutoplayLoss::None;
+            Finish(AutoplayOutcome::Lost, end - run_.startedAt,
+                   seen ? run_.heartsAtLoss : run_.heartsLastSeen,
+                   seen ? run_.loss : AutoplayLoss::SceneReloaded);
         }
     }
     run_ = RunState{};
@@ -188,9 +235,12 @@ void Autoplay::OnSceneBuilt() {
     progress_ = -1;
     squeezeFrames_ = 0;
     closedSqueezes_.clear();
+    stallFrame_ = -2;
+    asideGoals_.clear();
+    closedUntil_.clear();
 }
 
-void Autoplay::Finish(AutoplayOutcome outcome, double seconds, int hearts) {
+void Autoplay::Finish(AutoplayOutcome outcome, double seconds, int hearts, AutoplayLoss loss) {
     AutoplayRun done;
     done.number = ++finished_;
     done.level = run_.level;
@@ -198,6 +248,8 @@ void Autoplay::Finish(AutoplayOutcome outcome, double seconds, int hearts) {
     done.outcome = outcome;
     done.seconds = seconds;
     done.hearts = hearts;
+    done.revives = run_.revives;
+    done.loss = loss;
     (outcome == AutoplayOutcome::Won ? won_ : outcome == AutoplayOutcome::Lost ? lost_ : stuck_)++;
     if (onRunFinished) {
         onRunFinished(done);
@@ -235,12 +287,17 @@ void Autoplay::Play() {
     }
     if (Shown("ContinuMenu") && Pressable("ContinueButton")) {
         run_.watchingVideo = false;
-        Tap(*Widget("ContinueButton"));
+        if (Tap(*Widget("ContinueButton"))) {
+            ++run_.revives;  // the video's reward taken: the hero comes back
+        }
         return;
     }
     if (manager_->gameLost) {
         if (!run_.lostAt) {
             run_.lostAt = gameNow;
+            // The spit that takes the last heart leaves none; the countdown ends with some left.
+            run_.loss = hero_->Life <= 0 ? AutoplayLoss::OutOfHearts : AutoplayLoss::TimeUp;
+            run_.heartsAtLoss = std::max(hero_->Life, 0);
         }
         if (Shown("GameOverMenu") && !run_.revived && Pressable("reviveButton")) {
             if (!Tap(*Widget("reviveButton"))) {
@@ -258,6 +315,7 @@ void Autoplay::Play() {
         LiftFinger();
         return;
     }
+    run_.heartsLastSeen = hero_->Life;
     lastGoal_ = Goal();
     std::optional<engine::Vec2> push;
     if (lastGoal_) {
@@ -266,11 +324,56 @@ void Autoplay::Play() {
     if (const std::optional<engine::Vec2> dodge = Dodge(push)) {
         push = dodge;
     }
+    WatchStall(push);
     if (push) {
         Steer(*push);
     } else {
         LiftFinger();
     }
+}
+
+void Autoplay::WatchStall(std::optional<engine::Vec2> push) {
+    const double now = scene_.Clock().Now();
+    const engine::Vec2 at = HeroAt();
+    const bool pushed = push && push->Length() >= 0.02f;
+    const bool watching = stallFrame_ == framesInScene_ - 1;
+    stallFrame_ = pushed ? framesInScene_ : -2;
+    if (!pushed || !watching || (at - stallFrom_).Length() > kStallDistance) {
+        stallFrom_ = at;
+        stallSince_ = now;
+        return;
+    }
+    if (now - stallSince_ < kStallSeconds) {
+        return;
+    }
+    // Something the routes do not know of holds the hero. The goal waits while any other can be
+    // had, and the field the hero pushes into is kept off (unless the goal is there or the hero
+    // already is), so that the next route goes round it.
+    const double until = now + kStallAsideSeconds;
+    if (lastGoal_) {
+        asideGoals_.push_back({*lastGoal_, until});
+    }
+    const int ahead = CellOf(at + *push * (0.6f / push->Length()));
+    if (ahead >= 0 && ahead != CellOf(at) && (!lastGoal_ || ahead != CellOf(*lastGoal_))) {
+        const auto& grid = terrain_->allFieldInfos;
+        closedUntil_.resize(static_cast<std::size_t>(grid.Rows() * grid.Columns()), 0.0);
+        closedUntil_[static_cast<std::size_t>(ahead)] = until;
+    }
+    squeezeFrames_ = 0;
+    stallFrom_ = at;
+    stallSince_ = now;
+}
+
+bool Autoplay::SetAside(engine::Vec2 goal) const {
+    const double now = scene_.Clock().Now();
+    return std::any_of(asideGoals_.begin(), asideGoals_.end(), [&](const AsideGoal& aside) {
+        return aside.until > now && (aside.at - goal).Length() < kAsideRadius;
+    });
+}
+
+bool Autoplay::FieldClosed(int cell) const {
+    const auto index = static_cast<std::size_t>(cell);
+    return index < closedUntil_.size() && closedUntil_[index] > scene_.Clock().Now();
 }
 
 void Autoplay::GiveUp() {
@@ -296,10 +399,12 @@ std::optional<engine::Vec2> Autoplay::Goal() {
     if (from == nullptr) {
         return std::nullopt;
     }
-    // The goal nearest by route; one that cannot be reached only when nothing else can.
+    // The goal nearest by route; one that cannot be reached only when nothing else can, and one
+    // set aside only when there is no other.
     std::optional<engine::Vec2> best;
     int bestSteps = 0;
     bool bestReached = false;
+    bool bestAside = false;
     auto consider = [&](engine::Vec2 p) {
         const int cell = CellOf(p);
         const int steps = cell >= 0 ? steps_[static_cast<std::size_t>(cell)] : -1;
@@ -310,10 +415,16 @@ std::optional<engine::Vec2> Autoplay::Goal() {
         if (lastGoal_ && (p - *lastGoal_).Length() < 0.75f) {
             length -= 20;
         }
-        if (!best || (reached && !bestReached) || (reached == bestReached && length < bestSteps)) {
+        const bool aside = SetAside(p);
+        const bool better =
+            (!aside && bestAside) ||
+            (aside == bestAside &&
+             ((reached && !bestReached) || (reached == bestReached && length < bestSteps)));
+        if (!best || better) {
             best = p;
             bestSteps = length;
             bestReached = reached;
+            bestAside = aside;
         }
     };
     if (!hero_->allRainbowGlassesCollected) {
@@ -328,7 +439,7 @@ std::optional<engine::Vec2> Autoplay::Goal() {
             for (const OnPlayerEntry* glass : glasses) {
                 consider(glass->Object().transform.Position().XY());
             }
-            if (bestReached || !avoid) {
+            if ((bestReached && !bestAside) || !avoid) {
                 break;
             }
         }
@@ -343,20 +454,26 @@ std::optional<engine::Vec2> Autoplay::Goal() {
                 continue;
             }
             const engine::Vec2 p = enemy->Object().transform.Position().XY();
-            // Beside the enemy and a little lower, so that the last steps are sideways and the
-            // hero faces it when the blow falls; on whichever side is open ground.
+            // From the near side or the far one, wherever the hero comes in over open ground;
+            // else from a spot it can at least stand on, or at the enemy itself.
             const float near = p.x >= at.x ? -1.0f : 1.0f;
             bool placed = false;
+            std::optional<engine::Vec2> fallback;
             for (const float side : {near, -near}) {
-                const engine::Vec2 spot{p.x + 0.2f * side, p.y - 0.15f};
-                const int cell = CellOf(spot + engine::Vec2{0.4f * side, 0.0f});
+                const std::optional<engine::Vec2> spot = StrikeSpot(p, side);
+                if (!spot) {
+                    continue;
+                }
+                const int cell = CellOf(*spot + engine::Vec2{0.4f * side, 0.0f});
                 if (cell >= 0 && !Blocked(cell)) {
-                    consider(spot);
+                    consider(*spot);
                     placed = true;
+                } else if (!fallback) {
+                    fallback = spot;
                 }
             }
             if (!placed) {
-                consider({p.x + 0.2f * near, p.y - 0.15f});
+                consider(fallback.value_or(p));
             }
         }
         return best;
@@ -372,6 +489,54 @@ std::optional<engine::Vec2> Autoplay::Goal() {
         return dog_->Object().transform.Position().XY();
     }
     return std::nullopt;
+}
+
+std::optional<engine::Vec2> Autoplay::StrikeSpot(engine::Vec2 enemy, float side) const {
+    // An enemy resting on an obstacle's edge puts the usual spot inside the box, where the hero
+    // would push into the box's side for good: the spot moves out of it by the shortest way (up
+    // onto the edge, mostly), as often as moving out of one box puts it into the next.
+    const auto& grid = terrain_->allFieldInfos;
+    engine::Vec2 spot{enemy.x + kStrikeBeside * side, enemy.y - kStrikeBelow};
+    for (int pass = 0; pass < 3; ++pass) {
+        const int cell = CellOf(spot);
+        if (cell < 0) {
+            return std::nullopt;  // beyond the fence
+        }
+        bool moved = false;
+        for (int dr = -1; dr <= 1; ++dr) {
+            for (int dc = -1; dc <= 1; ++dc) {
+                const int r = cell / grid.Columns() + dr;
+                const int c = cell % grid.Columns() + dc;
+                if (r < 0 || c < 0 || r >= grid.Rows() || c >= grid.Columns() ||
+                    !grid(r, c)->occupied) {
+                    continue;
+                }
+                const engine::Vec2 off = spot - grid(r, c)->fieldWorldPos;
+                const float outX = kStandOff - std::fabs(off.x);
+                const float outY = kStandOff - std::fabs(off.y);
+                if (outX <= 0.0f || outY <= 0.0f) {
+                    continue;
+                }
+                if (outX < outY) {
+                    spot.x += std::copysign(outX + 0.01f, off.x);
+                } else {
+                    spot.y += std::copysign(outY + 0.01f, off.y);
+                }
+                moved = true;
+            }
+        }
+        if (!moved) {
+            // The hero faces the enemy (away from side) when it strikes.
+            const float ahead = (enemy.x - spot.x) * -side;
+            const float rise = enemy.y - spot.y;
+            if (ahead < kStrikeAheadMin || ahead > kStrikeAheadMax || rise < kStrikeRiseMin ||
+                rise > kStrikeRiseMax) {
+                return std::nullopt;
+            }
+            return spot;
+        }
+    }
+    return std::nullopt;  // wedged between boxes: no room for the hero's feet
 }
 
 engine::Vec2 Autoplay::StickPush(engine::Vec2 goal) {
@@ -637,7 +802,7 @@ bool Autoplay::PointBlank(int cell) const {
 bool Autoplay::Blocked(int cell) const {
     const auto& grid = terrain_->allFieldInfos;
     return grid(cell / grid.Columns(), cell % grid.Columns())->occupied ||
-           (avoiding_ && danger_[static_cast<std::size_t>(cell)] != 0);
+           (avoiding_ && danger_[static_cast<std::size_t>(cell)] != 0) || FieldClosed(cell);
 }
 
 void Autoplay::MapFrom(const FieldInfo& from) {

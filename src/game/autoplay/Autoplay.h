@@ -27,9 +27,14 @@ class TheTerrain;
 /// How one run of the bot ended.
 enum class AutoplayOutcome { Won, Lost, Stuck };
 
+/// What lost a run: the countdown ran out, the last heart went, or the scene was built again with
+/// neither seen (a loss the bot did not watch). None for a run that was not lost.
+enum class AutoplayLoss { None, TimeUp, OutOfHearts, SceneReloaded };
+
 /// One finished run: its number (from 1), the level it was played at, the seed of the scene's
 /// random source when that scene was built (`--seed S --level L` builds the same level), how it
-/// ended, the game time from the start button to the end and the hearts left then.
+/// ended, the game time from the start button to the end, the hearts left then, the revives the
+/// hero came back through and, for a loss, its cause.
 struct AutoplayRun {
     int number = 0;
     int level = 0;
@@ -37,6 +42,8 @@ struct AutoplayRun {
     AutoplayOutcome outcome = AutoplayOutcome::Lost;
     double seconds = 0.0;
     int hearts = 0;
+    int revives = 0;
+    AutoplayLoss loss = AutoplayLoss::None;
 };
 
 /// A bot that plays scene 0 as a person would, only through touches on the real widgets and the
@@ -48,7 +55,10 @@ struct AutoplayRun {
 ///
 /// A run without progress (a glass, a blow, a heart, the bone, a screen) for `stuckSeconds` of
 /// game time is given up as stuck: the bot leaves it through the home dialog (or, when that cannot
-/// be reached, loads scene 0 as a restart of the app would).
+/// be reached, loads scene 0 as a restart of the app would). Sooner than that, a stick that has
+/// not moved the hero for a few seconds of game time sets the goal aside for a while (another is
+/// taken while there is one) and keeps the field ahead off the routes, so that the bot goes round
+/// what holds the hero.
 ///
 /// Each later scene is built from a fresh seed, drawn from a sequence started by the first seed,
 /// so that every run can be played again alone from its seed and level.
@@ -83,8 +93,12 @@ public:
     int Stuck() const { return stuck_; }
     /// "autoplay: W won, L lost, S stuck of N runs".
     std::string Summary() const;
-    /// "run 3 level 12 seed 77: won after 84.2 s, 2 hearts".
+    /// "run 3 level 12 seed 77: won after 84.2 s, 2 hearts, 1 revive"; a loss names its cause
+    /// ("lost (time up) after ..."); the revives are left out when there were none.
     static std::string Describe(const AutoplayRun& run);
+    /// Where the hero was sent in the last frame it was steered: a glass, the spot beside an enemy
+    /// that the blow is struck from, the bone or the dog; none while there is nowhere to go.
+    std::optional<engine::Vec2> CurrentGoal() const { return lastGoal_; }
 
 private:
     struct RunState {
@@ -95,6 +109,13 @@ private:
         std::optional<double> wonAt;
         std::optional<double> lostAt;
         int heartsAtWin = 0;
+        // The cause of the last loss seen and the hearts left then; kept through a revive whose
+        // video ends the run after all.
+        AutoplayLoss loss = AutoplayLoss::None;
+        int heartsAtLoss = 0;
+        // The hearts in the last frame of play, for a run that ends unseen.
+        int heartsLastSeen = 0;
+        int revives = 0;
         bool revived = false;
         bool watchingVideo = false;
         bool stuck = false;
@@ -102,12 +123,20 @@ private:
     };
 
     void OnSceneBuilt();
-    void Finish(AutoplayOutcome outcome, double seconds, int hearts);
+    void Finish(AutoplayOutcome outcome, double seconds, int hearts,
+                AutoplayLoss loss = AutoplayLoss::None);
     bool HandleAdvert();
     void Play();
     void GiveUp();
     std::optional<engine::Vec2> Goal();
     engine::Vec2 StickPush(engine::Vec2 goal);
+    /// Where the hero can stand to strike the enemy at enemy from the side given (-1 left, 1
+    /// right): never in an obstacle's box; none when no such spot is within the blow's reach.
+    std::optional<engine::Vec2> StrikeSpot(engine::Vec2 enemy, float side) const;
+    /// Watches whether the stick, pushed this frame (or not), still moves the hero; after
+    /// kStallSeconds without it the goal is set aside and the field ahead kept off.
+    void WatchStall(std::optional<engine::Vec2> push);
+    bool SetAside(engine::Vec2 goal) const;
     /// A step off the line of a spit flying at the hero; wanted is where the hero is going.
     std::optional<engine::Vec2> Dodge(std::optional<engine::Vec2> wanted);
     /// True when a spit flies from a to b without meeting an obstacle's box or the fence.
@@ -126,6 +155,8 @@ private:
     bool Blocked(int cell) const;
     /// True for a field at point-blank range of an enemy while collecting.
     bool PointBlank(int cell) const;
+    /// True for a field the hero lately could not walk into (see WatchStall).
+    bool FieldClosed(int cell) const;
     /// True for a squeeze between the two fields that lately did not let the hero through.
     bool SqueezeClosed(int from, int to) const;
     int CellOf(engine::Vec2 world) const;
@@ -186,6 +217,19 @@ private:
     };
     std::vector<ClosedSqueeze> closedSqueezes_;
     std::optional<engine::Vec2> lastGoal_;
+    // The stick's last push that moved the hero: where the hero was then, at what game time, and
+    // the frame (of framesInScene_) last watched, so that a pause in the steering starts afresh.
+    engine::Vec2 stallFrom_;
+    double stallSince_ = 0.0;
+    int stallFrame_ = -2;
+    // Goals the hero could not get to and fields it could not walk into, kept off until the game
+    // time given (per field: 0 when open).
+    struct AsideGoal {
+        engine::Vec2 at;
+        double until;
+    };
+    std::vector<AsideGoal> asideGoals_;
+    std::vector<double> closedUntil_;
 };
 
 }  // namespace game
