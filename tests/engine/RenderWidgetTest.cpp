@@ -270,7 +270,6 @@ TEST_F(RenderWidgetTest, AnOutlineDrawsTheEffectColourAroundTheLetters) {
     outlined.effectColor = Color(1.0f, 0.0f, 1.0f);
     outlined.effectSize = 12.0f;
     Draw();
-    target.SavePng("/tmp/probe/outline.png");
     const Pixel magenta{255, 0, 255, 255};
     EXPECT_EQ(Count(10, 180, 135, 300, magenta), 0);
     EXPECT_GT(Count(135, 180, 260, 300, magenta), 50);

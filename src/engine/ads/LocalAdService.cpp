@@ -21,8 +21,8 @@
 namespace engine {
 namespace {
 
-const HouseAdCard kPlainCard{"Glimmerfield",
-                             "Collect the glasses, beat the enemies, feed the dog."};
+// Shown when the game hands in no cards of its own; the engine knows nothing of the game to say.
+const HouseAdCard kPlainCard{"Advert", "Thanks for playing!"};
 
 // Card layout in reference pixels of the 1080 × 1920 canvas, from its centre: a title band high
 // on the card, the text under it, and a foot band with the countdown and the button.
