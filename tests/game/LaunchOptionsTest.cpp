@@ -25,8 +25,8 @@ TEST(LaunchOptionsTest, ReadsEveryFlagInBothForms) {
 }
 
 TEST(LaunchOptionsTest, APathThatLooksLikeAnOptionIsTakenOnlyAfterAnEqualsSign) {
-    const auto parsed = ParseLaunchOptions({"--prefs=--odd", "--screenshot=--shot.png", "--frames",
-                                            "2"});
+    const auto parsed =
+        ParseLaunchOptions({"--prefs=--odd", "--screenshot=--shot.png", "--frames", "2"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     EXPECT_EQ(parsed.options.prefsPath, "--odd");
     EXPECT_EQ(parsed.options.screenshotPath, "--shot.png");

@@ -68,14 +68,24 @@ struct Program {
 const Program kPrograms[] = {
     {"Game",
      [](const std::string& picture, const fs::path& folder) {
-         return std::vector<std::string>{GLIMMERFIELD_BINARY, "--frames",    "2",
-                                         "--screenshot",      picture,       "--prefs",
-                                         (folder / "prefs.json").string(), "--mute"};
+         return std::vector<std::string>{GLIMMERFIELD_BINARY,
+                                         "--frames",
+                                         "2",
+                                         "--screenshot",
+                                         picture,
+                                         "--prefs",
+                                         (folder / "prefs.json").string(),
+                                         "--mute"};
      }},
     {"LevelTool",
      [](const std::string& picture, const fs::path&) {
          return std::vector<std::string>{std::string(GLIMMERFIELD_TOOL_DIR) + "/glimmerfield-level",
-                                         "generate", "--seed", "3", "--level", "9", "--png",
+                                         "generate",
+                                         "--seed",
+                                         "3",
+                                         "--level",
+                                         "9",
+                                         "--png",
                                          picture};
      }},
 };
@@ -135,8 +145,8 @@ bool MountSmallFileSystem(const fs::path& where, std::string& why) {
         why = std::string("cannot make the mounts private: ") + std::strerror(errno);
         return false;
     }
-    if (::mount("glimmerfield-test", where.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
-                "size=64k") != 0) {
+    if (::mount("glimmerfield-test", where.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") !=
+        0) {
         why = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
         return false;
     }
@@ -285,11 +295,12 @@ TEST_P(OutputFiles, AFailedWriteIsReportedAndLeavesTheTargetAsItWas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryPlace, OutputFiles, ::testing::Combine(::testing::ValuesIn(kPrograms),
-                                                ::testing::ValuesIn(kCases)),
-    [](const ::testing::TestParamInfo<std::tuple<Program, Case>>& run) {
-        return std::string(std::get<0>(run.param).name) + "_" + std::get<1>(run.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryPlace, OutputFiles,
+                         ::testing::Combine(::testing::ValuesIn(kPrograms),
+                                            ::testing::ValuesIn(kCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<Program, Case>>& run) {
+                             return std::string(std::get<0>(run.param).name) + "_" +
+                                    std::get<1>(run.param).name;
+                         });
 
 }  // namespace

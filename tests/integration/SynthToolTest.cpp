@@ -120,7 +120,8 @@ TEST_F(SynthToolTest, UsageErrorsExitWithTwoAndFailuresWithOneNamingTheFile) {
         {{"--out", out, (folder / "absent.json").string()}, 1, "absent.json"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RunWith(c.arguments), c.exitCode) << ::testing::PrintToString(c.arguments) << Log();
+        EXPECT_EQ(RunWith(c.arguments), c.exitCode)
+            << ::testing::PrintToString(c.arguments) << Log();
         EXPECT_NE(Log().find(c.mentions), std::string::npos) << Log();
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "out")) << "a failed run wrote sounds";
