@@ -1,7 +1,6 @@
 #include "engine/core/OutputFile.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,17 +50,6 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// A file-size limit (ulimit -f) the bytes would break: reported as the write would report it,
-// without the SIGXFSZ that by default ends the process there and then.
-int BeyondSizeLimit(std::size_t size) {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        size > limit.rlim_cur) {
-        return EFBIG;
-    }
-    return 0;
-}
-
 OutputFile::Outcome WriteStraight(const std::string& path, const std::string& target,
                                   std::string_view bytes) {
     // Non-blocking, so a named pipe without a reader is an error now rather than a wait forever.
@@ -94,9 +82,6 @@ OutputFile::Outcome WriteReplacing(const std::string& path, const std::string& t
     std::string folder = std::filesystem::path(target).parent_path().string();
     if (folder.empty()) {
         folder = ".";
-    }
-    if (const int errorCode = BeyondSizeLimit(bytes.size()); errorCode != 0) {
-        return Failed(path, Describe(errorCode));
     }
     std::string temporary;
     int fd = -1;

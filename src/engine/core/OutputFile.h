@@ -13,6 +13,8 @@ namespace engine {
 /// what it names. A character device or a named pipe (/dev/null, /dev/stdout, a pipe another
 /// program reads) is written straight, since nothing can be renamed over it; a named pipe nobody
 /// reads is refused rather than waited on. A folder, a block device or a socket is refused.
+/// Past a file-size limit (ulimit -f) a write fails as on a full disk only in a process that
+/// ignores SIGXFSZ, as the programs do; by default that signal ends the process.
 class OutputFile {
 public:
     /// Whether the bytes were written, and if not why.
