@@ -69,6 +69,24 @@ TEST(OutputFile, WritesDevicesAndReadPipesStraight) {
     EXPECT_EQ(::read(reader, received, sizeof received), 16);
     EXPECT_EQ(std::string(received), "through the pipe");
     ::close(reader);
+
+    // Standard output piped to another program: /dev/stdout is a link to a pipe with no path.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(ends[1], 1);
+        ::close(ends[0]);
+        ::_exit(OutputFile::Write("/dev/stdout", "to stdout").ok ? 0 : 1);
+    }
+    ::close(ends[1]);
+    char piped[64] = {};
+    EXPECT_EQ(::read(ends[0], piped, sizeof piped), 9);
+    EXPECT_EQ(std::string(piped), "to stdout");
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // Every refusal and every failed write names the path and the cause and leaves the folder as it

@@ -142,33 +142,35 @@ OutputFile::Outcome OutputFile::Write(const std::string& path, std::string_view 
     if (path.empty()) {
         return {false, "cannot write a file without a name"};
     }
-    std::string target = path;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        std::error_code error;
-        const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-        if (error) {
-            return Failed(path, "it is a symbolic link to nothing that can be reached (" +
-                                    error.message() + ")");
+    if (::stat(path.c_str(), &info) != 0) {
+        const int errorCode = errno;
+        struct stat link {};
+        if (errorCode == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            return Failed(path, "it is a symbolic link to nothing that can be reached");
         }
-        target = resolved.string();
-    }
-    if (::stat(target.c_str(), &info) != 0) {
-        if (errno != ENOENT) {
-            return Failed(path, Describe(errno));
+        if (errorCode != ENOENT) {
+            return Failed(path, Describe(errorCode));
         }
-        return WriteReplacing(path, target, bytes, nullptr);
+        return WriteReplacing(path, path, bytes, nullptr);
     }
     if (S_ISDIR(info.st_mode)) {
         return Failed(path, "it is a folder");
     }
+    // Opened through the path as given: /dev/stdout names a pipe by a link that leads to no path.
     if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
-        return WriteStraight(path, target, bytes);
+        return WriteStraight(path, path, bytes);
     }
     if (!S_ISREG(info.st_mode)) {
         return Failed(path, "it is a block device or a socket, which is never written over");
     }
-    return WriteReplacing(path, target, bytes, &info);
+    // A link is written through: the new file is renamed over the file it names, not over it.
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    if (error) {
+        return Failed(path, error.message());
+    }
+    return WriteReplacing(path, target.string(), bytes, &info);
 }
 
 }  // namespace engine
