@@ -5,16 +5,20 @@
 //       --ascii, as a text picture); --png also draws the whole level into a PNG file. Same seed
 //       and level, same output.
 //   glimmerfield-level search --map FILE
-//       Reads a map ('.' free, '#' occupied, row 0 first) and answers queries from standard
-//       input, one per line, on the same grid in order:
+//       Reads a map ('.' free, '#' occupied, row 0 first; at most 250,000 fields) and answers
+//       queries from standard input, one per line of at most 4096 bytes, on the same grid in
+//       order:
 //         path R,C R,C                      shortest route from the first field to the second
 //         flee R,C LIMIT R,C                flight from one threat
 //         flee-several R,C LIMIT [R,C ...]  flight from every threat listed (none is valid)
 //       Each answer is the route as "R,C" pairs, "-" for an empty route or "none" when no
 //       route exists.
-// Bad arguments, a bad map or a bad query line are reported on standard error (with the line
-// number) and end the program with exit code 2.
+// Every option taking a value also takes it as --option=VALUE; a path starting with "--" must
+// be given that way. A bad command line ends the program with exit code 2; a file that cannot be
+// read or written, a bad map or a bad query line with exit code 1, reported on standard error
+// with the file's name or the line's number.
 
+#include "engine/core/InputFile.h"
 #include "engine/platform/Headless.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Letterbox.h"
@@ -30,10 +34,15 @@
 
 #include "LevelQueries.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -47,16 +56,162 @@ using levelquery::ParseNumber;
 using levelquery::QueryRunner;
 using levelquery::Words;
 
-constexpr int kExitBadInput = 2;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// The largest map allowed (FieldMap::kMaxFields) is far smaller, also with CR LF line ends.
+constexpr std::size_t kMaxMapBytes = 1024 * 1024;
+constexpr std::size_t kMaxQueryLineBytes = 4096;
 
 constexpr const char* kUsage =
     "usage: glimmerfield-level generate --seed S --level L [--values FILE] [--ascii] [--png FILE]\n"
-    "       glimmerfield-level search --map FILE   (queries on standard input)\n";
+    "       glimmerfield-level search --map FILE   (queries on standard input)\n"
+    "Options also take --option=VALUE (so --png=--odd.png names a file starting with --).\n"
+    "Exit codes: 0 success, 1 a file or a query could not be used, 2 bad command line.\n";
 
 int Fail(const std::string& message) {
     std::cerr << "glimmerfield-level: " << message << "\n";
-    return kExitBadInput;
+    return kExitFailure;
 }
+
+int Usage(const std::string& message) {
+    std::cerr << "glimmerfield-level: " << message << "\n" << kUsage;
+    return kExitUsage;
+}
+
+// What has been printed must have reached standard output: a full disk there is a failure too.
+int Finish(int status) {
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "glimmerfield-level: cannot write standard output\n";
+        return kExitFailure;
+    }
+    return status;
+}
+
+// Reads the options of a command: "--flag value" or "--flag=value" for those in withValue,
+// "--flag" for the others. A separate value starting with "--" of a path option is taken for a
+// forgotten value rather than for a file name.
+class Options {
+public:
+    Options(const std::vector<std::string>& args, std::vector<std::string_view> withValue,
+            std::vector<std::string_view> paths)
+        : args_(args), withValue_(std::move(withValue)), paths_(std::move(paths)) {}
+
+    /// The next option, its value in value; false at the end or on a usage error (in error).
+    bool Next(std::string& flag, std::string& value) {
+        if (index_ >= args_.size() || !error_.empty()) {
+            return false;
+        }
+        flag = args_[index_++];
+        value.clear();
+        std::optional<std::string> inlineValue;
+        if (const auto eq = flag.find('='); flag.starts_with("--") && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+        }
+        const bool takesValue = Has(withValue_, flag);
+        if (!takesValue) {
+            if (inlineValue) {
+                error_ = flag + " takes no value";
+                return false;
+            }
+            return true;
+        }
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (index_ >= args_.size()) {
+            error_ = flag + " needs a value";
+            return false;
+        } else {
+            value = args_[index_++];
+            if (Has(paths_, flag) && value.starts_with("--")) {
+                error_ = flag + " needs a file path, not the option \"" + value + "\" (write " +
+                         flag + "=" + value + " for a file of that name)";
+                return false;
+            }
+        }
+        if (value.empty() && Has(paths_, flag)) {
+            error_ = flag + " needs a file path";
+            return false;
+        }
+        return true;
+    }
+    const std::string& Error() const { return error_; }
+
+private:
+    static bool Has(const std::vector<std::string_view>& list, std::string_view flag) {
+        for (const std::string_view item : list) {
+            if (item == flag) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const std::vector<std::string>& args_;
+    std::vector<std::string_view> withValue_;
+    std::vector<std::string_view> paths_;
+    std::size_t index_ = 0;
+    std::string error_;
+};
+
+// Query lines read straight from standard input, each at most kMaxQueryLineBytes long, so an
+// endless stream without a line break (a device, a runaway program) is refused after one line's
+// worth instead of filling the memory.
+class QueryLines {
+public:
+    enum class Next { Line, End, TooLong, Failed };
+
+    Next Read(std::string& line) {
+        line.clear();
+        while (true) {
+            if (position_ == filled_) {
+                if (ended_) {
+                    return line.empty() ? Next::End : Next::Line;
+                }
+                if (!Fill()) {
+                    return Next::Failed;
+                }
+                continue;
+            }
+            const char c = buffer_[position_++];
+            if (c == '\n') {
+                return Next::Line;
+            }
+            if (line.size() == kMaxQueryLineBytes) {
+                return Next::TooLong;
+            }
+            line.push_back(c);
+        }
+    }
+    /// Why the last Read failed.
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Fill() {
+        for (int interrupted = 0;; ++interrupted) {
+            const ssize_t got = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+            if (got < 0 && errno == EINTR && interrupted < 64) {
+                continue;
+            }
+            if (got < 0) {
+                error_ = std::strerror(errno);
+                return false;
+            }
+            position_ = 0;
+            filled_ = static_cast<std::size_t>(got);
+            ended_ = got == 0;
+            return true;
+        }
+    }
+
+    char buffer_[64 * 1024];
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    bool ended_ = false;
+    std::string error_;
+};
 
 // Draws the whole level from above, kPixelsPerField pixels per field with a field's margin.
 bool DrawLevel(engine::Headless& host, const game::LevelScene& level, const std::string& path) {
@@ -77,7 +232,7 @@ bool DrawLevel(engine::Headless& host, const game::LevelScene& level, const std:
     engine::Renderer renderer(target.Native(), GLIMMERFIELD_ASSET_DIR, host.GetScene().Logger());
     renderer.Draw(host.GetScene(), engine::Letterbox::Full(width, height));
     if (!target.SavePng(path)) {
-        std::cerr << "glimmerfield-level: cannot write " << path << ": " << target.Error() << "\n";
+        std::cerr << "glimmerfield-level: " << target.Error() << "\n";
         return false;
     }
     return true;
@@ -89,34 +244,35 @@ int Generate(const std::vector<std::string>& args) {
     std::string valuesPath = game::SceneValues::DefaultPath();
     bool ascii = false;
     std::string pngPath;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--ascii") {
+    Options options(args, {"--seed", "--level", "--values", "--png"}, {"--values", "--png"});
+    std::string flag;
+    std::string value;
+    while (options.Next(flag, value)) {
+        if (flag == "--ascii") {
             ascii = true;
-        } else if ((arg == "--seed" || arg == "--level" || arg == "--values" || arg == "--png") &&
-                   !hasValue) {
-            return Fail(arg + " needs a value\n" + kUsage);
-        } else if (arg == "--seed") {
-            seed = ParseNumber<std::uint64_t>(args[++i]);
+        } else if (flag == "--seed") {
+            seed = ParseNumber<std::uint64_t>(value);
             if (!seed) {
-                return Fail("--seed takes a non-negative integer, not \"" + args[i] + "\"");
+                return Usage("--seed takes a non-negative integer, not \"" + value + "\"");
             }
-        } else if (arg == "--level") {
-            level = ParseNumber<int>(args[++i]);
+        } else if (flag == "--level") {
+            level = ParseNumber<int>(value);
             if (!level) {
-                return Fail("--level takes an integer, not \"" + args[i] + "\"");
+                return Usage("--level takes an integer, not \"" + value + "\"");
             }
-        } else if (arg == "--values") {
-            valuesPath = args[++i];
-        } else if (arg == "--png") {
-            pngPath = args[++i];
+        } else if (flag == "--values") {
+            valuesPath = value;
+        } else if (flag == "--png") {
+            pngPath = value;
         } else {
-            return Fail("unknown argument \"" + arg + "\"\n" + kUsage);
+            return Usage("unknown argument \"" + flag + "\"");
         }
     }
+    if (!options.Error().empty()) {
+        return Usage(options.Error());
+    }
     if (!seed || !level) {
-        return Fail(std::string("generate needs --seed and --level\n") + kUsage);
+        return Usage("generate needs --seed and --level");
     }
     game::SceneValues values;
     try {
@@ -137,57 +293,86 @@ int Generate(const std::vector<std::string>& args) {
     const game::LevelSummary summary =
         game::LevelSummary::Of(*levelScene.terrain, levelScene.levelSystem->level);
     if (!pngPath.empty() && !DrawLevel(host, levelScene, pngPath)) {
-        return 1;
+        return kExitFailure;
     }
     if (ascii) {
         std::cout << summary.ToAscii();
     } else {
         std::cout << summary.ToJson().dump() << "\n";
     }
-    return 0;
+    return Finish(0);
 }
 
 int Search(const std::vector<std::string>& args) {
-    if (args.size() != 2 || args[0] != "--map") {
-        return Fail(std::string("search takes --map FILE\n") + kUsage);
+    Options options(args, {"--map"}, {"--map"});
+    std::string flag;
+    std::string mapPath;
+    while (options.Next(flag, mapPath)) {
+        if (flag != "--map" || args.size() > 2) {
+            return Usage("search takes --map FILE");
+        }
     }
-    std::ifstream file(args[1]);
-    if (!file) {
-        return Fail("cannot open the map \"" + args[1] + "\"");
+    if (!options.Error().empty()) {
+        return Usage(options.Error());
     }
+    if (mapPath.empty()) {
+        return Usage("search takes --map FILE");
+    }
+    const engine::InputFile::Contents file = engine::InputFile::Read(mapPath, kMaxMapBytes);
+    if (!file.ok) {
+        return Fail(file.error);
+    }
+    std::istringstream text(file.bytes);
     std::string error;
-    const std::optional<game::FieldMap> map = game::FieldMap::Parse(file, error);
+    const std::optional<game::FieldMap> map = game::FieldMap::Parse(text, error);
     if (!map) {
-        return Fail(args[1] + ": " + error);
+        return Fail(mapPath + ": " + error);
     }
     QueryRunner runner(*map);
+    QueryLines lines;
     std::string line;
     int number = 0;
-    while (std::getline(std::cin, line)) {
+    for (QueryLines::Next next; (next = lines.Read(line)) != QueryLines::Next::End;) {
         ++number;
+        const std::string where = "query line " + std::to_string(number) + ": ";
+        if (next == QueryLines::Next::Failed) {
+            Finish(0);
+            return Fail("cannot read standard input: " + lines.Error());
+        }
+        if (next == QueryLines::Next::TooLong) {
+            Finish(0);
+            return Fail(where + "longer than " + std::to_string(kMaxQueryLineBytes) + " bytes");
+        }
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+        }
+        if (line.find('\0') != std::string::npos) {
+            Finish(0);
+            return Fail(where + "holds a NUL byte; queries are text");
         }
         if (Words(line).empty()) {
             continue;
         }
         const std::optional<std::string> answer = runner.Answer(line, error);
         if (!answer) {
-            std::cout.flush();
-            return Fail("query line " + std::to_string(number) + ": " + error);
+            Finish(0);
+            return Fail(where + error);
         }
         std::cout << *answer << "\n";
     }
-    return 0;
+    return Finish(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write fails and is reported like a full disk, instead
+    // of the signal ending the tool with a core dump.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::fputs(kUsage, args.empty() ? stderr : stdout);
-        return args.empty() ? kExitBadInput : 0;
+        return args.empty() ? kExitUsage : Finish(0);
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "generate") {
@@ -196,5 +381,5 @@ int main(int argc, char** argv) {
     if (args[0] == "search") {
         return Search(rest);
     }
-    return Fail("unknown command \"" + args[0] + "\"\n" + kUsage);
+    return Usage("unknown command \"" + args[0] + "\"");
 }

@@ -5,29 +5,46 @@
 //
 // A file or --json text holds one recipe object, a list of them, or {"recipes": [...]}; the
 // recipe format is described in engine/audio/SynthRecipe.h. Each recipe becomes DIR/NAME.wav.
-// Exits with 1 (and a message naming the recipe and key) if any recipe is malformed; then no
-// file is written.
+// A bad command line exits with 2. A recipe file that cannot be read or a malformed recipe exits
+// with 1 and a message naming the file, the recipe and the key; then no file is written. A sound
+// that cannot be written exits with 1 too.
 
 #include "engine/audio/Synth.h"
 #include "engine/audio/SynthRecipe.h"
+#include "engine/core/InputFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// The build's recipe files are a few kilobytes each.
+constexpr std::size_t kMaxRecipeFileBytes = 4 * 1024 * 1024;
+
 void Usage(std::FILE* out) {
     std::fputs(
         "usage: glimmerfield-sounds [--out DIR] [--json TEXT]... [FILE.json]...\n"
-        "Renders synthesiser recipes to DIR/NAME.wav (DIR defaults to the current folder).\n",
+        "Renders synthesiser recipes to DIR/NAME.wav (DIR defaults to the current folder).\n"
+        "Options also take --option=VALUE (so --out=--odd names a folder starting with --).\n"
+        "Exit codes: 0 success, 1 a recipe or a file could not be used, 2 bad command line.\n",
         out);
+}
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "glimmerfield-sounds: %s\n", message.c_str());
+    Usage(stderr);
+    return kExitUsage;
 }
 
 bool SafeFileName(const std::string& name) {
@@ -74,49 +91,79 @@ bool Collect(const nlohmann::json& document, const std::string& source,
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write fails and is reported like a full disk, instead
+    // of the signal ending the tool with a core dump.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::filesystem::path out = ".";
-    std::vector<engine::SynthRecipe> recipes;
-    bool ok = true;
-    int sources = 0;
+    // Every argument is looked at before any file is read, so a usage error reads nothing.
+    struct Source {
+        std::string name;
+        std::optional<std::string> json;
+    };
+    std::vector<Source> sources;
     for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
+        std::string argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             Usage(stdout);
-            return 0;
+            return std::fflush(stdout) == 0 ? 0 : kExitFailure;
         }
-        if ((argument == "--out" || argument == "--json") && i + 1 >= argc) {
-            std::fprintf(stderr, "%s needs a value\n", argument.c_str());
-            return 1;
+        std::optional<std::string> inlineValue;
+        if (const auto eq = argument.find('=');
+            argument.starts_with("--") && eq != std::string::npos) {
+            inlineValue = argument.substr(eq + 1);
+            argument = argument.substr(0, eq);
         }
-        if (argument == "--out") {
-            out = argv[++i];
+        if (argument != "--out" && argument != "--json") {
+            if (argument.starts_with("--")) {
+                return UsageError("unknown option \"" + argument + "\"");
+            }
+            sources.push_back({argument, std::nullopt});
             continue;
         }
-        ++sources;
-        std::string source = argument;
-        nlohmann::json document;
+        if (!inlineValue && i + 1 >= argc) {
+            return UsageError(argument + " needs a value");
+        }
+        const std::string value = inlineValue ? *inlineValue : std::string(argv[++i]);
         if (argument == "--json") {
-            source = "--json";
-            document = nlohmann::json::parse(argv[++i], nullptr, false);
+            sources.push_back({"--json", value});
+        } else if (value.empty()) {
+            return UsageError("--out needs a folder");
+        } else if (!inlineValue && value.starts_with("--")) {
+            // The folder was forgotten and the next option taken for it.
+            return UsageError("--out needs a folder, not the option \"" + value +
+                              "\" (write --out=" + value + " for a folder of that name)");
         } else {
-            std::ifstream file(argument);
-            if (!file) {
-                std::fprintf(stderr, "%s: cannot open\n", argument.c_str());
+            out = value;
+        }
+    }
+    if (sources.empty()) {
+        return UsageError("no recipes given");
+    }
+    std::vector<engine::SynthRecipe> recipes;
+    bool ok = true;
+    for (const Source& source : sources) {
+        std::string text;
+        if (source.json) {
+            text = *source.json;
+        } else {
+            // ReadText: the JSON reader takes a NUL byte for the end and would pass over the
+            // rest.
+            engine::InputFile::Contents file =
+                engine::InputFile::ReadText(source.name, kMaxRecipeFileBytes);
+            if (!file.ok) {
+                std::fprintf(stderr, "glimmerfield-sounds: %s\n", file.error.c_str());
                 ok = false;
                 continue;
             }
-            document = nlohmann::json::parse(file, nullptr, false);
+            text = std::move(file.bytes);
         }
+        const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
         if (document.is_discarded()) {
-            std::fprintf(stderr, "%s: not valid JSON\n", source.c_str());
+            std::fprintf(stderr, "%s: not valid JSON\n", source.name.c_str());
             ok = false;
             continue;
         }
-        ok = Collect(document, source, recipes) && ok;
-    }
-    if (sources == 0) {
-        Usage(stderr);
-        return 1;
+        ok = Collect(document, source.name, recipes) && ok;
     }
     std::set<std::string> names;
     for (const engine::SynthRecipe& recipe : recipes) {
@@ -131,13 +178,14 @@ int main(int argc, char** argv) {
         }
     }
     if (!ok) {
-        return 1;
+        return kExitFailure;
     }
     std::error_code folderError;
     std::filesystem::create_directories(out, folderError);
     if (folderError) {
-        std::fprintf(stderr, "%s: cannot create the folder\n", out.string().c_str());
-        return 1;
+        std::fprintf(stderr, "%s: cannot create the folder: %s\n", out.string().c_str(),
+                     folderError.message().c_str());
+        return kExitFailure;
     }
     for (const engine::SynthRecipe& recipe : recipes) {
         std::string error;
@@ -145,11 +193,15 @@ int main(int argc, char** argv) {
         const std::string path = (out / (recipe.name + ".wav")).string();
         if (!clip || !clip->SaveWav(path, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
+            return kExitFailure;
         }
         const float peak = clip->Peak();
         std::printf("%s: %.3f s, peak %.1f dBFS -> %s\n", recipe.name.c_str(), clip->Length(),
                     peak > 0.0f ? 20.0 * std::log10(peak) : -INFINITY, path.c_str());
+    }
+    if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "glimmerfield-sounds: cannot write standard output\n");
+        return kExitFailure;
     }
     return 0;
 }

@@ -195,6 +195,9 @@ int main(int argc, char** argv) {
         sigaddset(&stopSignals, SIGHUP);
     }
     sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
+    // Past a file-size limit (ulimit -f) a write fails and is reported like a full disk, instead
+    // of the signal ending the game with a core dump and its preferences unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const game::LaunchParse parsed = game::ParseLaunchOptions(arguments);

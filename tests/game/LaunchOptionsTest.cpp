@@ -24,6 +24,18 @@ TEST(LaunchOptionsTest, ReadsEveryFlagInBothForms) {
     EXPECT_TRUE(window.options.fullscreen);
 }
 
+TEST(LaunchOptionsTest, APathThatLooksLikeAnOptionIsTakenOnlyAfterAnEqualsSign) {
+    const auto parsed =
+        ParseLaunchOptions({"--prefs=--odd", "--screenshot=--shot.png", "--frames", "2"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.prefsPath, "--odd");
+    EXPECT_EQ(parsed.options.screenshotPath, "--shot.png");
+    // One dash is an ordinary start of a file name.
+    const auto dashed = ParseLaunchOptions({"--prefs", "-prefs.json"});
+    ASSERT_TRUE(dashed.ok()) << dashed.error;
+    EXPECT_EQ(dashed.options.prefsPath, "-prefs.json");
+}
+
 TEST(LaunchOptionsTest, ReadsTheAdvertModesAndTheirLatency) {
     const struct {
         const char* mode;
@@ -72,6 +84,10 @@ TEST(LaunchOptionsTest, BadFlagsAndValuesNameTheCause) {
         {{"--autoplay-runs", "5"}, "--autoplay-runs needs --autoplay"},
         {{"--autoplay=yes"}, "takes no value"},
         {{"--headless", "--autoplay"}, "--frames"},
+        // A path option followed by another option has lost its value, not named a file.
+        {{"--prefs", "--help"}, "write --prefs=--help"},
+        {{"--screenshot", "--frames", "2"}, "write --screenshot=--frames"},
+        {{"--prefs", "--"}, "--prefs needs a file path"},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseLaunchOptions(c.arguments);

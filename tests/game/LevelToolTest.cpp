@@ -1,5 +1,6 @@
 // Runs the glimmerfield-level tool as designers do: generate prints the level, search answers
-// route queries, and bad input ends with exit code 2 and a message naming the line.
+// route queries. A bad command line ends with exit code 2; a file or a query line that cannot be
+// used ends with exit code 1 and a message naming the file or the line.
 #include "engine/render/SoftwareTarget.h"
 
 #include <nlohmann/json.hpp>
@@ -7,14 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -44,7 +49,7 @@ protected:
 
     fs::path Write(const std::string& name, const std::string& text) {
         const fs::path path = folder / name;
-        std::ofstream(path) << text;
+        std::ofstream(path, std::ios::binary) << text;
         return path;
     }
 
@@ -56,7 +61,12 @@ protected:
     }
 
     ToolRun Tool(std::vector<std::string> arguments, const std::string& input = {}) {
-        const fs::path in = Write("stdin.txt", input);
+        return ToolReading(std::move(arguments), Write("stdin.txt", input));
+    }
+
+    // Runs the tool with standard input read from in. A tool still running after 30 s is
+    // stopped and the run fails: it waits on something it should have refused.
+    ToolRun ToolReading(std::vector<std::string> arguments, const fs::path& in) {
         const fs::path out = folder / "stdout.txt";
         const fs::path err = folder / "stderr.txt";
         arguments.insert(arguments.begin(),
@@ -82,7 +92,18 @@ protected:
         }
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        waitpid(pid, &status, 0);
+        pid_t ended = 0;
+        for (int attempt = 0; attempt < 3000 && ended == 0; ++attempt) {
+            ended = waitpid(pid, &status, WNOHANG);
+            if (ended == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the tool hung: " << ::testing::PrintToString(arguments);
+        }
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.out = Read(out);
         run.errors = Read(err);
@@ -171,12 +192,12 @@ TEST_F(LevelTool, GenerateUsesTheGivenValuesAndRefusesBadOnes) {
     const fs::path bad = Write("bad.json", values.dump());
     const ToolRun refused =
         Tool({"generate", "--seed", "1", "--level", "1", "--values", bad.string()});
-    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.errors.find("terrain.width"), std::string::npos) << refused.errors;
 }
 
-// Values the JSON library itself rejects, or that would exhaust the stack: a refusal naming the
-// file, never an abort.
+// Values the JSON library itself rejects, or that would exhaust the stack or the memory: a
+// refusal naming the file, never an abort.
 TEST_F(LevelTool, GenerateRefusesHostileValueFiles) {
     const std::string shipped = Read(std::string(GLIMMERFIELD_ASSET_DIR) + "/scene-values.json");
     std::string huge = shipped;
@@ -189,15 +210,44 @@ TEST_F(LevelTool, GenerateRefusesHostileValueFiles) {
         {"huge.json", huge, "not valid JSON"},
         {"deep.json", std::string(100'000, '[') + std::string(100'000, ']'), "deeper than"},
         {"trailing.json", shipped + "}", "not valid JSON"},
+        {"nul.json", shipped + std::string(1, '\0') + "}", "NUL byte"},
+        {"padded.json", shipped + std::string(2 * 1024 * 1024, ' '), "larger than"},
     };
     for (const auto& c : cases) {
         const fs::path path = Write(c.name, c.text);
         const ToolRun run =
             Tool({"generate", "--seed", "1", "--level", "1", "--values", path.string()});
-        EXPECT_EQ(run.exitCode, 2) << c.name << ": " << run.errors;
+        EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.errors;
         EXPECT_NE(run.errors.find(c.mentions), std::string::npos) << c.name << ": " << run.errors;
         EXPECT_NE(run.errors.find(path.string()), std::string::npos)
             << c.name << ": " << run.errors;
+    }
+}
+
+// Files the tool is pointed at that are no files at all: refused at once, without waiting on a
+// pipe or reading a device without end.
+TEST_F(LevelTool, InputsThatAreNoRegularFileAreRefusedAtOnce) {
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* mentions;
+    } inputs[] = {
+        {folder.string(), "a folder"},
+        {pipe.string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {(folder / "absent.txt").string(), "No such file or directory"},
+    };
+    for (const auto& input : inputs) {
+        for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+                 {"generate", "--seed", "1", "--level", "1", "--values", input.path},
+                 {"search", "--map", input.path}}) {
+            const ToolRun run = Tool(arguments);
+            EXPECT_EQ(run.exitCode, 1) << ::testing::PrintToString(arguments) << run.errors;
+            EXPECT_NE(run.errors.find(input.mentions), std::string::npos) << run.errors;
+            EXPECT_NE(run.errors.find(input.path), std::string::npos) << run.errors;
+            EXPECT_EQ(run.errors.find("no rows"), std::string::npos) << run.errors;
+        }
     }
 }
 
@@ -208,8 +258,11 @@ TEST_F(LevelTool, BadArgumentsExitWithTwo) {
              {"generate", "--seed", "-1", "--level", "3"},
              {"generate", "--seed", "1", "--level", "x"},
              {"generate", "--seed", "1", "--level", "1", "--colour"},
+             // A path whose value was forgotten: the next option is no file name.
+             {"generate", "--seed", "1", "--level", "1", "--png", "--ascii"},
+             {"generate", "--seed", "1", "--level", "1", "--values", "--ascii"},
              {"search"},
-             {"search", "--map", "/nonexistent/map.txt"},
+             {"search", "--map", "--help"},
              {"explode"}}) {
         const ToolRun run = Tool(arguments);
         EXPECT_EQ(run.exitCode, 2) << ::testing::PrintToString(arguments);
@@ -239,6 +292,14 @@ TEST_F(LevelTool, SearchAnswersEveryQueryOnTheSameGrid) {
               "4,3 4,4\n");
 }
 
+std::string Rows(int count, const std::string& row) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += row;
+    }
+    return text;
+}
+
 TEST_F(LevelTool, BadMapOrQueryNamesTheLine) {
     struct Case {
         std::string map;
@@ -259,14 +320,40 @@ TEST_F(LevelTool, BadMapOrQueryNamesTheLine) {
         {"...\n...\n", "flee 0,0 10 1,1 1,2\n", "query line 1:", ""},
         {"...\n...\n", "flee-several 0,0\n", "query line 1:", ""},
         {"...\n...\n", "path 0,-1 1,1\n", "query line 1:", ""},
+        // Text after a NUL byte is no more hidden than any other.
+        {"...\n...\n", std::string("path 0,0 1,1\0 walk\n", 19), "query line 1: holds a NUL byte",
+         ""},
+        {"...\n...\n", "path 0,0 1,1\n" + std::string(5000, ' ') + "path 0,0 1,0\n",
+         "query line 2: longer than 4096 bytes", "1,1\n"},
+        {std::string("...\n.\0.\n", 8), "", "line 2: column 1 is a NUL byte", ""},
+        // 501 × 501 fields would take far more memory than any level; refused before any is made.
+        {Rows(501, std::string(501, '.') + "\n"), "",
+         "line 500: the map has more than 250000 fields", ""},
     };
     for (const Case& c : cases) {
         const fs::path map = Write("map.txt", c.map);
         const ToolRun run = Tool({"search", "--map", map.string()}, c.queries);
-        EXPECT_EQ(run.exitCode, 2) << c.map << c.queries;
+        EXPECT_EQ(run.exitCode, 1) << c.map.substr(0, 40) << c.queries.substr(0, 40);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         EXPECT_EQ(run.out, c.answered);
     }
+}
+
+// Standard input without end and without a line break: refused after one line's worth.
+TEST_F(LevelTool, SearchRefusesAnEndlessQueryLine) {
+    const fs::path map = Write("map.txt", "...\n...\n");
+    const ToolRun run = ToolReading({"search", "--map", map.string()}, "/dev/zero");
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("query line 1: longer than 4096 bytes"), std::string::npos)
+        << run.errors;
+}
+
+TEST_F(LevelTool, AMapLargerThanAnyMapOfAllowedSizeIsRefusedUnread) {
+    const fs::path map = Write("map.txt", std::string(2 * 1024 * 1024, '.'));
+    const ToolRun run = Tool({"search", "--map", map.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("larger than"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(map.string()), std::string::npos) << run.errors;
 }
 
 }  // namespace

@@ -153,6 +153,9 @@ TEST(SceneValues, HostileFilesAreRefusedWithTheirCause) {
          "deeper than 16 levels"},
         {"stray brace after the object", shipped + " }", "not valid JSON"},
         {"two objects", shipped + shipped, "not valid JSON"},
+        // The JSON reader stops at a NUL byte: what follows it must not pass unseen.
+        {"text after a NUL byte", shipped + std::string(1, '\0') + "}", "NUL byte"},
+        {"a file of megabytes", shipped + std::string(2 * 1024 * 1024, '\n'), "larger than"},
     };
     const std::string path = ::testing::TempDir() + "hostile-scene-values.json";
     for (const Case& c : cases) {
@@ -164,6 +167,19 @@ TEST(SceneValues, HostileFilesAreRefusedWithTheirCause) {
             const std::string message = error.what();
             EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
             EXPECT_NE(message.find(path), std::string::npos) << c.what << ": " << message;
+        }
+    }
+    // What is no regular file is never read: a folder, and a device that never ends.
+    for (const std::string& other : {::testing::TempDir(), std::string("/dev/zero")}) {
+        try {
+            SceneValues::Load(other);
+            ADD_FAILURE() << other << ": loaded";
+        } catch (const SceneValuesError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(other), std::string::npos) << message;
+            EXPECT_TRUE(message.find("folder") != std::string::npos ||
+                        message.find("not a regular file") != std::string::npos)
+                << message;
         }
     }
     // Brackets inside strings are text, not nesting.

@@ -145,6 +145,9 @@ TEST_F(CommandLineTest, BadOptionsExitWithCodeTwoAndNameTheCause) {
         {{"--ad-latency", "-2"}, "--ad-latency"},
         {{"--autoplay", "--autoplay-runs", "0"}, "--autoplay-runs"},
         {{"--autoplay-runs", "2"}, "--autoplay-runs needs --autoplay"},
+        // A path option whose value was forgotten: the next option is not taken for a file name.
+        {{"--prefs", "--help", "--headless"}, "--prefs=--help"},
+        {{"--screenshot", "--seed", "1"}, "--screenshot=--seed"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Run(c.arguments);

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,27 @@ protected:
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // Runs the renderer with arguments, its output going to log.txt; returns its exit code, or
+    // 128 + the signal that ended it. One still running after 30 s waits on something it should
+    // have refused, and is stopped (exit code 137).
+    int RunWith(const std::vector<std::string>& arguments) {
+        std::ostringstream command;
+        command << "timeout -s KILL 30 " << GLIMMERFIELD_TOOL_DIR << "/glimmerfield-sounds";
+        for (const std::string& argument : arguments) {
+            command << " '" << argument << "'";
+        }
+        command << " > '" << (folder / "log.txt").string() << "' 2>&1";
+        const int status = std::system(command.str().c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status)
+                                 : (WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1);
+    }
+    std::string Log() const {
+        std::ifstream in(folder / "log.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 
     int Run(const std::string& recipes) {
         const std::filesystem::path file = folder / "recipes.json";
@@ -65,6 +88,45 @@ TEST_F(SynthToolTest, MalformedOrClashingRecipesFailAndWriteNothing) {
     EXPECT_EQ(Run(R"([{"name": "../escape", "notes": [{}]}])"), 1);
     EXPECT_EQ(Run("not json"), 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "out"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SynthToolTest, UsageErrorsExitWithTwoAndFailuresWithOneNamingTheFile) {
+    const std::string pipe = (folder / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string recipe = (folder / "ok.json").string();
+    std::ofstream(recipe) << R"({"name": "ok", "notes": [{}]})";
+    const std::string nul = (folder / "nul.json").string();
+    std::ofstream(nul, std::ios::binary)
+        << std::string(R"({"name": "ok", "notes": [{}]})") + std::string(1, '\0') + "{";
+    const std::string out = (folder / "out").string();
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string mentions;
+    } cases[] = {
+        {{}, 2, "usage:"},
+        {{"--out"}, 2, "--out needs a value"},
+        {{"--json"}, 2, "--json needs a value"},
+        {{"--out", "--json", "{}"}, 2, "--out=--json"},
+        {{"--colour", recipe}, 2, "--colour"},
+        {{"--out", out, folder.string()}, 1, folder.string() + "\": it is a folder"},
+        {{"--out", out, pipe}, 1, pipe + "\": it is not a regular file"},
+        {{"--out", out, "/dev/zero"}, 1, "/dev/zero\": it is not a regular file"},
+        {{"--out", out, nul}, 1, nul + "\": it holds a NUL byte"},
+        {{"--out", out, (folder / "absent.json").string()}, 1, "absent.json"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunWith(c.arguments), c.exitCode)
+            << ::testing::PrintToString(c.arguments) << Log();
+        EXPECT_NE(Log().find(c.mentions), std::string::npos) << Log();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "out")) << "a failed run wrote sounds";
+    EXPECT_EQ(RunWith({"--out=" + out, recipe}), 0) << Log();
+    EXPECT_TRUE(std::filesystem::exists(folder / "out" / "ok.wav"));
 }
 
 }  // namespace

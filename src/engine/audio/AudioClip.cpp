@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 
 #include <SDL.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -119,22 +121,11 @@ bool AudioClip::SaveWav(const std::string& path, std::string& error) const {
         const long value = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
         PutLittleEndian(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)), 2);
     }
-    // Written beside the target and renamed, so a failed run never leaves half a file.
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot create \"" + temporary + "\"";
-        return false;
-    }
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    const bool closed = std::fclose(file) == 0;
-    std::error_code renameError;
-    if (written && closed) {
-        std::filesystem::rename(temporary, path, renameError);
-    }
-    if (!written || !closed || renameError) {
-        std::remove(temporary.c_str());
-        error = "cannot write \"" + path + "\"";
+    // Written whole or not at all, so a failed run never leaves half a file.
+    const OutputFile::Outcome written = OutputFile::Write(
+        path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
+    if (!written.ok) {
+        error = written.error;
         return false;
     }
     return true;

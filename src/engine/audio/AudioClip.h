@@ -46,7 +46,8 @@ public:
     /// A number no other clip of this run has; backends key their caches on it.
     std::uint64_t Id() const { return id_; }
 
-    /// Writes the clip as a 16-bit PCM WAV file; on failure returns false and sets error.
+    /// Writes the clip as a 16-bit PCM WAV file, whole or not at all (OutputFile::Write); on
+    /// failure returns false and sets error to a message naming the path and the cause.
     bool SaveWav(const std::string& path, std::string& error) const;
 
 private:

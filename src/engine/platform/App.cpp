@@ -597,8 +597,7 @@ int App::Run() {
         if (target_->SavePng(options_.screenshotPath)) {
             scene_.Logger().Info("screenshot saved to " + options_.screenshotPath.string());
         } else {
-            scene_.Logger().Error("the screenshot could not be saved to " +
-                                  options_.screenshotPath.string() + ": " + target_->Error());
+            scene_.Logger().Error("the screenshot could not be saved: " + target_->Error());
             status = 2;
         }
     }

@@ -1,11 +1,69 @@
 #include "engine/render/SoftwareTarget.h"
 
+#include "engine/core/OutputFile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <new>
+#include <string>
 
 namespace engine {
+namespace {
+
+// An SDL stream that grows a string: the picture is encoded in memory first, so writing it to
+// disk is one checked write that either lands whole or leaves nothing.
+struct MemoryStream {
+    std::string bytes;
+    std::size_t position = 0;
+};
+
+MemoryStream& StreamOf(SDL_RWops* context) {
+    return *static_cast<MemoryStream*>(context->hidden.unknown.data1);
+}
+
+Sint64 SizeOf(SDL_RWops* context) {
+    return static_cast<Sint64>(StreamOf(context).bytes.size());
+}
+
+Sint64 SeekIn(SDL_RWops* context, Sint64 offset, int whence) {
+    MemoryStream& stream = StreamOf(context);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.position)
+                                                : static_cast<Sint64>(stream.bytes.size());
+    if (base + offset < 0) {
+        return SDL_SetError("seek before the start of the picture");
+    }
+    stream.position = static_cast<std::size_t>(base + offset);
+    return static_cast<Sint64>(stream.position);
+}
+
+size_t ReadNothing(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+
+size_t WriteInto(SDL_RWops* context, const void* data, size_t size, size_t count) {
+    MemoryStream& stream = StreamOf(context);
+    const std::size_t bytes = size * count;
+    try {
+        if (stream.bytes.size() < stream.position + bytes) {
+            stream.bytes.resize(stream.position + bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        SDL_SetError("out of memory for the picture");
+        return 0;
+    }
+    stream.bytes.replace(stream.position, bytes, static_cast<const char*>(data), bytes);
+    stream.position += bytes;
+    return count;
+}
+
+int CloseNothing(SDL_RWops*) {
+    return 0;
+}
+
+}  // namespace
 
 SoftwareTarget::SoftwareTarget(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
@@ -62,8 +120,29 @@ bool SoftwareTarget::SavePng(const std::filesystem::path& path) {
     if (renderer_ != nullptr) {
         SDL_RenderFlush(renderer_);
     }
-    if (IMG_SavePNG(surface_, path.string().c_str()) != 0) {
-        error_ = IMG_GetError();
+    MemoryStream stream;
+    SDL_RWops* context = SDL_AllocRW();
+    if (context == nullptr) {
+        error_ = "cannot write \"" + path.string() + "\": " + SDL_GetError();
+        return false;
+    }
+    context->type = SDL_RWOPS_UNKNOWN;
+    context->hidden.unknown.data1 = &stream;
+    context->size = SizeOf;
+    context->seek = SeekIn;
+    context->read = ReadNothing;
+    context->write = WriteInto;
+    context->close = CloseNothing;
+    const bool encoded = IMG_SavePNG_RW(surface_, context, 0) == 0;
+    SDL_FreeRW(context);
+    if (!encoded) {
+        error_ = "cannot write \"" + path.string() +
+                 "\": cannot encode the picture as PNG: " + IMG_GetError();
+        return false;
+    }
+    const OutputFile::Outcome written = OutputFile::Write(path.string(), stream.bytes);
+    if (!written.ok) {
+        error_ = written.error;
         return false;
     }
     return true;

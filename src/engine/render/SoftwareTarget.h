@@ -35,7 +35,8 @@ public:
     /// The pixel at column x and row y counted from the top, as in the saved picture; a clear
     /// black pixel outside the picture.
     Pixel PixelAt(int x, int yFromTop) const;
-    /// Writes the picture to a PNG file; false (with Error()) on failure.
+    /// Writes the picture to a PNG file whole or not at all (as OutputFile::Write does); false on
+    /// failure, with Error() naming the path and the cause.
     bool SavePng(const std::filesystem::path& path);
 
 private:

@@ -1,10 +1,28 @@
 #include "game/grid/FieldMap.h"
 
 #include <cassert>
+#include <cstdio>
 #include <istream>
 #include <vector>
 
 namespace game {
+namespace {
+
+// A character of a map as a message shows it: control bytes by name or number, not raw.
+std::string Shown(char c) {
+    if (c == '\0') {
+        return "a NUL byte";
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) {
+        char text[16];
+        std::snprintf(text, sizeof text, "byte 0x%02x", byte);
+        return text;
+    }
+    return std::string("'") + c + "'";
+}
+
+}  // namespace
 
 FieldMap::FieldMap(int rows, int columns)
     : fields_(new FieldInfo[static_cast<std::size_t>(rows) * columns]), grid_(rows, columns) {
@@ -36,13 +54,21 @@ std::optional<FieldMap> FieldMap::Parse(std::istream& in, std::string& error) {
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (line[i] != '.' && line[i] != '#') {
                 error = "line " + std::to_string(number) + ": column " + std::to_string(i) +
-                        " is '" + line[i] + "', expected '.' (free) or '#' (occupied)";
+                        " is " + Shown(line[i]) + ", expected '.' (free) or '#' (occupied)";
                 return std::nullopt;
             }
         }
         if (!lines.empty() && line.size() != lines.front().size()) {
             error = "line " + std::to_string(number) + ": " + std::to_string(line.size()) +
                     " columns where the first row has " + std::to_string(lines.front().size());
+            return std::nullopt;
+        }
+        // Checked as the map grows, so a huge one is refused before its fields are made.
+        if (static_cast<double>(lines.size() + 1) * static_cast<double>(line.size()) >
+            static_cast<double>(kMaxFields)) {
+            error = "line " + std::to_string(number) + ": the map has more than " +
+                    std::to_string(kMaxFields) + " fields (" + std::to_string(line.size()) +
+                    " columns by " + std::to_string(lines.size() + 1) + " rows so far)";
             return std::nullopt;
         }
         lines.push_back(line);

@@ -18,7 +18,12 @@ public:
     /// rows × columns free fields; both at least 1.
     FieldMap(int rows, int columns);
 
-    /// Reads a text map. On a fault returns nothing and sets error to "line N: what is wrong".
+    /// Most fields a parsed map may have: each field record takes some 200 bytes, and the largest
+    /// terrain the scene values allow (40 × 40 areas) has 40,000 fields.
+    static constexpr int kMaxFields = 250'000;
+
+    /// Reads a text map of at most kMaxFields fields. On a fault returns nothing and sets error to
+    /// "line N: what is wrong".
     static std::optional<FieldMap> Parse(std::istream& in, std::string& error);
 
     int Rows() const { return grid_.Rows(); }

@@ -37,6 +37,7 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
             inlineValue = flag.substr(eq + 1);
             flag = flag.substr(0, eq);
         }
+        std::string text;
         auto value = [&](std::string& out) {
             if (inlineValue) {
                 out = *inlineValue;
@@ -49,6 +50,21 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
             out = arguments[++i];
             return true;
         };
+        // A path given apart from its option: one starting with "--" is the next option, the
+        // path having been forgotten; a file of such a name is given as --prefs=--name.
+        auto path = [&](std::optional<std::string>& out) {
+            if (!value(text)) {
+                return;
+            }
+            if (text.empty()) {
+                result.error = flag + " needs a file path";
+            } else if (!inlineValue && text.starts_with("--")) {
+                result.error = flag + " needs a file path, not the option \"" + text +
+                               "\" (write " + flag + "=" + text + " for a file of that name)";
+            } else {
+                out = text;
+            }
+        };
         auto noValue = [&] {
             if (inlineValue) {
                 result.error = flag + " takes no value";
@@ -56,7 +72,6 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
             }
             return true;
         };
-        std::string text;
         if (flag == "--help" || flag == "-h") {
             o.help = noValue();
         } else if (flag == "--version") {
@@ -80,21 +95,9 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
                 }
             }
         } else if (flag == "--prefs") {
-            if (value(text)) {
-                if (text.empty()) {
-                    result.error = "--prefs needs a file path";
-                } else {
-                    o.prefsPath = text;
-                }
-            }
+            path(o.prefsPath);
         } else if (flag == "--screenshot") {
-            if (value(text)) {
-                if (text.empty()) {
-                    result.error = "--screenshot needs a file path";
-                } else {
-                    o.screenshotPath = text;
-                }
-            }
+            path(o.screenshotPath);
         } else if (flag == "--seed") {
             std::uint64_t seed = 0;
             if (value(text)) {
@@ -201,8 +204,10 @@ std::string LaunchUsage(const std::string& programName) {
            "  --autoplay         a bot plays run after run and prints how each one ended\n"
            "  --autoplay-runs N  with --autoplay: stop after N runs\n"
            "\n"
-           "Exit codes: 0 success, 1 runtime failure (with --autoplay also: a run got stuck),\n"
-           "2 bad command line.\n";
+           "Every option taking a value also takes it as --option=VALUE; a path starting with\n"
+           "\"--\" must be given that way (--prefs=--odd.json).\n"
+           "Exit codes: 0 success, 1 runtime failure (a file that cannot be read or written,\n"
+           "with --autoplay also: a run got stuck), 2 bad command line.\n";
 }
 
 }  // namespace game

@@ -47,7 +47,9 @@ struct LaunchParse {
     bool ok() const { return error.empty(); }
 };
 
-/// Parses the arguments after the program name; `--flag value` and `--flag=value` both work.
+/// Parses the arguments after the program name; `--flag value` and `--flag=value` both work. A
+/// path given apart from its option may not start with "--" (that is the next option, the path
+/// forgotten); `--prefs=--odd` names such a file.
 LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments);
 
 /// The text printed by --help.

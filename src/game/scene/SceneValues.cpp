@@ -1,5 +1,6 @@
 #include "game/scene/SceneValues.h"
 
+#include "engine/core/InputFile.h"
 #include "engine/core/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -20,6 +20,8 @@ using nlohmann::json;
 
 // Deepest nesting a scene-values file may have.
 constexpr int kMaxNesting = 16;
+// The shipped file is under 2 KB; a file of a megabyte is no set of scene values.
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 std::string Describe(const json& value) {
     std::string text = value.dump();
@@ -299,16 +301,11 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
 }
 
 SceneValues SceneValues::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw SceneValuesError("scene values: cannot open \"" + path + "\"");
+    const engine::InputFile::Contents file = engine::InputFile::ReadText(path, kMaxFileBytes);
+    if (!file.ok) {
+        throw SceneValuesError("scene values: " + file.error);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        throw SceneValuesError("scene values: cannot read \"" + path + "\"");
-    }
-    const std::string bytes = text.str();
+    const std::string& bytes = file.bytes;
     // The file is two levels deep; a far deeper one is a mistake (or an attack on the stack).
     if (engine::JsonNestingDepth(bytes, kMaxNesting) > kMaxNesting) {
         throw SceneValuesError("scene values: \"" + path +

@@ -174,7 +174,9 @@ struct SceneValues {
     EnemyValues enemy;
 
     /// Reads and checks the file at path; throws SceneValuesError naming the file and every
-    /// problem. Call at start-up, never inside a frame.
+    /// problem. Only a regular text file of at most 1 MB is read (engine::InputFile::ReadText):
+    /// a folder, a pipe, a device or a NUL byte is refused. Call at start-up, never inside a
+    /// frame.
     static SceneValues Load(const std::string& path);
     /// Checks already parsed JSON; throws SceneValuesError listing every problem.
     static SceneValues FromJson(const nlohmann::json& root);
