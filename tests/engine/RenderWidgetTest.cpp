@@ -145,7 +145,6 @@ TEST_F(RenderWidgetTest, ASlicedSpriteKeepsItsBorderWhenStretched) {
     // 250 × 50 pixels from x 10; the sliced border is 8 pixels, the stretched one 31 across.
     const int stretchedRow = 240 - 75;
     const int slicedRow = 240 + 75;
-    target.SavePng("/tmp/probe/slice.png");
     EXPECT_TRUE(Near(target.PixelAt(12, slicedRow), (Pixel{255, 0, 0, 255}), 10));
     EXPECT_TRUE(Near(target.PixelAt(25, slicedRow), (Pixel{255, 255, 255, 255}), 10));
     EXPECT_TRUE(Near(target.PixelAt(25, stretchedRow), (Pixel{255, 0, 0, 255}), 10));
