@@ -710,6 +710,9 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptFile{"Binary", std::string("\x00\xff\x13\x37\x00", 5)},
         CorruptFile{"InvalidUtf8", "{\"version\":1,\"ints\":{\"b\":4,\"a\xff\":3}}"},
         CorruptFile{"TrailingGarbage", R"({"version":1,"ints":{"a":3}} x)"},
+        // A NUL byte ends a C string but not the file: what follows it is trailing text too.
+        CorruptFile{"TextAfterNul", R"({"version":1,"ints":{"a":3}})" + std::string(1, '\0') + "x"},
+        CorruptFile{"NulAtTheEnd", R"({"version":1,"ints":{"a":3}})" + std::string(1, '\0')},
         CorruptFile{"TwoObjects", R"({"version":1}{"version":1})"},
         CorruptFile{"TopLevelArray", R"([{"version":1,"ints":{"a":3}}])"},
         CorruptFile{"TopLevelString", R"("version")"},
