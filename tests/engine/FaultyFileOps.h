@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstddef>
@@ -47,6 +48,10 @@ public:
         kRenameNoReplace,
         kUnlink,
         kListFolder,
+        kStatus,
+        kFileStatus,
+        kChangeMode,
+        kTryLock,
         kCount
     };
 
@@ -84,15 +89,20 @@ public:
     void ForgetActions() { actions_.clear(); }
     /// How many calls of this kind were made, failed ones included.
     int Count(Call call) const { return counts_[Index(call)]; }
-    /// How many Open calls created a file (O_CREAT), i.e. how many saves began writing.
+    /// How many Open calls created a file that must be new (O_CREAT | O_EXCL), i.e. how many
+    /// saves began writing a temporary file.
     int CreateCount() const { return createCount_; }
+    /// Makes Sleep return at once (or wait again), so that a test of a long retry runs fast.
+    void SkipWaits(bool skip) { skipWaits_ = skip; }
+    /// The waits asked of Sleep, skipped or not, in milliseconds, summed.
+    long long WaitedMilliseconds() const { return waitedMilliseconds_; }
     /// The targets RenameNoReplace was asked for, in order.
     const std::vector<std::string>& NoReplaceTargets() const { return noReplaceTargets_; }
 
     // The calls: count, fail if armed, else pass on to the real file system.
 
     int Open(const std::string& path, int flags, mode_t mode) override {
-        if ((flags & O_CREAT) != 0) {
+        if ((flags & O_CREAT) != 0 && (flags & O_EXCL) != 0) {
             ++createCount_;
         }
         if (const int error = Fault(Call::kOpen, path)) {
@@ -167,6 +177,36 @@ public:
         }
         return real_.ListFolder(folder, names);
     }
+    int Status(const std::string& path, struct stat* info) override {
+        if (const int error = Fault(Call::kStatus, path)) {
+            return -error;
+        }
+        return real_.Status(path, info);
+    }
+    int FileStatus(int fd, struct stat* info) override {
+        if (const int error = Fault(Call::kFileStatus, PathOf(fd))) {
+            return -error;
+        }
+        return real_.FileStatus(fd, info);
+    }
+    int ChangeMode(int fd, mode_t mode) override {
+        if (const int error = Fault(Call::kChangeMode, PathOf(fd))) {
+            return -error;
+        }
+        return real_.ChangeMode(fd, mode);
+    }
+    int TryLock(int fd) override {
+        if (const int error = Fault(Call::kTryLock, PathOf(fd))) {
+            return -error;
+        }
+        return real_.TryLock(fd);
+    }
+    void Sleep(std::chrono::milliseconds duration) override {
+        waitedMilliseconds_ += duration.count();
+        if (!skipWaits_) {
+            real_.Sleep(duration);
+        }
+    }
 
 private:
     struct Armed {
@@ -177,7 +217,7 @@ private:
     };
     struct Action {
         Call call;
-        int callsToSkip;  // matching calls still to let by; the action runs before the next one
+        int callsLeft;  // matching calls up to the one the action runs before, that one included
         std::function<void()> run;
         PathMatch match;
     };
@@ -197,7 +237,7 @@ private:
                 ++i;
                 continue;
             }
-            if (--action.callsToSkip > 0) {
+            if (--action.callsLeft > 0) {
                 ++i;
                 continue;
             }
@@ -228,6 +268,8 @@ private:
     std::size_t bytesLeft_ = 0;
     std::vector<std::string> noReplaceTargets_;
     std::map<int, std::string> openPaths_;
+    bool skipWaits_ = false;
+    long long waitedMilliseconds_ = 0;
     std::vector<Action> actions_;
 };
 
