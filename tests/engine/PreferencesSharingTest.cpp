@@ -2,6 +2,7 @@
 // neither loses the other's keys, and a save keeps the file's permissions.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -167,6 +168,77 @@ TEST_F(PreferencesSharingTest, AfterASaveReadsSeeTheOtherStoresKeys) {
     EXPECT_TRUE(b.HasKey("Sound"));
     EXPECT_EQ(b.GetInt("Sound"), 0);
     EXPECT_EQ(b.GetInt("fixCamera"), 0);
+}
+
+// --- The lock --------------------------------------------------------------------------------
+
+// A store that saves while another is halfway through its save (between its read of the file and
+// its rename) would merge with a file about to be replaced and lose its keys to the rename; the
+// lock makes it wait its turn instead.
+TEST_F(PreferencesSharingTest, ASaveInTheMiddleOfAnotherWaitsItsTurn) {
+    Preferences a = OpenFaulty();
+    const auto otherFiles = std::make_shared<FaultyFileOps>();
+    otherFiles->SkipWaits(true);  // it could never get the lock while a is stopped mid-save
+    Preferences b = Preferences::Open(path_, &log_, otherFiles);
+    a.SetInt("Sound", 0);
+    b.SetInt("fixCamera", 0);
+    SaveResult during;
+    fake_->BeforeCall(
+        Call::kRename, 1, [&] { during = b.Save(); }, FaultyFileOps::Containing(".tmp-"));
+
+    ASSERT_TRUE(a.Save().ok);
+
+    EXPECT_FALSE(during.ok);
+    EXPECT_THAT(during.error, HasSubstr("another instance"));
+    EXPECT_THAT(during.error, HasSubstr("'" + path_ + ".lock'"));
+    EXPECT_GE(otherFiles->WaitedMilliseconds(), 1000) << "it waited before giving up";
+    const SaveResult later = b.Save();
+    ASSERT_TRUE(later.ok) << later.error;
+    EXPECT_EQ(StoredInts(), (std::map<std::string, int>{{"Sound", 0}, {"fixCamera", 0}}));
+}
+
+TEST_F(PreferencesSharingTest, ALockHeldElsewhereFailsTheSaveAndLaterSaveRetries) {
+    Preferences prefs = OpenFaulty();
+    prefs.SetInt("currLevel", 4);
+    ASSERT_TRUE(prefs.Save().ok);
+    const std::string before = TempFolder::Read(path_);
+    fake_->SkipWaits(true);
+    const int holder = ::open((path_ + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    prefs.SetInt("currLevel", 5);
+
+    const SaveResult busy = prefs.Save();
+
+    EXPECT_FALSE(busy.ok);
+    EXPECT_EQ(busy.errorCode, EWOULDBLOCK);
+    EXPECT_EQ(TempFolder::Read(path_), before);
+    EXPECT_EQ(fake_->CreateCount(), 1) << "only the first save began a temporary file";
+    ::close(holder);
+    const SaveResult retried = prefs.Save();
+    EXPECT_TRUE(retried.ok) << retried.error;
+    EXPECT_EQ(Open().GetInt("currLevel"), 5);
+}
+
+// Where the file system cannot lock, saving goes on without the lock, and says so once, with the
+// first save that succeeds.
+TEST_F(PreferencesSharingTest, WithoutLocksSavesGoOnAndSaySoOnce) {
+    Preferences prefs = OpenFaulty();
+    fake_->FailAlways(Call::kTryLock, ENOLCK);
+    fake_->FailAt(Call::kOpen, 1, EACCES, FaultyFileOps::Containing(".tmp-"));
+    prefs.SetInt("currLevel", 4);
+    EXPECT_FALSE(prefs.Save().ok);
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_THAT(Warnings()[0], HasSubstr("save failed"));
+
+    EXPECT_TRUE(prefs.Save().ok);
+    prefs.SetInt("currLevel", 5);
+    EXPECT_TRUE(prefs.Save().ok);
+
+    ASSERT_EQ(Warnings().size(), 2u);
+    EXPECT_THAT(Warnings()[1], HasSubstr("No locks available"));
+    EXPECT_THAT(Warnings()[1], HasSubstr("without the lock"));
+    EXPECT_EQ(Open().GetInt("currLevel"), 5);
 }
 
 // --- Two processes saving at once -------------------------------------------------------------

@@ -153,15 +153,14 @@ SaveResult AtomicFileWriter::Write(const std::string& path, std::string_view byt
 }
 
 bool AtomicFileWriter::IsStale(const std::string& path, const std::string& digits) {
-    // kill(0, ...) would mean our process group, and a number beyond pid_t names no process.
-    const bool fitsAPid =
-        digits.size() <= 10 && std::stoll(digits) > 0 && std::stoll(digits) <= INT_MAX;
-    if (!fitsAPid) {
+    // Ten digits or fewer cannot overflow; beyond pid_t's range no process has the number, and
+    // kill(0, ...) would mean our own process group.
+    const long long number = digits.size() <= 10 ? std::stoll(digits) : 0;
+    if (number <= 0 || number > INT_MAX) {
         return true;
     }
-    const auto pid = static_cast<pid_t>(std::stoll(digits));
     // EPERM: the process exists but belongs to another user; it may be saving all the same.
-    if (::kill(pid, 0) != 0 && errno == ESRCH) {
+    if (::kill(static_cast<pid_t>(number), 0) != 0 && errno == ESRCH) {
         return true;
     }
     struct stat info {};

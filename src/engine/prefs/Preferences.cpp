@@ -8,11 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -863,12 +863,6 @@ SaveResult Preferences::Save() {
         return fail(lock.ErrorCode(), lock.Error() + ", so " + Quoted(path_) +
                                           " was not saved this time; the next save tries again");
     }
-    if (lock.GetState() == SaveLock::State::kUnavailable && !lockWarned_) {
-        lockWarned_ = true;
-        Warn(lock.Error() + "; saving " + Quoted(path_) +
-             " without the lock, so another instance of the game saving at the same moment could "
-             "lose its changes (said once)");
-    }
 
     // Read again under the lock: what another store saved since this one read the file is the
     // base, and only this store's own changes go over it.
@@ -934,6 +928,14 @@ SaveResult Preferences::Save() {
     SaveResult result = writer.Write(filePath_, bytes);
     if (!result.ok) {
         return fail(result.errorCode, result.error);
+    }
+    // Said only now: when the save failed (a missing or read-only folder fails the lock too) the
+    // failure says all there is to say.
+    if (lock.GetState() == SaveLock::State::kUnavailable && !lockWarned_) {
+        lockWarned_ = true;
+        Warn(lock.Error() + "; saved " + Quoted(path_) +
+             " without the lock, so another instance of the game saving at the same moment could "
+             "lose its changes (said once)");
     }
     // From here reads see the file as saved, other stores' keys included.
     Adopt(merged);
