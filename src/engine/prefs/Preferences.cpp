@@ -677,7 +677,8 @@ void Preferences::Adopt(const OrderedJson& root) {
     if (problems.more > 0) {
         message += "; and " + std::to_string(problems.more) + " more";
     }
-    Warn(message + "; " + std::to_string(values_.size()) + " keys loaded");
+    Warn(message + "; " + std::to_string(values_.size()) +
+         (values_.size() == 1 ? " key" : " keys") + " loaded");
 }
 
 Preferences::AsideResult Preferences::MoveAside() {
