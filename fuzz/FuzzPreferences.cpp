@@ -1,5 +1,6 @@
-// The preference store on arbitrary file contents: opening never fails or crashes, a corrupt file
-// is set aside, and a value saved afterwards survives the next opening along with every key read.
+// The preference store on arbitrary file contents: opening never fails or crashes, the file is
+// read for what it holds (or set aside when it is no JSON object), and a value saved afterwards
+// survives the next opening along with every key read.
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"

@@ -197,7 +197,9 @@ TEST(PreferencesCrashTest, KilledSaveLeavesTheOldOrTheNewStoreNeverAMix) {
                    << lastBegun << " (being saved); it has " << reopened.KeyCount() << " keys:\n"
                    << test::TempFolder::Read(path);
         }
-        EXPECT_EQ(folder.Names(), std::vector<std::string>{"preferences.json"})
+        // The lock file stays by design; a temporary file of the killed child must be gone.
+        EXPECT_EQ(folder.Names(),
+                  (std::vector<std::string>{"preferences.json", "preferences.json.lock"}))
             << "opening must remove what the killed save left";
     }
     // How often the kill fell inside a save whose rename had already happened; for the record.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +39,8 @@ using ::testing::SizeIs;
 using Call = FaultyFileOps::Call;
 
 constexpr const char* kFileName = "preferences.json";
+// The lock a save takes; it stays beside the file once made.
+constexpr const char* kLockName = "preferences.json.lock";
 
 // Keeps every line and echoes none.
 Log QuietLog() {
@@ -476,7 +479,7 @@ TEST_F(PreferencesTest, SaveFollowsTheAtomicSequence) {
     EXPECT_EQ(fake_->CreateCount(), 1);
     EXPECT_EQ(fake_->Count(Call::kFsync), 2);
     EXPECT_EQ(fake_->Count(Call::kRename), 1);
-    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName));
+    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName, kLockName));
 }
 
 struct SaveFault {
@@ -491,6 +494,9 @@ void PrintTo(const SaveFault& value, std::ostream* out) {
 }
 
 class SaveFaultTest : public PreferencesTest, public ::testing::WithParamInterface<SaveFault> {};
+
+// A save also opens and closes its lock and the file it merges with; the faults aim past those.
+const FaultyFileOps::PathMatch kTempFiles = FaultyFileOps::Containing(".tmp-");
 
 TEST_P(SaveFaultTest, FailureIsReportedAndLeavesThePreviousFileAsItWas) {
     const SaveFault& param = GetParam();
@@ -511,7 +517,7 @@ TEST_P(SaveFaultTest, FailureIsReportedAndLeavesThePreviousFileAsItWas) {
     ASSERT_THAT(Warnings(), SizeIs(1)) << "a failed save is logged as well as returned";
     EXPECT_THAT(Warnings()[0], HasSubstr(failed.error));
     EXPECT_EQ(TempFolder::Read(path_), previous);
-    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName)) << "the temp file must be gone";
+    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName, kLockName)) << "the temp file must be gone";
     ExpectStore(prefs, 2);
     ExpectStore(Open(), 1);
 
@@ -520,16 +526,18 @@ TEST_P(SaveFaultTest, FailureIsReportedAndLeavesThePreviousFileAsItWas) {
     EXPECT_TRUE(retried.ok) << retried.error;
     EXPECT_TRUE(retried.wrote) << "the failed save must leave the store marked as changed";
     ExpectStore(Open(), 2);
-    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName));
+    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName, kLockName));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, SaveFaultTest,
     ::testing::Values(
-        SaveFault{"CreateDenied", [](FaultyFileOps& f) { f.FailAt(Call::kOpen, 1, EACCES); },
-                  EACCES, "cannot create temporary file"},
-        SaveFault{"TooManyOpenFiles", [](FaultyFileOps& f) { f.FailAt(Call::kOpen, 1, EMFILE); },
-                  EMFILE, "cannot create temporary file"},
+        SaveFault{"CreateDenied",
+                  [](FaultyFileOps& f) { f.FailAt(Call::kOpen, 1, EACCES, kTempFiles); }, EACCES,
+                  "cannot create temporary file"},
+        SaveFault{"TooManyOpenFiles",
+                  [](FaultyFileOps& f) { f.FailAt(Call::kOpen, 1, EMFILE, kTempFiles); }, EMFILE,
+                  "cannot create temporary file"},
         SaveFault{"WriteError", [](FaultyFileOps& f) { f.FailAt(Call::kWrite, 1, EIO); }, EIO,
                   "cannot write"},
         SaveFault{"DiskFullMidway", [](FaultyFileOps& f) { f.FillDiskAfter(40); }, ENOSPC,
@@ -546,8 +554,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "cannot flush"},
         SaveFault{"FsyncFindsDiskFull", [](FaultyFileOps& f) { f.FailAt(Call::kFsync, 1, ENOSPC); },
                   ENOSPC, "cannot flush"},
-        SaveFault{"CloseError", [](FaultyFileOps& f) { f.FailAt(Call::kClose, 1, EIO); }, EIO,
+        SaveFault{"CloseError",
+                  [](FaultyFileOps& f) { f.FailAt(Call::kClose, 1, EIO, kTempFiles); }, EIO,
                   "cannot close"},
+        SaveFault{"ModeError",
+                  [](FaultyFileOps& f) { f.FailAt(Call::kChangeMode, 1, EIO, kTempFiles); }, EIO,
+                  "cannot give"},
         SaveFault{"RenameDenied", [](FaultyFileOps& f) { f.FailAt(Call::kRename, 1, EACCES); },
                   EACCES, "cannot rename"},
         SaveFault{"RenameIoError", [](FaultyFileOps& f) { f.FailAt(Call::kRename, 1, EIO); }, EIO,
@@ -568,7 +580,7 @@ TEST_F(PreferencesTest, FailedFirstSaveCreatesNoFile) {
     SetStore(prefs, 1);
     fake_->FillDiskAfter(25);
     EXPECT_FALSE(prefs.Save().ok);
-    EXPECT_THAT(folder_.Names(), IsEmpty());
+    EXPECT_THAT(folder_.Names(), ElementsAre(kLockName));
     fake_->Heal();
     EXPECT_TRUE(prefs.Save().ok);
     ExpectStore(Open(), 1);
@@ -584,7 +596,7 @@ TEST_F(PreferencesTest, FolderFsyncFailureIsReportedAndTheSaveRetried) {
     EXPECT_THAT(failed.error, HasSubstr("cannot flush its folder"));
     // The rename had happened: the new file is in place, complete, only its durability unknown.
     ExpectStore(Open(), 1);
-    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName));
+    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName, kLockName));
 
     const SaveResult retried = prefs.Save();
     EXPECT_TRUE(retried.ok);
@@ -614,7 +626,7 @@ TEST_F(PreferencesTest, FailureToRemoveTheTempFileIsReportedToo) {
     EXPECT_TRUE(Exists(AtomicFileWriter::TempPathFor(path_)));
     fake_->Heal();
     EXPECT_TRUE(prefs.Save().ok);
-    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName));
+    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName, kLockName));
 }
 
 TEST_F(PreferencesTest, MissingFolderOfAnExplicitPathIsReported) {
@@ -647,7 +659,7 @@ TEST_F(PreferencesTest, RelativePathIsRelativeToTheWorkingFolder) {
         EXPECT_TRUE(prefs.Save().ok);
     }
     std::filesystem::current_path(previous);
-    EXPECT_THAT(folder_.Names(), ElementsAre("own.json"));
+    EXPECT_THAT(folder_.Names(), ElementsAre("own.json", "own.json.lock"));
     ExpectStore(Preferences::Open(folder_.Path("own.json"), Sink()), 1);
     EXPECT_THAT(Warnings(), IsEmpty());
 }
@@ -710,28 +722,14 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptFile{"Binary", std::string("\x00\xff\x13\x37\x00", 5)},
         CorruptFile{"InvalidUtf8", "{\"version\":1,\"ints\":{\"b\":4,\"a\xff\":3}}"},
         CorruptFile{"TrailingGarbage", R"({"version":1,"ints":{"a":3}} x)"},
+        // A NUL byte ends a C string but not the file: what follows it is trailing text too.
+        CorruptFile{"TextAfterNul", R"({"version":1,"ints":{"a":3}})" + std::string(1, '\0') + "x"},
+        CorruptFile{"NulAtTheEnd", R"({"version":1,"ints":{"a":3}})" + std::string(1, '\0')},
         CorruptFile{"TwoObjects", R"({"version":1}{"version":1})"},
         CorruptFile{"TopLevelArray", R"([{"version":1,"ints":{"a":3}}])"},
         CorruptFile{"TopLevelString", R"("version")"},
-        CorruptFile{"MissingVersion", R"({"ints":{"a":3}})"},
-        CorruptFile{"FutureVersion", R"({"version":2,"ints":{"a":3}})"},
-        CorruptFile{"VersionAsString", R"({"version":"1","ints":{"a":3}})"},
-        CorruptFile{"VersionAsFloat", R"({"version":1.0,"ints":{"a":3}})"},
-        CorruptFile{"UnknownMember", R"({"version":1,"ints":{"a":3},"strings":{"b":"x"}})"},
-        CorruptFile{"IntsNotAnObject", R"({"version":1,"ints":[3]})"},
-        CorruptFile{"FloatsNull", R"({"version":1,"ints":{"b":4},"floats":null})"},
-        CorruptFile{"IntHoldingAFraction", R"({"version":1,"ints":{"b":4,"a":1.5}})"},
-        CorruptFile{"IntHoldingAString", R"({"version":1,"ints":{"a":"3"}})"},
-        CorruptFile{"IntHoldingBool", R"({"version":1,"ints":{"a":true}})"},
-        CorruptFile{"IntAboveRange", R"({"version":1,"ints":{"a":2147483648}})"},
-        CorruptFile{"IntBelowRange", R"({"version":1,"ints":{"a":-2147483649}})"},
-        CorruptFile{"IntBeyondUnsigned64", R"({"version":1,"ints":{"a":99999999999999999999}})"},
-        CorruptFile{"FloatHoldingAWord", R"({"version":1,"ints":{"b":4},"floats":{"a":"fast"}})"},
-        CorruptFile{"FloatHoldingNull", R"({"version":1,"floats":{"a":null}})"},
-        CorruptFile{"FloatHoldingObject", R"({"version":1,"floats":{"a":{}}})"},
-        CorruptFile{"FloatAboveRange", R"({"version":1,"floats":{"a":3.4028236e38}})"},
+        // Beyond a double the JSON parser itself gives up on the text.
         CorruptFile{"FloatBeyondDouble", R"({"version":1,"floats":{"a":-1e400}})"},
-        CorruptFile{"KeyOfBothTypes", R"({"version":1,"ints":{"a":3},"floats":{"a":3.5}})"},
         // Nested far past the format's two levels: refused before anything walks it.
         CorruptFile{"NestedDeep", std::string(100'000, '[') + std::string(100'000, ']')},
         CorruptFile{"NestedDeepInAValue", R"({"version":1,"floats":{"a":)" +
@@ -747,51 +745,7 @@ TEST_F(PreferencesTest, WarningSaysWhatIsWrong) {
     EXPECT_THAT(Warnings()[0], HasSubstr("\"lives\" is not an int"));
 }
 
-struct ReadFault {
-    const char* name;
-    std::function<void(FaultyFileOps&)> arm;
-    const char* reason;
-};
-
-void PrintTo(const ReadFault& value, std::ostream* out) {
-    *out << value.name;
-}
-
-class UnreadableFileTest : public PreferencesTest,
-                           public ::testing::WithParamInterface<ReadFault> {};
-
-TEST_P(UnreadableFileTest, IsMovedAsideAndReported) {
-    const std::string bytes = R"({"version":1,"ints":{"a":3}})";
-    TempFolder::Write(path_, bytes);
-    GetParam().arm(*fake_);
-
-    Preferences prefs = OpenFaulty();
-
-    EXPECT_EQ(prefs.KeyCount(), 0u);
-    const std::vector<std::string> aside = AsideNames();
-    ASSERT_THAT(aside, SizeIs(1));
-    EXPECT_EQ(TempFolder::Read(folder_.Path(aside[0])), bytes);
-    ASSERT_THAT(Warnings(), SizeIs(1));
-    EXPECT_THAT(Warnings()[0], HasSubstr(GetParam().reason));
-    EXPECT_THAT(Warnings()[0], HasSubstr("'" + path_ + "'"));
-    EXPECT_THAT(Warnings()[0], HasSubstr("'" + folder_.Path(aside[0]) + "'"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, UnreadableFileTest,
-    ::testing::Values(
-        // As root the permission bits do not stop a read, so the denial is injected.
-        ReadFault{"PermissionDenied", [](FaultyFileOps& f) { f.FailAt(Call::kOpen, 1, EACCES); },
-                  "cannot open it: Permission denied"},
-        // Passing glitches are retried (see PassingGlitchTest); these last past every retry.
-        ReadFault{"ReadError", [](FaultyFileOps& f) { f.FailAlways(Call::kRead, EIO); },
-                  "cannot read it: Input/output error"},
-        ReadFault{"ReadErrorAfterData",
-                  [](FaultyFileOps& f) { f.FailCalls(Call::kRead, 2, INT_MAX, EIO); },
-                  "cannot read it: Input/output error"},
-        ReadFault{"OpenKeepsFailing", [](FaultyFileOps& f) { f.FailAlways(Call::kOpen, EMFILE); },
-                  "cannot open it: Too many open files"}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+// A file that cannot be read, and one with a few bad entries, are not corrupt: LoadFailureTest.
 
 // A glitch that passes within the retries loses nothing: the intact file loads as it is.
 struct Glitch {
@@ -938,7 +892,8 @@ TEST_F(PreferencesTest, SymlinkedFileIsSavedThroughToItsTarget) {
     ExpectStore(Preferences::Open(target, Sink()), 2);
     ExpectStore(Open(), 2);
     EXPECT_THAT(folder_.Names(), ElementsAre(kFileName, "real"));
-    EXPECT_THAT(TempFolder::NamesIn(folder_.Path("real")), ElementsAre("stored.json"));
+    EXPECT_THAT(TempFolder::NamesIn(folder_.Path("real")),
+                ElementsAre("stored.json", "stored.json.lock"));
     EXPECT_THAT(Warnings(), IsEmpty());
 }
 
@@ -972,7 +927,7 @@ TEST_F(PreferencesTest, OversizedFileIsMovedAsideUnparsed) {
     Preferences prefs = Open();
     EXPECT_EQ(prefs.KeyCount(), 0u);
     ASSERT_THAT(Warnings(), SizeIs(1));
-    EXPECT_THAT(Warnings()[0], HasSubstr("larger than"));
+    EXPECT_THAT(Warnings()[0], HasSubstr("more than the 4194304 a preferences file may have"));
     const std::vector<std::string> aside = AsideNames();
     ASSERT_THAT(aside, SizeIs(1));
     EXPECT_EQ(TempFolder::Read(folder_.Path(aside[0])), bytes);
@@ -1051,16 +1006,29 @@ TEST_F(PreferencesTest, CorruptFileThatCannotBeMovedIsNeverReplaced) {
 
 // --- Leftovers of a killed save ---------------------------------------------------------------
 
+// The pid of a process that has ended and been reaped, as a killed save's would be.
+pid_t EndedPid() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
 TEST_F(PreferencesTest, LeftoverTempFilesAreIgnoredAndRemoved) {
     {
         Preferences prefs = Open();
         SetStore(prefs, 1);
         ASSERT_TRUE(prefs.Save().ok);
     }
-    // A newer store, complete but never renamed, and a torn one: neither counts.
+    // A newer store, complete but never renamed, and a torn one, both of processes that ended:
+    // neither counts.
     const std::string newer = TempFolder::Read(path_);
-    TempFolder::Write(path_ + ".tmp-12345", R"({"version":1,"ints":{"currLevel":99}})");
-    TempFolder::Write(path_ + ".tmp-1", "{\"vers");
+    TempFolder::Write(path_ + ".tmp-" + std::to_string(EndedPid()),
+                      R"({"version":1,"ints":{"currLevel":99}})");
+    TempFolder::Write(path_ + ".tmp-" + std::to_string(EndedPid()), "{\"vers");
     // Look-alikes that are not this store's temp files stay.
     TempFolder::Write(path_ + ".tmp-", "x");
     TempFolder::Write(path_ + ".tmp-12a", "x");
@@ -1071,13 +1039,14 @@ TEST_F(PreferencesTest, LeftoverTempFilesAreIgnoredAndRemoved) {
     ExpectStore(prefs, 1);
     EXPECT_THAT(Warnings(), IsEmpty());
     EXPECT_THAT(folder_.Names(),
-                ElementsAre("other.json.tmp-5", kFileName, std::string(kFileName) + ".tmp-",
-                            std::string(kFileName) + ".tmp-12a"));
+                ElementsAre("other.json.tmp-5", kFileName, kLockName,
+                            std::string(kFileName) + ".tmp-", std::string(kFileName) + ".tmp-12a"));
     EXPECT_EQ(TempFolder::Read(path_), newer);
 }
 
 TEST_F(PreferencesTest, LeftoverTempFileWithoutTheFileIsAFirstLaunch) {
-    TempFolder::Write(path_ + ".tmp-777", R"({"version":1,"ints":{"currLevel":5}})");
+    TempFolder::Write(path_ + ".tmp-" + std::to_string(EndedPid()),
+                      R"({"version":1,"ints":{"currLevel":5}})");
     Preferences prefs = Open();
     EXPECT_EQ(prefs.KeyCount(), 0u);
     EXPECT_THAT(Warnings(), IsEmpty());
@@ -1085,11 +1054,12 @@ TEST_F(PreferencesTest, LeftoverTempFileWithoutTheFileIsAFirstLaunch) {
 }
 
 TEST_F(PreferencesTest, LeftoverThatCannotBeRemovedIsReported) {
-    TempFolder::Write(path_ + ".tmp-777", "{");
+    const std::string leftover = path_ + ".tmp-" + std::to_string(EndedPid());
+    TempFolder::Write(leftover, "{");
     fake_->FailAt(Call::kUnlink, 1, EPERM);
     Preferences prefs = OpenFaulty();
     ASSERT_THAT(Warnings(), SizeIs(1));
-    EXPECT_THAT(Warnings()[0], HasSubstr("'" + path_ + ".tmp-777'"));
+    EXPECT_THAT(Warnings()[0], HasSubstr("'" + leftover + "'"));
 }
 
 TEST_F(PreferencesTest, SaveReplacesAStaleTempFileOfItsOwnPid) {
@@ -1098,7 +1068,7 @@ TEST_F(PreferencesTest, SaveReplacesAStaleTempFileOfItsOwnPid) {
     SetStore(prefs, 1);
     const SaveResult result = prefs.Save();
     EXPECT_TRUE(result.ok) << result.error;
-    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName));
+    EXPECT_THAT(folder_.Names(), ElementsAre(kFileName, kLockName));
     ExpectStore(Open(), 1);
 }
 

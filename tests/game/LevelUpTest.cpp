@@ -11,7 +11,9 @@
 #include "support/EndFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -51,6 +53,13 @@ public:
     int ListFolder(const std::string& folder, std::vector<std::string>* names) override {
         return real_->ListFolder(folder, names);
     }
+    int Status(const std::string& path, struct stat* info) override {
+        return real_->Status(path, info);
+    }
+    int FileStatus(int fd, struct stat* info) override { return real_->FileStatus(fd, info); }
+    int ChangeMode(int fd, mode_t mode) override { return real_->ChangeMode(fd, mode); }
+    int TryLock(int fd) override { return real_->TryLock(fd); }
+    void Sleep(std::chrono::milliseconds duration) override { real_->Sleep(duration); }
 
 private:
     std::shared_ptr<engine::FileOps> real_ = engine::PosixFileOps::Shared();
@@ -66,7 +75,10 @@ protected:
         path = ::testing::TempDir() + "levelup-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
     }
-    void TearDown() override { std::remove(path.c_str()); }
+    void TearDown() override {
+        std::remove(path.c_str());
+        std::remove((path + ".lock").c_str());  // the lock a save leaves beside the file
+    }
 
     // A scene whose store holds level (a fresh file each time).
     void StartAtLevel(int level) {

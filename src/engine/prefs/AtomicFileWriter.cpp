@@ -1,9 +1,13 @@
 #include "engine/prefs/AtomicFileWriter.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <ctime>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +21,13 @@ constexpr std::string_view kTempInfix = ".tmp-";
 // A signal storm could interrupt every write; past this many in a row the write is reported.
 constexpr int kMaxInterruptedWrites = 64;
 constexpr mode_t kFileMode = 0666;  // narrowed by the umask, like any file the user creates
+// While it is written, a file that replaces another is no more open than this; it gets the old
+// file's mode just before the rename.
+constexpr mode_t kReplacementMode = 0600;
+constexpr mode_t kPermissionBits = 0777;  // set-id and sticky bits are not carried over
+// No save takes anywhere near this long, so an older temporary file is a leftover even when a
+// process of its pid is running (the pid was reused).
+constexpr std::time_t kStaleSeconds = 60;
 
 std::string Describe(int errorCode) {
     return std::generic_category().message(errorCode);
@@ -68,12 +79,15 @@ int AtomicFileWriter::SyncFolder(const std::string& folder) {
 
 SaveResult AtomicFileWriter::Write(const std::string& path, std::string_view bytes) {
     const std::string tempPath = TempPathFor(path);
+    struct stat old {};
+    const bool replacing = fileOps_.Status(path, &old) == 0 && S_ISREG(old.st_mode);
+    const mode_t createMode = replacing ? kReplacementMode : kFileMode;
     const int createFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-    int fd = fileOps_.Open(tempPath, createFlags, kFileMode);
+    int fd = fileOps_.Open(tempPath, createFlags, createMode);
     if (fd == -EEXIST) {
         // Our own pid's name can only be taken by an earlier run that had the same pid.
         fileOps_.Unlink(tempPath);
-        fd = fileOps_.Open(tempPath, createFlags, kFileMode);
+        fd = fileOps_.Open(tempPath, createFlags, createMode);
     }
     if (fd < 0) {
         std::string error =
@@ -109,6 +123,17 @@ SaveResult AtomicFileWriter::Write(const std::string& path, std::string_view byt
         return abandon(-rc, "cannot flush " + Quoted(tempPath) + " to disk: " + Describe(-rc),
                        true);
     }
+    if (replacing) {
+        const int rc = fileOps_.ChangeMode(fd, old.st_mode & kPermissionBits);
+        // A file system without Unix permissions refuses; the file then stays at 600, which is
+        // never wider than what it replaces.
+        if (rc != 0 && rc != -EPERM && rc != -ENOTSUP && rc != -EOPNOTSUPP) {
+            return abandon(-rc,
+                           "cannot give " + Quoted(tempPath) + " the permissions of " +
+                               Quoted(path) + ": " + Describe(-rc),
+                           true);
+        }
+    }
     if (const int rc = fileOps_.Close(fd); rc != 0) {
         return abandon(-rc, "cannot close " + Quoted(tempPath) + ": " + Describe(-rc), false);
     }
@@ -125,6 +150,24 @@ SaveResult AtomicFileWriter::Write(const std::string& path, std::string_view byt
                                             "not survive a power loss: " + Describe(-rc));
     }
     return {true, true, 0, {}};
+}
+
+bool AtomicFileWriter::IsStale(const std::string& path, const std::string& digits) {
+    // Ten digits or fewer cannot overflow; beyond pid_t's range no process has the number, and
+    // kill(0, ...) would mean our own process group.
+    const long long number = digits.size() <= 10 ? std::stoll(digits) : 0;
+    if (number <= 0 || number > INT_MAX) {
+        return true;
+    }
+    // EPERM: the process exists but belongs to another user; it may be saving all the same.
+    if (::kill(static_cast<pid_t>(number), 0) != 0 && errno == ESRCH) {
+        return true;
+    }
+    struct stat info {};
+    if (fileOps_.Status(path, &info) != 0) {
+        return false;  // gone already, or unknown: leave it to a later opening
+    }
+    return std::time(nullptr) - info.st_mtime > kStaleSeconds;
 }
 
 bool AtomicFileWriter::RemoveLeftovers(const std::string& path,
@@ -147,6 +190,9 @@ bool AtomicFileWriter::RemoveLeftovers(const std::string& path,
             continue;
         }
         const std::string leftover = parts.folder == "/" ? "/" + name : parts.folder + "/" + name;
+        if (!IsStale(leftover, name.substr(prefix.size()))) {
+            continue;
+        }
         if (const int rc = fileOps_.Unlink(leftover); rc != 0 && rc != -ENOENT) {
             warn("cannot remove leftover temporary file " + Quoted(leftover) + ": " +
                  Describe(-rc));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -9,7 +11,8 @@
 namespace engine {
 
 /// The POSIX file calls the preference store makes, behind an interface so tests can inject
-/// faults (a failing write, a full disk, a failing fsync or rename) at a chosen call.
+/// faults (a failing write, a full disk, a failing fsync or rename) at a chosen call, and skip the
+/// waits between retries.
 /// Every call reports failure as a negative errno value instead of through errno.
 class FileOps {
 public:
@@ -34,6 +37,18 @@ public:
     virtual int Unlink(const std::string& path) = 0;
     /// Replaces *names with the entry names of folder (no "." or ".."); returns 0 or -errno.
     virtual int ListFolder(const std::string& folder, std::vector<std::string>* names) = 0;
+    /// stat(2), following symlinks; returns 0 or -errno.
+    virtual int Status(const std::string& path, struct stat* info) = 0;
+    /// fstat(2) of an open descriptor; returns 0 or -errno.
+    virtual int FileStatus(int fd, struct stat* info) = 0;
+    /// fchmod(2); returns 0 or -errno.
+    virtual int ChangeMode(int fd, mode_t mode) = 0;
+    /// flock(fd, LOCK_EX | LOCK_NB): 0 once this open file holds the lock, -EWOULDBLOCK while
+    /// another open file (in any process, or in this one) holds it, or another -errno. The lock
+    /// goes with the descriptor's Close.
+    virtual int TryLock(int fd) = 0;
+    /// Waits between two tries of a call that may succeed later.
+    virtual void Sleep(std::chrono::milliseconds duration) = 0;
 };
 
 }  // namespace engine

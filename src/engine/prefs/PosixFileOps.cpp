@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace engine {
 
@@ -103,6 +105,26 @@ int PosixFileOps::ListFolder(const std::string& folder, std::vector<std::string>
     }
     ::closedir(dir);
     return rc;
+}
+
+int PosixFileOps::Status(const std::string& path, struct stat* info) {
+    return Result(::stat(path.c_str(), info));
+}
+
+int PosixFileOps::FileStatus(int fd, struct stat* info) {
+    return Result(::fstat(fd, info));
+}
+
+int PosixFileOps::ChangeMode(int fd, mode_t mode) {
+    return Result(::fchmod(fd, mode));
+}
+
+int PosixFileOps::TryLock(int fd) {
+    return Result(::flock(fd, LOCK_EX | LOCK_NB));
+}
+
+void PosixFileOps::Sleep(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
 }
 
 }  // namespace engine

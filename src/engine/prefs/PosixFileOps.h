@@ -31,6 +31,16 @@ public:
     int Unlink(const std::string& path) override;
     /// opendir(3) and readdir(3).
     int ListFolder(const std::string& folder, std::vector<std::string>* names) override;
+    /// stat(2).
+    int Status(const std::string& path, struct stat* info) override;
+    /// fstat(2).
+    int FileStatus(int fd, struct stat* info) override;
+    /// fchmod(2).
+    int ChangeMode(int fd, mode_t mode) override;
+    /// flock(2) with LOCK_EX | LOCK_NB.
+    int TryLock(int fd) override;
+    /// std::this_thread::sleep_for.
+    void Sleep(std::chrono::milliseconds duration) override;
 };
 
 }  // namespace engine

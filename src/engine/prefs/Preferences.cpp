@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -28,6 +28,7 @@
 #include "engine/prefs/AtomicFileWriter.h"
 #include "engine/prefs/PathParts.h"
 #include "engine/prefs/PosixFileOps.h"
+#include "engine/prefs/SaveLock.h"
 
 namespace engine {
 
@@ -48,7 +49,8 @@ constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 constexpr int kMaxInterruptedReads = 64;
 // A passing glitch (EIO, EAGAIN, EMFILE, ENOMEM ...) is retried this many times, waiting twice as
-// long each time (2 ms up to 32 ms, about 60 ms in all), before the file counts as unreadable.
+// long each time (2 ms up to 32 ms, about 60 ms in all), before the file counts as unreadable
+// for now: it is then left where it is, since nothing says its contents are bad.
 constexpr int kReadAttempts = 6;
 constexpr int kFirstRetryMilliseconds = 2;
 // The store is two levels deep; deeper files are refused before anything walks them.
@@ -57,6 +59,9 @@ constexpr int kMaxNesting = 8;
 constexpr int kMaxSymlinkHops = 40;
 // A value quoted in a warning is cut to this many characters.
 constexpr std::size_t kMaxQuotedValue = 40;
+// A warning names this many of the entries a file had to leave out and counts the rest, so a
+// file of a million broken entries makes one line of bounded length.
+constexpr std::size_t kMaxNamedProblems = 10;
 // Bounds the search for a free aside name; each failed try means such a file already exists.
 constexpr int kMaxAsideAttempts = 100;
 // Doubles from here up round to float infinity, so they are out of a float's range.
@@ -79,7 +84,7 @@ std::string QuotedKey(const std::string& key) {
     return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-enum class ReadOutcome { Missing, Read, Unreadable, Transient, NotAFile };
+enum class ReadOutcome { Missing, Read, Unreadable, Transient, NotAFile, TooLarge };
 
 // Errors that say nothing about the file itself: worth another try.
 bool IsTransient(int errorCode) {
@@ -93,24 +98,46 @@ struct ReadResult {
     ReadOutcome outcome = ReadOutcome::Read;
     std::string bytes;
     std::string reason;
+    int errorCode = 0;  // the failing call's errno when Unreadable or Transient
 };
+
+ReadResult Failed(int errorCode, const std::string& what) {
+    return {IsTransient(errorCode) ? ReadOutcome::Transient : ReadOutcome::Unreadable,
+            {},
+            what + ": " + Describe(errorCode),
+            errorCode};
+}
+
+std::string TooLargeReason(std::uintmax_t size) {
+    return "it is " + std::to_string(size) + " bytes, more than the " +
+           std::to_string(kMaxFileBytes) + " a preferences file may have";
+}
 
 ReadResult ReadOnce(FileOps& fileOps, const std::string& path) {
     // O_NONBLOCK: a named pipe swapped in after the type check must not hang the game in open.
     const int fd = fileOps.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd == -ENOENT) {
-        return {ReadOutcome::Missing, {}, {}};
+        return {ReadOutcome::Missing, {}, {}, 0};
     }
     if (fd < 0) {
-        return {IsTransient(-fd) ? ReadOutcome::Transient : ReadOutcome::Unreadable,
-                {},
-                "cannot open it: " + Describe(-fd)};
+        return Failed(-fd, "cannot open it");
     }
     // Checked again on the open descriptor: what stands at the path may have been swapped since.
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (const int rc = fileOps.FileStatus(fd, &info); rc != 0) {
         fileOps.Close(fd);
-        return {ReadOutcome::NotAFile, {}, "it is not a regular file"};
+        return Failed(-rc, "cannot look at it");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fileOps.Close(fd);
+        return {ReadOutcome::NotAFile, {}, "it is not a regular file", 0};
+    }
+    if (info.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        fileOps.Close(fd);
+        return {ReadOutcome::TooLarge,
+                {},
+                TooLargeReason(static_cast<std::uintmax_t>(info.st_size)),
+                0};
     }
     ReadResult result;
     std::vector<char> chunk(kReadChunkBytes);
@@ -121,10 +148,7 @@ ReadResult ReadOnce(FileOps& fileOps, const std::string& path) {
             continue;
         }
         if (rc < 0) {
-            const int errorCode = static_cast<int>(-rc);
-            result.reason = "cannot read it: " + Describe(errorCode);
-            result.outcome =
-                IsTransient(errorCode) ? ReadOutcome::Transient : ReadOutcome::Unreadable;
+            result = Failed(static_cast<int>(-rc), "cannot read it");
             break;
         }
         if (rc == 0) {
@@ -132,9 +156,10 @@ ReadResult ReadOnce(FileOps& fileOps, const std::string& path) {
         }
         interrupted = 0;
         result.bytes.append(chunk.data(), static_cast<std::size_t>(rc));
+        // It grew while being read; the cap holds all the same.
         if (result.bytes.size() > kMaxFileBytes) {
-            result.reason = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-            result.outcome = ReadOutcome::Unreadable;
+            result = {
+                ReadOutcome::TooLarge, {}, TooLargeReason(result.bytes.size()) + " (so far)", 0};
             break;
         }
     }
@@ -156,7 +181,7 @@ ReadResult ReadWholeFile(FileOps& fileOps, const std::string& path) {
             result.reason += " (" + std::to_string(kReadAttempts) + " tries)";
             return result;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMilliseconds));
+        fileOps.Sleep(std::chrono::milliseconds(waitMilliseconds));
         waitMilliseconds *= 2;
     }
 }
@@ -208,7 +233,7 @@ std::string NotAFile(const std::string& path) {
     return "not a regular file";
 }
 
-bool DecodeInt(const Json& value, int* out) {
+bool DecodeInt(const OrderedJson& value, int* out) {
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(INT_MAX)) {
@@ -228,7 +253,7 @@ bool DecodeInt(const Json& value, int* out) {
     return false;
 }
 
-bool DecodeFloat(const Json& value, float* out) {
+bool DecodeFloat(const OrderedJson& value, float* out) {
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
         if (text == kInfText) {
@@ -275,64 +300,184 @@ OrderedJson EncodeFloat(float value) {
     return static_cast<double>(value);  // exact, only longer
 }
 
-// Fills *values from the file's text; returns why it cannot, or an empty text when it loaded. A
-// template only because the map type is private to Preferences.
-template <typename ValueMap>
-std::string ParseStore(const std::string& bytes, ValueMap* values) {
+// A value as a warning quotes it: JSON, cut short.
+std::string Shown(const OrderedJson& value) {
+    std::string shown = value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+    if (shown.size() > kMaxQuotedValue) {
+        shown = shown.substr(0, kMaxQuotedValue - 3) + "...";
+    }
+    return shown;
+}
+
+// The file's text as a JSON document, or why it is not one of ours at all: such content is moved
+// aside. Anything short of that is read for what it holds (DecodeStore).
+struct ParsedFile {
+    OrderedJson root;
+    std::string refused;  // empty when root holds the document
+};
+
+ParsedFile ParseFile(const std::string& bytes) {
+    // The parser stops at a NUL as at the end of the text, so whatever follows one would pass
+    // unseen; valid JSON never holds a raw NUL byte.
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
+        return {{}, "it holds a NUL byte at offset " + std::to_string(nul)};
+    }
     if (JsonNestingDepth(bytes, kMaxNesting) > kMaxNesting) {
-        return "it nests arrays or objects deeper than " + std::to_string(kMaxNesting) + " levels";
+        return {
+            {},
+            "it nests arrays or objects deeper than " + std::to_string(kMaxNesting) + " levels"};
     }
-    Json root;
+    ParsedFile parsed;
     try {
-        root = Json::parse(bytes);
-    } catch (const Json::exception& error) {
-        return std::string("it is not valid JSON: ") + error.what();
+        parsed.root = OrderedJson::parse(bytes);
+    } catch (const OrderedJson::exception& error) {
+        return {{}, std::string("it is not valid JSON: ") + error.what()};
     }
-    if (!root.is_object()) {
-        return "its top level is not a JSON object";
+    if (!parsed.root.is_object()) {
+        return {{}, "its top level is not a JSON object"};
     }
-    for (const auto& [name, member] : root.items()) {
-        if (name != kVersionMember && name != kIntsMember && name != kFloatsMember) {
-            return "it has an unknown member " + QuotedKey(name);
+    return parsed;
+}
+
+// The version a document declares when it is a whole number of 1 or more; 0 otherwise.
+std::int64_t DeclaredVersion(const OrderedJson& root) {
+    const auto version = root.find(kVersionMember);
+    if (version == root.end() || !version->is_number_integer()) {
+        return 0;
+    }
+    if (version->is_number_unsigned()) {
+        const auto number = version->get<std::uint64_t>();
+        return number > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX
+                                                              : static_cast<std::int64_t>(number);
+    }
+    return std::max<std::int64_t>(version->get<std::int64_t>(), 0);
+}
+
+// What a document had to leave out: the first few named, the rest counted.
+struct Problems {
+    std::vector<std::string> named;
+    std::size_t more = 0;
+
+    void Add(std::string problem) {
+        if (named.size() < kMaxNamedProblems) {
+            named.push_back(std::move(problem));
+        } else {
+            ++more;
         }
     }
-    const auto version = root.find(kVersionMember);
-    int versionNumber = 0;
-    if (version == root.end() || !DecodeInt(*version, &versionNumber) ||
-        versionNumber != kFormatVersion) {
-        return "its \"version\" is not " + std::to_string(kFormatVersion);
+};
+
+// Fills *values with what the document holds for this game. Every entry stands alone: one of the
+// wrong type or out of range is left out (and named in *problems) and costs no other key. A key
+// in both sections is read from neither, since either type may be the wrong one. A template only
+// because the map type is private to Preferences.
+template <typename ValueMap>
+void DecodeStore(const OrderedJson& root, ValueMap* values, Problems* problems) {
+    values->clear();
+    const std::int64_t version = DeclaredVersion(root);
+    if (version > kFormatVersion) {
+        problems->Add("it is version " + std::to_string(version) + ", newer than this game's " +
+                      std::to_string(kFormatVersion) +
+                      " (read for what this game understands; a save keeps the rest as it is)");
+    } else if (version == 0) {
+        const auto found = root.find(kVersionMember);
+        problems->Add(found == root.end()
+                          ? std::string("its \"version\" is missing (read as version 1)")
+                          : "its \"version\" is " + Shown(*found) +
+                                ", not a whole number of 1 or more (read as version 1)");
+    }
+    // A newer version is expected to have members of its own; in ours one is likely a typo.
+    if (version <= kFormatVersion) {
+        for (const auto& [name, member] : root.items()) {
+            if (name != kVersionMember && name != kIntsMember && name != kFloatsMember) {
+                problems->Add("it has an unknown member " + QuotedKey(name) +
+                              " (kept as it is, not read)");
+            }
+        }
+    }
+    const auto ints = root.find(kIntsMember);
+    const auto floats = root.find(kFloatsMember);
+    for (const auto& section : {ints, floats}) {
+        if (section != root.end() && !section->is_object()) {
+            problems->Add(std::string("its \"") + section.key() +
+                          "\" is not an object (none of its keys is read)");
+        }
+    }
+    const bool haveInts = ints != root.end() && ints->is_object();
+    const bool haveFloats = floats != root.end() && floats->is_object();
+    if (haveInts) {
+        for (const auto& [key, value] : ints->items()) {
+            if (haveFloats && floats->contains(key)) {
+                problems->Add("key " + QuotedKey(key) +
+                              " is both an int and a float (neither is read)");
+                continue;
+            }
+            int decoded = 0;
+            if (DecodeInt(value, &decoded)) {
+                values->emplace(key, decoded);
+            } else {
+                problems->Add("its \"ints\" entry " + QuotedKey(key) +
+                              " is not an int: " + Shown(value) + " (left out)");
+            }
+        }
+    }
+    if (haveFloats) {
+        for (const auto& [key, value] : floats->items()) {
+            if (haveInts && ints->contains(key)) {
+                continue;  // named above
+            }
+            float decoded = 0.0f;
+            if (DecodeFloat(value, &decoded)) {
+                values->emplace(key, decoded);
+            } else {
+                problems->Add("its \"floats\" entry " + QuotedKey(key) +
+                              " is not a float: " + Shown(value) + " (left out)");
+            }
+        }
+    }
+}
+
+// The document to save: base (what is on disk now) with the keys in changed set to their values,
+// or taken out where values no longer holds them. Everything else in base stays as it is: its
+// members, its version when newer than ours, the entries this game could not read, and the keys
+// another store saved that this one did not change. A template for the same reason as above.
+template <typename ValueMap, typename KeySet>
+OrderedJson MergeStore(OrderedJson base, const ValueMap& values, const KeySet& changed) {
+    if (!base.is_object() || base.empty()) {
+        base = OrderedJson::object();
+        base[kVersionMember] = kFormatVersion;
+    }
+    if (DeclaredVersion(base) <= kFormatVersion) {
+        base[kVersionMember] = kFormatVersion;
     }
     for (const char* section : {kIntsMember, kFloatsMember}) {
-        const auto entries = root.find(section);
-        if (entries == root.end()) {
-            continue;
+        if (!base.contains(section)) {
+            base[section] = OrderedJson::object();
         }
-        if (!entries->is_object()) {
-            return std::string("its \"") + section + "\" is not an object";
-        }
-        const bool ints = section == kIntsMember;
-        for (const auto& [key, value] : entries->items()) {
-            typename ValueMap::mapped_type decoded;
-            int intValue = 0;
-            float floatValue = 0.0f;
-            if (ints && DecodeInt(value, &intValue)) {
-                decoded = intValue;
-            } else if (!ints && DecodeFloat(value, &floatValue)) {
-                decoded = floatValue;
-            } else {
-                std::string shown = value.dump();
-                if (shown.size() > kMaxQuotedValue) {
-                    shown = shown.substr(0, kMaxQuotedValue - 3) + "...";
+    }
+    for (const auto& key : changed) {
+        const auto found = values.find(key);
+        for (const char* section : {kIntsMember, kFloatsMember}) {
+            OrderedJson& entries = base[section];
+            const bool ints = section == std::string_view(kIntsMember);
+            const bool belongsHere =
+                found != values.end() && std::holds_alternative<int>(found->second) == ints;
+            if (belongsHere) {
+                // A section of the wrong kind held no readable key; it makes way for this one.
+                if (!entries.is_object()) {
+                    entries = OrderedJson::object();
                 }
-                return std::string("its \"") + section + "\" entry " + QuotedKey(key) + " is not " +
-                       (ints ? "an int" : "a float") + ": " + shown;
-            }
-            if (!values->emplace(key, decoded).second) {
-                return "key " + QuotedKey(key) + " is both an int and a float";
+                if (ints) {
+                    entries[key] = std::get<int>(found->second);
+                } else {
+                    entries[key] = EncodeFloat(std::get<float>(found->second));
+                }
+            } else if (entries.is_object()) {
+                entries.erase(key);
             }
         }
     }
-    return {};
+    return base;
 }
 
 std::string UtcStamp() {
@@ -487,20 +632,53 @@ void Preferences::Load() {
             return;
         case ReadOutcome::Unreadable:
         case ReadOutcome::Transient:
-            SetAside(read.reason);
+            // Nothing says the contents are bad, so they are neither moved nor replaced: the
+            // player's settings are all there at the next launch that can read them.
+            unreadable_ = true;
+            unreadableCode_ = read.errorCode != 0 ? read.errorCode : EIO;
+            unreadableReason_ = read.reason;
+            Warn("cannot read the preferences file " + Quoted(path_) + " (" + read.reason +
+                 "); it is left as it is, and this launch runs on default settings and saves "
+                 "nothing over it");
             return;
         case ReadOutcome::NotAFile:
             Warn(Quoted(path_) + " is not a regular file; starting with no preferences");
             return;
+        case ReadOutcome::TooLarge:
+            SetAside(read.reason);
+            return;
         case ReadOutcome::Read:
             break;
     }
-    ValueMap loaded;
-    if (const std::string refused = ParseStore(read.bytes, &loaded); !refused.empty()) {
-        SetAside(refused);
+    ParsedFile parsed = ParseFile(read.bytes);
+    if (!parsed.refused.empty()) {
+        SetAside(parsed.refused);
         return;
     }
-    values_ = std::move(loaded);
+    Adopt(parsed.root);
+    lastGoodText_ = read.bytes;
+}
+
+void Preferences::Adopt(const OrderedJson& root) {
+    Problems problems;
+    DecodeStore(root, &values_, &problems);
+    // A save reads the file again; what was said about it once is not said again.
+    bool anyNew = false;
+    for (const std::string& problem : problems.named) {
+        anyNew = reportedProblems_.insert(problem).second || anyNew;
+    }
+    if (!anyNew) {
+        return;
+    }
+    std::string message = "read the preferences file " + Quoted(path_) + " in part: ";
+    for (std::size_t i = 0; i < problems.named.size(); ++i) {
+        message += (i == 0 ? "" : "; ") + problems.named[i];
+    }
+    if (problems.more > 0) {
+        message += "; and " + std::to_string(problems.more) + " more";
+    }
+    Warn(message + "; " + std::to_string(values_.size()) +
+         (values_.size() == 1 ? " key" : " keys") + " loaded");
 }
 
 Preferences::AsideResult Preferences::MoveAside() {
@@ -595,7 +773,7 @@ void Preferences::SetInt(const std::string& key, int value) {
     if (found == values_.end()) {
         if (AcceptNewKey("SetInt", key)) {
             values_.emplace(key, value);
-            dirty_ = true;
+            changed_.insert(key);
         }
         return;
     }
@@ -606,7 +784,7 @@ void Preferences::SetInt(const std::string& key, int value) {
     }
     if (*held != value) {
         *held = value;
-        dirty_ = true;
+        changed_.insert(key);
     }
 }
 
@@ -618,7 +796,7 @@ void Preferences::SetFloat(const std::string& key, float value) {
     if (found == values_.end()) {
         if (AcceptNewKey("SetFloat", key)) {
             values_.emplace(key, value);
-            dirty_ = true;
+            changed_.insert(key);
         }
         return;
     }
@@ -630,7 +808,7 @@ void Preferences::SetFloat(const std::string& key, float value) {
     // Bits, not ==: -0.0 must replace 0.0, and NaN must compare equal to itself.
     if (std::bit_cast<std::uint32_t>(*held) != std::bit_cast<std::uint32_t>(value)) {
         *held = value;
-        dirty_ = true;
+        changed_.insert(key);
     }
 }
 
@@ -638,7 +816,7 @@ bool Preferences::Remove(const std::string& key) {
     if (values_.erase(key) == 0) {
         return false;
     }
-    dirty_ = true;
+    changed_.insert(key);
     return true;
 }
 
@@ -668,28 +846,83 @@ SaveResult Preferences::Save() {
         Warn("moved the unreadable preferences file " + Quoted(path_) + " to " +
              Quoted(aside.path));
     }
-    if (!dirty_) {
+    if (changed_.empty()) {
         return {};
     }
+    if (unreadable_) {
+        // Merging now would put this launch's defaults over the settings that could not be read
+        // (a level won from the default level 1 over the player's level 50). The warning of the
+        // load said so; it is not repeated on every save.
+        return SaveResult::Failure(
+            unreadableCode_, "not saved: the preferences file " + Quoted(path_) +
+                                 " could not be read when the game started (" + unreadableReason_ +
+                                 "), so it is left as it is");
+    }
 
-    OrderedJson ints = OrderedJson::object();
-    OrderedJson floats = OrderedJson::object();
-    for (const auto& [key, value] : values_) {
-        if (const int* intValue = std::get_if<int>(&value)) {
-            ints[key] = *intValue;
-        } else {
-            floats[key] = EncodeFloat(std::get<float>(value));
+    const SaveLock lock = SaveLock::Acquire(*fileOps_, filePath_);
+    if (lock.GetState() == SaveLock::State::kBusy) {
+        return fail(lock.ErrorCode(), lock.Error() + ", so " + Quoted(path_) +
+                                          " was not saved this time; the next save tries again");
+    }
+
+    // Read again under the lock: what another store saved since this one read the file is the
+    // base, and only this store's own changes go over it.
+    const ReadResult read = ReadWholeFile(*fileOps_, filePath_);
+    OrderedJson base = OrderedJson::object();
+    std::string refused;
+    switch (read.outcome) {
+        case ReadOutcome::Missing:
+            break;  // removed since (by the player, to start afresh): this store's changes alone
+        case ReadOutcome::Unreadable:
+        case ReadOutcome::Transient:
+            return fail(read.errorCode != 0 ? read.errorCode : EIO,
+                        "cannot read " + Quoted(path_) + " again before saving over it (" +
+                            read.reason + "), so it is not replaced");
+        case ReadOutcome::NotAFile:
+            return fail(EINVAL, Quoted(path_) + " is not a regular file, so it is not replaced");
+        case ReadOutcome::TooLarge:
+            refused = read.reason;
+            break;
+        case ReadOutcome::Read: {
+            ParsedFile parsed = ParseFile(read.bytes);
+            refused = parsed.refused;
+            base = std::move(parsed.root);
+            break;
         }
     }
-    OrderedJson root;
-    root[kVersionMember] = kFormatVersion;
-    root[kIntsMember] = std::move(ints);
-    root[kFloatsMember] = std::move(floats);
+    if (!refused.empty()) {
+        // Spoiled since it was read: kept aside like a spoiled file at launch, and the save
+        // builds on the last version read whole instead.
+        const AsideResult aside = MoveAside();
+        if (aside.errorCode != 0) {
+            return fail(aside.errorCode,
+                        "the preferences file " + Quoted(path_) + " has become unreadable (" +
+                            refused + ") and cannot be moved aside (" + Describe(aside.errorCode) +
+                            "), so it is not replaced");
+        }
+        Warn("the preferences file " + Quoted(path_) +
+             " has become unreadable since it was read (" + refused + "); moved it to " +
+             Quoted(aside.path) + " and saving over what was last read of it");
+        base = lastGoodText_.empty() ? OrderedJson::object() : ParseFile(lastGoodText_).root;
+    }
+
+    const OrderedJson merged = MergeStore(std::move(base), values_, changed_);
     std::string bytes;
     try {
-        bytes = root.dump(2) + "\n";
+        bytes = merged.dump(2) + "\n";
+        // What this game reads it must never write too large to read: a bulky file of a newer
+        // version's members goes without the indentation, and beyond that is refused.
+        if (bytes.size() > kMaxFileBytes) {
+            bytes = merged.dump() + "\n";
+        }
     } catch (const OrderedJson::exception& error) {
         return fail(EINVAL, std::string("cannot encode the store as JSON: ") + error.what());
+    }
+    if (bytes.size() > kMaxFileBytes) {
+        return fail(EFBIG, "the store would take " + std::to_string(bytes.size()) +
+                               " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                               " a preferences file may have, so " + Quoted(path_) +
+                               " is not replaced");
     }
 
     AtomicFileWriter writer(*fileOps_);
@@ -697,7 +930,18 @@ SaveResult Preferences::Save() {
     if (!result.ok) {
         return fail(result.errorCode, result.error);
     }
-    dirty_ = false;
+    // Said only now: when the save failed (a missing or read-only folder fails the lock too) the
+    // failure says all there is to say.
+    if (lock.GetState() == SaveLock::State::kUnavailable && !lockWarned_) {
+        lockWarned_ = true;
+        Warn(lock.Error() + "; saved " + Quoted(path_) +
+             " without the lock, so another instance of the game saving at the same moment could "
+             "lose its changes (said once)");
+    }
+    // From here reads see the file as saved, other stores' keys included.
+    Adopt(merged);
+    lastGoodText_ = std::move(bytes);
+    changed_.clear();
     return result;
 }
 
