@@ -10,6 +10,7 @@
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/FaultyFileOps.h"
 #include "engine/TestAssets.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,6 +183,70 @@ TEST_F(SpriteDiskCacheTest, AnOwnSizeIsTrustedOnlyWhereTheSvgDeclaresIt) {
     }
 }
 
+struct DeclaredCase {
+    const char* svg;
+    std::optional<std::pair<int, int>> size;
+};
+
+const DeclaredCase kDeclared[] = {
+    {"<svg xmlns='http://www.w3.org/2000/svg' width='64' height='48' viewBox='0 0 64 48'>"
+     "<rect width='64' height='48' fill='#f00'/></svg>",
+     {{64, 48}}},
+    {"<svg viewBox='0 0 30 20'><rect width='30' height='20'/></svg>", {{30, 20}}},
+    {"<svg width='10.5px' height='7'><rect width='10' height='7'/></svg>", {{11, 7}}},
+    {"<svg width='40' height='20' viewBox='0 0 4 2'><rect width='4' height='2'/></svg>",
+     {{40, 20}}},
+    {"<svg width='0' height='0' viewBox='0,0,12,8'><rect width='12' height='8'/></svg>", {{12, 8}}},
+    {"<svg width='16' viewBox='0 0 32 8'><rect width='32' height='8'/></svg>", {{16, 8}}},
+    {"<?xml version='1.0'?><!-- drawn by hand --><svg width=\"5\" height=\"6\">"
+     "<rect width='5' height='6'/></svg>",
+     {{5, 6}}},
+    {"<svg\n  width = '9'\n  height='9'><rect width='9' height='9'/></svg>", {{9, 9}}},
+    {"<svg width='1e2' height='5E1'><rect width='100' height='50'/></svg>", {{100, 50}}},
+    // Not told plainly by the text.
+    {"<svg width='2cm' height='1cm'><rect width='8' height='8'/></svg>", std::nullopt},
+    {"<svg width='100%' height='100%' viewBox='0 0 10 10'/>", std::nullopt},
+    {"<svg><rect width='8' height='8'/></svg>", std::nullopt},
+    {"<svg viewBox='0 0 0 10'><rect width='8' height='8'/></svg>", std::nullopt},
+    {"<svg width='10' height='10'><svg width='20' height='20'/></svg>", std::nullopt},
+    {"<svg width='10 height='10'/>", std::nullopt},
+    {"<svg width='-5' height='5'/>", std::nullopt},
+    {"<svg width='1e9' height='1'/>", std::nullopt},
+    {"<svg viewBox=' 0 0 10 10'/>", std::nullopt},
+    {"<svg viewBox='0 0 10'/>", std::nullopt},
+    {"", std::nullopt},
+    {"not a picture", std::nullopt},
+};
+
+TEST(SpriteDiskCacheDeclaredSizeTest, TheSizeIsReadFromTheRootElementOnlyWhereItIsPlain) {
+    for (const DeclaredCase& c : kDeclared) {
+        EXPECT_EQ(SpriteDiskCache::DeclaredSize(c.svg), c.size) << c.svg;
+    }
+}
+
+// The size the cache checks against must be the one the rasteriser really gives, or every start
+// would rasterise again (or worse, trust a wrong one).
+TEST(SpriteDiskCacheDeclaredSizeTest, ADeclaredSizeIsTheSizeTheRasteriserGives) {
+    testing_assets::TempAssets assets;
+    engine::Log log;
+    log.SetEcho(false);
+    engine::SoftwareTarget target(8, 8);
+    ASSERT_TRUE(target.Valid()) << target.Error();
+    engine::Renderer renderer(target.Native(), assets.Root(), log);
+    int index = 0;
+    for (const DeclaredCase& c : kDeclared) {
+        if (!c.size) {
+            continue;
+        }
+        const std::string name = "declared" + std::to_string(index++);
+        WriteAll(assets.Root() / "sprites" / (name + ".svg"), c.svg);
+        EXPECT_EQ(
+            renderer.Sprites().NaturalSize(name),
+            (engine::Vec2{static_cast<float>(c.size->first), static_cast<float>(c.size->second)}))
+            << c.svg;
+    }
+}
+
 // Whatever sits at an entry's name, looking it up returns at once; a store puts a plain file in
 // its place and leaves whatever a link pointed to alone.
 TEST_F(SpriteDiskCacheTest, AnEntryThatIsNotAPlainFileIsAMissAndIsReplacedByAPlainOne) {
@@ -250,6 +318,44 @@ TEST_F(SpriteDiskCacheTest, AStoreNeverWritesThroughALinkPlantedWhereItsTemporar
     EXPECT_EQ(Names(), sorted) << "nothing left behind but the planted link";
 }
 
+// A store that fails at any step leaves the entry it would have replaced and no temporary file;
+// one that reports success has flushed its file before renaming it.
+TEST_F(SpriteDiskCacheTest, AFailedStoreLeavesTheOldEntryAndNothingElse) {
+    using engine::test::FaultyFileOps;
+    using Call = FaultyFileOps::Call;
+    struct Fault {
+        const char* what;
+        std::function<void(FaultyFileOps&)> arm;
+    };
+    const Fault faults[] = {
+        {"the flush to disk", [](FaultyFileOps& f) { f.FailAlways(Call::kFsync, EIO); }},
+        {"a full disk", [](FaultyFileOps& f) { f.FillDiskAfter(50); }},
+        {"a write", [](FaultyFileOps& f) { f.FailAt(Call::kWrite, 1, EIO); }},
+        {"the close", [](FaultyFileOps& f) { f.FailAt(Call::kClose, 1, EIO); }},
+        {"the rename", [](FaultyFileOps& f) { f.FailAt(Call::kRename, 1, EACCES); }},
+        {"the create", [](FaultyFileOps& f) { f.FailAt(Call::kOpen, 1, EACCES); }},
+    };
+    const SpriteDiskCache::Picture old = Checker(4, 2);
+    SpriteDiskCache::Picture next = Checker(4, 2);
+    next.rgba[0] = 7;
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        ASSERT_TRUE(cache.Store(svg, old));
+        auto files = std::make_shared<FaultyFileOps>();
+        const SpriteDiskCache faulty{folder / "sprites", files};
+        fault.arm(*files);
+        EXPECT_FALSE(faulty.Store(svg, next));
+        const auto found = cache.Find(svg, 4, 2);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->rgba, old.rgba);
+        EXPECT_EQ(Names(), std::vector<std::string>{cache.PathOf(svg, 4, 2).filename().string()});
+    }
+    auto files = std::make_shared<FaultyFileOps>();
+    EXPECT_TRUE(SpriteDiskCache(folder / "sprites", files).Store(svg, next));
+    EXPECT_GE(files->Count(Call::kFsync), 1) << "a store that succeeds has flushed its file";
+    EXPECT_EQ(cache.Find(svg, 4, 2)->rgba, next.rgba);
+}
+
 TEST_F(SpriteDiskCacheTest, NoFolderOrAnUnwritableOneKeepsNothingAndFailsNothing) {
     const SpriteDiskCache none{fs::path()};
     EXPECT_FALSE(none.Enabled());
@@ -297,6 +403,11 @@ struct Damage {
     bool ownSizeEntry;  // else the picture entry
     std::function<void(const fs::path& entry)> apply;
 };
+
+// Names the case in gtest's messages instead of dumping its bytes.
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
 
 void FlipBit(const fs::path& entry, std::size_t at, int bit) {
     std::string bytes = ReadAll(entry);
