@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -124,6 +125,33 @@ TEST_F(SpriteDiskCacheTest, ADamagedEntryIsAMissAndIsReplacedByTheNextStore) {
     EXPECT_FALSE(cache.Find(svg, 4, 2)) << "too long";
     ASSERT_TRUE(cache.Store(svg, Checker(4, 2)));
     EXPECT_TRUE(cache.Find(svg, 4, 2));
+}
+
+// A game killed mid-store leaves its temporary file; the next start removes it once it is old
+// enough not to be another running game's store in progress, and touches nothing else.
+TEST_F(SpriteDiskCacheTest, TemporariesLeftByAStoreCutShortAreRemovedOnceStale) {
+    ASSERT_TRUE(cache.Store(svg, Checker(4, 2)));
+    const fs::path entry = cache.PathOf(svg, 4, 2);
+    const auto leave = [&](const std::string& suffix, std::chrono::seconds age) {
+        const fs::path path = entry.string() + suffix;
+        std::ofstream(path, std::ios::binary) << "half a picture";
+        fs::last_write_time(path, fs::file_time_type::clock::now() - age);
+    };
+    leave(".tmp-00000000deadbeef", std::chrono::seconds(SpriteDiskCache::kStaleSeconds + 5));
+    leave(".tmp-0000000012345678", std::chrono::seconds(2));
+    const std::vector<std::string> before = Names();
+    ASSERT_EQ(before.size(), 3u);
+
+    cache.RemoveStaleTemporaries();
+    const std::vector<std::string> after = Names();
+    EXPECT_EQ(after.size(), 2u);
+    EXPECT_EQ(
+        std::count(after.begin(), after.end(), entry.filename().string() + ".tmp-00000000deadbeef"),
+        0)
+        << "the stale one is gone";
+    EXPECT_TRUE(cache.Find(svg, 4, 2)) << "the entry is kept";
+    EXPECT_TRUE(fs::exists(entry.string() + ".tmp-0000000012345678"))
+        << "a young one may be another game's store in progress";
 }
 
 // One flipped bit anywhere, in the header or the pixels, of a picture or of a stored size.

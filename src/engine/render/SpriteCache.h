@@ -54,7 +54,10 @@ public:
 
     /// Keeps rasterised SVG pictures (and their own sizes) in folder between launches, so a
     /// start only reads them back; an empty folder keeps nothing (the default).
-    void UseDiskCache(std::filesystem::path folder) { disk_ = SpriteDiskCache(std::move(folder)); }
+    void UseDiskCache(std::filesystem::path folder) {
+        disk_ = SpriteDiskCache(std::move(folder));
+        disk_.RemoveStaleTemporaries();
+    }
 
     /// Textures held now.
     int TextureCount() const { return static_cast<int>(textures_.size()); }

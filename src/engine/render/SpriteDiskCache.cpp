@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <system_error>
 
@@ -333,6 +334,27 @@ std::filesystem::path SpriteDiskCache::DefaultFolder() {
         return std::filesystem::path(home) / ".cache" / "glimmerfield" / "sprites";
     }
     return {};
+}
+
+void SpriteDiskCache::RemoveStaleTemporaries() const {
+    if (!Enabled()) {
+        return;
+    }
+    std::vector<std::string> names;
+    if (files_->ListFolder(folder_.string(), &names) != 0) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    for (const std::string& name : names) {
+        if (name.find(".tmp-") == std::string::npos) {
+            continue;
+        }
+        const std::string path = (folder_ / name).string();
+        struct stat info {};
+        if (files_->Status(path, &info) == 0 && now - info.st_mtime >= kStaleSeconds) {
+            files_->Unlink(path);
+        }
+    }
 }
 
 std::filesystem::path SpriteDiskCache::PathOf(std::string_view source, int width,

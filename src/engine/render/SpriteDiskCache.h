@@ -71,6 +71,13 @@ public:
     /// (it differs from DeclaredSize(source)).
     bool StoreNaturalSize(std::string_view source, int width, int height) const;
 
+    /// Removes temporary files of stores that were cut short (the game killed mid-store) and are
+    /// at least kStaleSeconds old, so they do not pile up; a younger one may belong to a store of
+    /// another running game. Entries are left alone.
+    void RemoveStaleTemporaries() const;
+    /// Age in seconds from which a temporary file is taken for one left behind.
+    static constexpr long kStaleSeconds = 60;
+
     /// Where the picture for source at width × height is kept (0 × 0: its own size).
     std::filesystem::path PathOf(std::string_view source, int width, int height) const;
 
