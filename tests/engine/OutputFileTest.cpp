@@ -1,4 +1,4 @@
-#include "engine/core/OutputFile.h"
+#include "engine/prefs/OutputFile.h"
 
 #include "TempFolder.h"
 

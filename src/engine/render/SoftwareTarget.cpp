@@ -1,6 +1,6 @@
 #include "engine/render/SoftwareTarget.h"
 
-#include "engine/core/OutputFile.h"
+#include "engine/prefs/OutputFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,4 +1,7 @@
-#include "engine/core/OutputFile.h"
+#include "engine/prefs/OutputFile.h"
+
+#include "engine/prefs/AtomicFileWriter.h"
+#include "engine/prefs/PosixFileOps.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +17,6 @@ namespace {
 
 // A signal storm could interrupt every write; past this many in a row the write is reported.
 constexpr int kMaxInterruptedWrites = 64;
-// Temporary names tried before giving up, should earlier runs with our pid have left some.
-constexpr int kMaxTemporaryNames = 100;
 
 std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
@@ -77,63 +78,16 @@ OutputFile::Outcome WriteStraight(const std::string& path, const std::string& ta
     return {true, {}};
 }
 
+// A file, or a path where none stands yet: replaced whole through the preferences' own atomic
+// writer (temporary file, every write checked, flush, rename, the old file's permissions kept).
 OutputFile::Outcome WriteReplacing(const std::string& path, const std::string& target,
-                                   std::string_view bytes, const struct stat* existing) {
-    std::string folder = std::filesystem::path(target).parent_path().string();
-    if (folder.empty()) {
-        folder = ".";
+                                   std::string_view bytes) {
+    AtomicFileWriter writer(*PosixFileOps::Shared());
+    const SaveResult saved = writer.Write(target, bytes);
+    if (saved.ok) {
+        return {true, {}};
     }
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < kMaxTemporaryNames && fd < 0; ++attempt) {
-        temporary = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return Failed(path,
-                          "cannot create a file in " + Quoted(folder) + ": " + Describe(errno));
-        }
-    }
-    if (fd < 0) {
-        return Failed(path,
-                      "every temporary name beside it is taken, such as " + Quoted(temporary));
-    }
-    // Every failure before the rename ends here: what stood at the path was never touched.
-    auto abandon = [&](int errorCode, const std::string& what, bool open) {
-        if (open) {
-            ::close(fd);
-        }
-        std::string cause = what + Describe(errorCode);
-        if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-            cause += "; the partial file " + Quoted(temporary) +
-                     " could not be removed: " + Describe(errno);
-        }
-        return Failed(path, cause);
-    };
-    // A picture written over an older one keeps the older one's permissions.
-    if (existing != nullptr && ::fchmod(fd, existing->st_mode & 07777) != 0) {
-        return abandon(errno, "cannot give it the old file's permissions: ", true);
-    }
-    if (const int errorCode = WriteAll(fd, bytes); errorCode != 0) {
-        return abandon(errorCode, "", true);
-    }
-    // Without this a crash soon after the rename could leave an empty file under the new name.
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        return abandon(errno, "cannot flush it to disk: ", true);
-    }
-    if (::close(fd) != 0) {
-        return abandon(errno, "", false);
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        return abandon(errno, "cannot rename " + Quoted(temporary) + " to it: ", false);
-    }
-    // Flushing the folder keeps the rename through a power cut. The file is complete and in place
-    // either way, so a folder that cannot be flushed is not reported.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return {true, {}};
+    return Failed(path, Describe(saved.errorCode));
 }
 
 }  // namespace
@@ -152,7 +106,7 @@ OutputFile::Outcome OutputFile::Write(const std::string& path, std::string_view 
         if (errorCode != ENOENT) {
             return Failed(path, Describe(errorCode));
         }
-        return WriteReplacing(path, path, bytes, nullptr);
+        return WriteReplacing(path, path, bytes);
     }
     if (S_ISDIR(info.st_mode)) {
         return Failed(path, "it is a folder");
@@ -170,7 +124,7 @@ OutputFile::Outcome OutputFile::Write(const std::string& path, std::string_view 
     if (error) {
         return Failed(path, error.message());
     }
-    return WriteReplacing(path, target.string(), bytes, &info);
+    return WriteReplacing(path, target.string(), bytes);
 }
 
 }  // namespace engine
