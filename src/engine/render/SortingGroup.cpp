@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -47,19 +48,20 @@ void SortingGroup::SortForDrawing(Scene& scene, std::vector<SpriteRenderer*>& sp
         std::sort(sprites.begin(), sprites.end(), byOrder);
         return;
     }
-    // A handful of groups (the actors) against hundreds of lone sprites: a sprite's ancestors are
-    // compared with the groups' objects, rather than searched for components.
+    // Tens of groups (the actors) against hundreds of sprites: a sprite's ancestors are looked up
+    // among the groups' objects, rather than searched for components.
     std::vector<Piece> pieces;
     pieces.reserve(groups.size());
+    std::unordered_map<const GameObject*, int> pieceAt;
+    pieceAt.reserve(groups.size());
     for (const SortingGroup* group : groups) {
+        pieceAt.emplace(&group->Object(), static_cast<int>(pieces.size()));
         pieces.push_back({group, INT_MAX, group->Object().transform.Position().y});
     }
     auto pieceOf = [&](const SpriteRenderer& sprite) {
         for (const GameObject* o = &sprite.Object(); o != nullptr; o = o->Parent()) {
-            for (std::size_t i = 0; i < pieces.size(); ++i) {
-                if (&pieces[i].group->Object() == o) {
-                    return static_cast<int>(i);
-                }
+            if (const auto found = pieceAt.find(o); found != pieceAt.end()) {
+                return found->second;
             }
         }
         return -1;
