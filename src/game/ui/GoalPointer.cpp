@@ -85,10 +85,6 @@ std::vector<engine::Vec2> GoalPointer::Goals() {
     return {};
 }
 
-std::optional<engine::Vec2> GoalPointer::NextGoal() {
-    return NearestOf(Goals());
-}
-
 std::optional<engine::Vec2> GoalPointer::NearestOf(const std::vector<engine::Vec2>& goals) const {
     if (player_ == nullptr) {
         return std::nullopt;

@@ -49,8 +49,6 @@ public:
     /// The world points (foot points) of the present task's goals; empty before the start, after
     /// the end, and in the moment between the last kill and the bone's drop.
     std::vector<engine::Vec2> Goals();
-    /// The goal nearest the hero, or none when there is nothing to point at.
-    std::optional<engine::Vec2> NextGoal();
 
 protected:
     int ExecutionOrder() const override { return kExecutionOrder; }
