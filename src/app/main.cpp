@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("glimmerfield %s\n", GLIMMERFIELD_VERSION);
+        std::fputs(game::LaunchVersion("glimmerfield", GLIMMERFIELD_VERSION).c_str(), stdout);
         return 0;
     }
 

@@ -158,6 +158,21 @@ TEST_F(CommandLineTest, BadOptionsExitWithCodeTwoAndNameTheCause) {
     EXPECT_EQ(Run({"--version"}).exitCode, 0);
 }
 
+// As GNU tools do: the name and version on the first line, then the copyright and the licence,
+// so a packager or a user can tell what they may do with the copy they have.
+TEST_F(CommandLineTest, VersionPrintsVersionThenCopyrightAndLicence) {
+    const Outcome outcome = Run({"--version"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')),
+              std::string("glimmerfield ") + GLIMMERFIELD_VERSION);
+    for (const char* line :
+         {"\nCopyright (C) ", "\nLicense MIT: <https://opensource.org/licenses/MIT>.\n",
+          "\nThere is NO WARRANTY, to the extent permitted by law.\n"}) {
+        EXPECT_NE(outcome.output.find(line), std::string::npos) << line << "\n" << outcome.output;
+    }
+    EXPECT_TRUE(outcome.errors.empty()) << outcome.errors;
+}
+
 TEST_F(CommandLineTest, AutoplayPrintsALinePerRunAndASummaryThenStops) {
     const Outcome outcome = Run({"--headless", "--autoplay", "--autoplay-runs", "2", "--seed", "77",
                                  "--prefs", PrefsFile(), "--ads", "nofill"});

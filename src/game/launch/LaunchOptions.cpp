@@ -210,4 +210,13 @@ std::string LaunchUsage(const std::string& programName) {
            "with --autoplay also: a run got stuck), 2 bad command line.\n";
 }
 
+std::string LaunchVersion(const std::string& programName, const std::string& version) {
+    return programName + " " + version +
+           "\n"
+           "Copyright (C) 2026 The Glimmerfield developers\n"
+           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
 }  // namespace game

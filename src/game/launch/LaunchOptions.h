@@ -55,4 +55,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments);
 /// The text printed by --help.
 std::string LaunchUsage(const std::string& programName);
 
+/// The text printed by --version: name and version, then copyright and licence, as GNU tools
+/// print them.
+std::string LaunchVersion(const std::string& programName, const std::string& version);
+
 }  // namespace game
