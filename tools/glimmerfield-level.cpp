@@ -25,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "game/grid/FieldMap.h"
+#include "game/scene/GameData.h"
 #include "game/scene/LevelScene.h"
 #include "game/scene/LevelSummary.h"
 #include "game/flow/LevelSystem.h"
@@ -229,7 +230,7 @@ bool DrawLevel(engine::Headless& host, const game::LevelScene& level, const std:
         std::cerr << "glimmerfield-level: cannot draw: " << target.Error() << "\n";
         return false;
     }
-    engine::Renderer renderer(target.Native(), GLIMMERFIELD_ASSET_DIR, host.GetScene().Logger());
+    engine::Renderer renderer(target.Native(), game::GameData::Folder(), host.GetScene().Logger());
     renderer.Draw(host.GetScene(), engine::Letterbox::Full(width, height));
     if (!target.SavePng(path)) {
         std::cerr << "glimmerfield-level: " << target.Error() << "\n";
@@ -273,6 +274,11 @@ int Generate(const std::vector<std::string>& args) {
     }
     if (!seed || !level) {
         return Usage("generate needs --seed and --level");
+    }
+    // The game's own values and sprites come from its data folder, which must then be found.
+    const bool needsData = valuesPath == game::SceneValues::DefaultPath() || !pngPath.empty();
+    if (needsData && !game::GameData::Location().ok()) {
+        return Fail(game::GameData::Location().error);
     }
     game::SceneValues values;
     try {

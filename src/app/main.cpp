@@ -12,6 +12,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/autoplay/HeapInUse.h"
 #include "game/launch/LaunchOptions.h"
+#include "game/scene/GameData.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
 #include "game/ui/StoredPreferences.h"
@@ -132,6 +133,7 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     if (options.screenshotPath) {
         appOptions.screenshotPath = *options.screenshotPath;
     }
+    appOptions.assetDir = game::GameData::Folder();
     appOptions.title = "Glimmerfield";
     appOptions.iconSprite = "ui/icon_glass";
     appOptions.spriteCacheDir = engine::SpriteDiskCache::DefaultFolder();
@@ -216,6 +218,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Without its data the game has nothing to show; it says where it looked.
+    if (!game::GameData::Location().ok()) {
+        std::fprintf(stderr, "glimmerfield: %s\n", game::GameData::Location().error.c_str());
+        return kExitFailure;
+    }
     // A faulty scene-values file stops the game before anything opens.
     game::SceneValues values;
     try {

@@ -58,6 +58,7 @@ TEST(AppUnderXvfb, OpensAnX11WindowDrawsAndQuitsOnAQuitEvent) {
         GTEST_SKIP() << "runs only inside xvfb-run, started by AppXvfbTest.StartsUnderXvfb";
     }
     engine::AppOptions options;
+    options.assetDir = GLIMMERFIELD_ASSET_DIR;
     options.title = "xvfb";
     // Without a window manager the focus may come and go; pausing is tested elsewhere.
     options.pauseInBackground = false;
@@ -108,6 +109,7 @@ TEST(AppUnderXvfb, AWindowDestroyedByTheWindowSystemEndsTheLoopCleanlyAndSaves) 
     }
     for (const bool software : {false, true}) {
         engine::AppOptions options;
+        options.assetDir = GLIMMERFIELD_ASSET_DIR;
         options.title = "xvfb";
         options.softwareRenderer = software;
         options.pauseInBackground = false;
@@ -295,6 +297,7 @@ TEST_P(GameLaunchUnderXvfb, TheFirstClickOnPlayStartsARunAndTheWholeWindowIsOnTh
     const game::SceneValues values = game::SceneValues::Load(game::SceneValues::DefaultPath());
     engine::LocalAdService ads(game::HouseAdverts::Settings());
     engine::AppOptions options;
+    options.assetDir = GLIMMERFIELD_ASSET_DIR;
     options.title = "Glimmerfield";
     engine::App app(options);
     ASSERT_TRUE(app.Open());

@@ -1,14 +1,18 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
 #include "engine/prefs/OutputFile.h"
 
 #include <SDL.h>
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -17,6 +21,76 @@ namespace engine {
 namespace {
 
 std::atomic<std::uint64_t> nextClipId{1};
+
+// The music is a few megabytes as WAV; a sound file far past this is a mistake.
+constexpr std::size_t kMaxSoundFileBytes = 256 * 1024 * 1024;
+// Ten minutes at 48 kHz: a Vorbis stream claiming more is refused while it is decoded.
+constexpr std::size_t kMaxDecodedFrames = 10 * 60 * 48000;
+constexpr long kMaxSampleRate = 192000;
+
+// vorbisfile reads a file held in memory through these.
+struct MemoryReader {
+    const std::string& bytes;
+    std::size_t at;
+};
+
+size_t MemoryRead(void* to, size_t size, size_t count, void* source) {
+    auto* reader = static_cast<MemoryReader*>(source);
+    if (size == 0) {
+        return 0;
+    }
+    const std::size_t left = reader->bytes.size() - reader->at;
+    const std::size_t objects = std::min(count, left / size);
+    std::memcpy(to, reader->bytes.data() + reader->at, objects * size);
+    reader->at += objects * size;
+    return objects;
+}
+
+int MemorySeek(void* source, ogg_int64_t offset, int whence) {
+    auto* reader = static_cast<MemoryReader*>(source);
+    const auto size = static_cast<ogg_int64_t>(reader->bytes.size());
+    const ogg_int64_t from = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<ogg_int64_t>(reader->at)
+                                                  : size;
+    const ogg_int64_t to = from + offset;
+    if (to < 0 || to > size) {
+        return -1;
+    }
+    reader->at = static_cast<std::size_t>(to);
+    return 0;
+}
+
+long MemoryTell(void* source) {
+    return static_cast<long>(static_cast<MemoryReader*>(source)->at);
+}
+
+ov_callbacks MemoryCallbacks() {
+    ov_callbacks callbacks{};
+    callbacks.read_func = MemoryRead;
+    callbacks.seek_func = MemorySeek;
+    callbacks.close_func = nullptr;  // the bytes belong to the caller
+    callbacks.tell_func = MemoryTell;
+    return callbacks;
+}
+
+std::string VorbisError(int code) {
+    switch (code) {
+        case OV_ENOTVORBIS:
+            return "it is not Ogg Vorbis";
+        case OV_EBADHEADER:
+        case OV_EVERSION:
+            return "its Vorbis header is damaged or of an unknown version";
+        case OV_EREAD:
+        case OV_EFAULT:
+        case OV_EOF:
+            return "it ends too early or cannot be read";
+        case OV_HOLE:
+        case OV_EBADLINK:
+            return "its Vorbis stream is damaged";
+        default:
+            return "Vorbis error " + std::to_string(code);
+    }
+}
 
 void PutLittleEndian(std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
@@ -59,7 +133,14 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, Log& log)
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
+    std::string openError;
+    SDL_RWops* file = Assets::Open(path, kMaxSoundFileBytes, openError);
+    if (file == nullptr) {
+        log.Error("cannot load sound \"" + path + "\": " + openError);
+        return nullptr;
+    }
+    // freesrc 1: SDL closes the file either way.
+    if (SDL_LoadWAV_RW(file, 1, &spec, &buffer, &length) == nullptr) {
         log.Error("cannot load sound \"" + path + "\": " + SDL_GetError());
         return nullptr;
     }
@@ -89,6 +170,69 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, Log& log)
     }
     return FromSamples(std::filesystem::path(path).stem().string(), std::move(samples), channels,
                        spec.freq);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::string& path, Log& log) {
+    const InputFile::Contents file = Assets::Read(path, kMaxSoundFileBytes);
+    if (!file.ok) {
+        log.Error("cannot load sound \"" + path + "\": " + file.error);
+        return nullptr;
+    }
+    MemoryReader reader{file.bytes, 0};
+    OggVorbis_File vorbis;
+    if (const int opened = ov_open_callbacks(&reader, &vorbis, nullptr, 0, MemoryCallbacks());
+        opened != 0) {
+        log.Error("cannot load sound \"" + path + "\": " + VorbisError(opened));
+        return nullptr;
+    }
+    const vorbis_info* info = ov_info(&vorbis, -1);
+    const int channels = info != nullptr ? info->channels : 0;
+    const long rate = info != nullptr ? info->rate : 0;
+    std::string error;
+    if (channels != 1 && channels != 2) {
+        error = "it has " + std::to_string(channels) + " channels; only mono and stereo are played";
+    } else if (rate <= 0 || rate > kMaxSampleRate) {
+        error = "its sample rate " + std::to_string(rate) + " Hz is out of range";
+    }
+    std::vector<float> samples;
+    const std::size_t maxSamples = kMaxDecodedFrames * static_cast<std::size_t>(channels);
+    int section = 0;
+    while (error.empty()) {
+        float** pcm = nullptr;
+        const long frames = ov_read_float(&vorbis, &pcm, 4096, &section);
+        if (frames == 0) {
+            break;
+        }
+        if (frames < 0) {
+            error = VorbisError(static_cast<int>(frames));
+            break;
+        }
+        // A stream may claim any length; one past the cap is refused, not held in memory.
+        if (samples.size() + static_cast<std::size_t>(frames * channels) > maxSamples) {
+            error = "it lasts longer than " + std::to_string(kMaxDecodedFrames) + " frames";
+            break;
+        }
+        for (long i = 0; i < frames; ++i) {
+            for (int c = 0; c < channels; ++c) {
+                samples.push_back(pcm[c][i]);
+            }
+        }
+    }
+    ov_clear(&vorbis);
+    if (!error.empty()) {
+        log.Error("cannot load sound \"" + path + "\": " + error);
+        return nullptr;
+    }
+    return FromSamples(std::filesystem::path(path).stem().string(), std::move(samples), channels,
+                       static_cast<int>(rate));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadSound(const std::string& stem, Log& log) {
+    std::error_code ignored;
+    if (std::filesystem::exists(stem + ".ogg", ignored)) {
+        return LoadOgg(stem + ".ogg", log);
+    }
+    return LoadWav(stem + ".wav", log);
 }
 
 float AudioClip::Peak() const {
@@ -124,6 +268,88 @@ bool AudioClip::SaveWav(const std::string& path, std::string& error) const {
     // Written whole or not at all, so a failed run never leaves half a file.
     const OutputFile::Outcome written = OutputFile::Write(
         path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
+    if (!written.ok) {
+        error = written.error;
+        return false;
+    }
+    return true;
+}
+
+bool AudioClip::SaveOgg(const std::string& path, float quality, std::string& error) const {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels_, sampleRate_, std::clamp(quality, -0.1f, 1.0f)) !=
+        0) {
+        vorbis_info_clear(&info);
+        error = "cannot write \"" + path + "\": Vorbis cannot encode " + std::to_string(channels_) +
+                " channels at " + std::to_string(sampleRate_) + " Hz";
+        return false;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    // A fixed serial number: the same clip encodes to the same bytes on every build.
+    ogg_stream_init(&stream, 1);
+
+    std::string out;
+    ogg_page page;
+    const auto putPage = [&out](const ogg_page& p) {
+        out.append(reinterpret_cast<const char*>(p.header), static_cast<std::size_t>(p.header_len));
+        out.append(reinterpret_cast<const char*>(p.body), static_cast<std::size_t>(p.body_len));
+    };
+    ogg_packet identification;
+    ogg_packet comments;
+    ogg_packet codebooks;
+    vorbis_analysis_headerout(&dsp, &comment, &identification, &comments, &codebooks);
+    ogg_stream_packetin(&stream, &identification);
+    ogg_stream_packetin(&stream, &comments);
+    ogg_stream_packetin(&stream, &codebooks);
+    // The headers stand on pages of their own, as decoders expect.
+    while (ogg_stream_flush(&stream, &page) != 0) {
+        putPage(page);
+    }
+    const auto drain = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) {
+                    putPage(page);
+                }
+            }
+        }
+    };
+    constexpr int kFramesPerBlock = 4096;
+    const int frames = FrameCount();
+    for (int start = 0; start < frames; start += kFramesPerBlock) {
+        const int count = std::min(kFramesPerBlock, frames - start);
+        float** buffer = vorbis_analysis_buffer(&dsp, count);
+        for (int i = 0; i < count; ++i) {
+            for (int c = 0; c < channels_; ++c) {
+                buffer[c][i] = samples_[static_cast<std::size_t>((start + i) * channels_ + c)];
+            }
+        }
+        vorbis_analysis_wrote(&dsp, count);
+        drain();
+    }
+    vorbis_analysis_wrote(&dsp, 0);  // the end of the stream
+    drain();
+    while (ogg_stream_flush(&stream, &page) != 0) {
+        putPage(page);
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+
+    const OutputFile::Outcome written = OutputFile::Write(path, out);
     if (!written.ok) {
         error = written.error;
         return false;

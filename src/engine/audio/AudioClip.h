@@ -26,6 +26,12 @@ public:
     /// The clip is named after the file without folder and extension. Null, with an error in log,
     /// when the file is missing or unreadable.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path, Log& log);
+    /// Loads an Ogg Vorbis file (mono or stereo), named as LoadWav names it; null, with an
+    /// error in log, when it is missing, unreadable or not Ogg Vorbis.
+    static std::shared_ptr<AudioClip> LoadOgg(const std::string& path, Log& log);
+    /// Loads stem + ".ogg" when that file exists, else stem + ".wav": the build renders long
+    /// sounds to Vorbis and keeps short ones as WAV, which needs no decoding.
+    static std::shared_ptr<AudioClip> LoadSound(const std::string& stem, Log& log);
 
     /// The clip's name, used in logs and by tests to tell sounds apart.
     const std::string& Name() const { return name_; }
@@ -49,6 +55,10 @@ public:
     /// Writes the clip as a 16-bit PCM WAV file, whole or not at all (OutputFile::Write); on
     /// failure returns false and sets error to a message naming the path and the cause.
     bool SaveWav(const std::string& path, std::string& error) const;
+    /// Writes the clip as Ogg Vorbis at quality (-0.1 worst to 1 best; out of range is
+    /// clamped), whole or not at all, as SaveWav does. The same clip always gives the same
+    /// bytes, so a rebuild changes no file.
+    bool SaveOgg(const std::string& path, float quality, std::string& error) const;
 
 private:
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);

@@ -46,30 +46,52 @@ std::string TooLarge(std::size_t maxBytes) {
 
 }  // namespace
 
-InputFile::Contents InputFile::Read(const std::string& path, std::size_t maxBytes) {
+InputFile::Opened InputFile::Open(const std::string& path, std::size_t maxBytes) {
+    Opened opened;
     // Looked at before opening: opening some devices already does something.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        return Refused(path, std::strerror(errno));
+        opened.error = Refused(path, std::strerror(errno)).error;
+        return opened;
     }
     if (const std::string type = TypeProblem(info.st_mode); !type.empty()) {
-        return Refused(path, type);
+        opened.error = Refused(path, type).error;
+        return opened;
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        return Refused(path, std::strerror(errno));
+        opened.error = Refused(path, std::strerror(errno)).error;
+        return opened;
     }
     // Checked again on the open descriptor: what stands at the path may have been swapped since.
     const std::string problem =
         ::fstat(fd, &info) != 0 ? std::strerror(errno) : TypeProblem(info.st_mode);
     if (!problem.empty()) {
         ::close(fd);
-        return Refused(path, problem);
+        opened.error = Refused(path, problem).error;
+        return opened;
     }
     if (info.st_size > 0 && static_cast<std::size_t>(info.st_size) > maxBytes) {
         ::close(fd);
-        return Refused(path, TooLarge(maxBytes));
+        opened.error = Refused(path, TooLarge(maxBytes)).error;
+        return opened;
     }
+    opened.fd = fd;
+    return opened;
+}
+
+std::string InputFile::TooLargeError(const std::string& path, std::size_t maxBytes) {
+    return Refused(path, TooLarge(maxBytes)).error;
+}
+
+InputFile::Contents InputFile::Read(const std::string& path, std::size_t maxBytes) {
+    const Opened opened = Open(path, maxBytes);
+    if (opened.fd < 0) {
+        Contents refused;
+        refused.error = opened.error;
+        return refused;
+    }
+    const int fd = opened.fd;
     Contents contents;
     std::vector<char> chunk(kChunkBytes);
     int interrupted = 0;
@@ -100,7 +122,10 @@ InputFile::Contents InputFile::Read(const std::string& path, std::size_t maxByte
 }
 
 InputFile::Contents InputFile::ReadText(const std::string& path, std::size_t maxBytes) {
-    Contents contents = Read(path, maxBytes);
+    return RefuseNul(path, Read(path, maxBytes));
+}
+
+InputFile::Contents InputFile::RefuseNul(const std::string& path, Contents contents) {
     if (const std::size_t nul = contents.ok ? contents.bytes.find('\0') : std::string::npos;
         nul != std::string::npos) {
         return Refused(path, "it holds a NUL byte (at byte " + std::to_string(nul) +

@@ -1,6 +1,7 @@
 #include "engine/platform/App.h"
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/WindowFit.h"
 #include "engine/platform/X11WindowGuard.h"
 #include "engine/render/FrameSignature.h"
@@ -26,6 +27,8 @@ constexpr double kLongestKeptSeconds = 1.0;
 constexpr int kPausedWaitMilliseconds = 250;
 // Side of the window icon in pixels; window managers scale it for their own use.
 constexpr int kIconPixels = 64;
+// The icon is a small drawing; a file far past this size is no icon.
+constexpr std::size_t kMaxIconBytes = 1024 * 1024;
 
 constexpr const char* kNoDisplay = "no display: set DISPLAY or use --headless";
 
@@ -188,15 +191,17 @@ void App::SetIcon() {
     }
     const std::filesystem::path path =
         options_.assetDir / "sprites" / (options_.iconSprite + ".svg");
-    SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
-    SDL_Surface* icon =
-        file != nullptr ? IMG_LoadSizedSVG_RW(file, kIconPixels, kIconPixels) : nullptr;
+    std::string error;
+    SDL_RWops* file = Assets::Open(path, kMaxIconBytes, error);
+    SDL_Surface* icon = nullptr;
     if (file != nullptr) {
+        icon = IMG_LoadSizedSVG_RW(file, kIconPixels, kIconPixels);
+        error = icon == nullptr ? SDL_GetError() : "";
         SDL_RWclose(file);
     }
     if (icon == nullptr) {
         scene_.Logger().Warning("the window icon " + path.string() +
-                                " could not be read: " + SDL_GetError());
+                                " could not be read: " + error);
         return;
     }
     SDL_SetWindowIcon(window_, icon);

@@ -22,8 +22,8 @@ struct AppOptions {
     /// (no window, no display needed), runs frames of exactly 1/60 s, and saves the last frame
     /// here as PNG; frames 0 means one frame.
     std::filesystem::path screenshotPath;
-    /// Folder with sprites/ and fonts/.
-    std::filesystem::path assetDir = GLIMMERFIELD_ASSET_DIR;
+    /// Folder with sprites/ and fonts/ (see Assets::Locate).
+    std::filesystem::path assetDir;
     /// Folder where rasterised sprites are kept between launches for a quicker start; none when
     /// empty.
     std::filesystem::path spriteCacheDir;

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,13 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 namespace {
 
 constexpr int kStepsPerOctave = 4;
+// The game's largest picture is tens of kilobytes; a file far past that is no sprite of ours.
+constexpr std::size_t kMaxSourceBytes = 16 * 1024 * 1024;
 
 SDL_Surface* Rasterise(const std::vector<char>& bytes, bool svg, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -54,12 +55,12 @@ const SpriteCache::Source& SpriteCache::Load(const std::string& sprite) {
     }
     Source& source = sources_[sprite];
     const std::filesystem::path path = PathOf(sprite);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        log_.Error("sprite '" + sprite + "' not found at " + path.string());
+    const InputFile::Contents file = Assets::Read(path, kMaxSourceBytes);
+    if (!file.ok) {
+        log_.Error("sprite '" + sprite + "' not found: " + file.error);
         return source;
     }
-    source.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    source.bytes.assign(file.bytes.begin(), file.bytes.end());
     source.svg = path.extension() == ".svg";
     const std::string_view bytes(source.bytes.data(), source.bytes.size());
     if (source.svg) {

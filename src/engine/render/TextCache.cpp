@@ -1,6 +1,7 @@
 #include "engine/render/TextCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
 #include "engine/render/LineBreaker.h"
 
 #include <SDL.h>
@@ -11,6 +12,12 @@
 #include <utility>
 
 namespace engine {
+namespace {
+
+// DejaVu Sans is 740 kB; a font file past this is a mistake.
+constexpr std::size_t kMaxFontBytes = 64 * 1024 * 1024;
+
+}  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontDir, Log& log)
     : renderer_(renderer), fontDir_(std::move(fontDir)), log_(log) {
@@ -44,10 +51,17 @@ TTF_Font* TextCache::FontFor(const std::string& file, int pixelSize) {
     Font& font = fonts_[key];
     font.lastUsed = frame_;
     const std::filesystem::path path = fontDir_ / file;
-    font.font = TTF_OpenFont(path.string().c_str(), pixelSize);
+    std::string error;
+    // The font reads from its file for as long as it is open, and closes it (freesrc 1).
+    if (SDL_RWops* source = Assets::Open(path, kMaxFontBytes, error); source != nullptr) {
+        font.font = TTF_OpenFontRW(source, 1, pixelSize);
+        if (font.font == nullptr) {
+            error = TTF_GetError();
+        }
+    }
     if (font.font == nullptr && !reported_[file]) {
         reported_[file] = true;
-        log_.Error("font '" + path.string() + "' cannot be opened: " + TTF_GetError());
+        log_.Error("font '" + path.string() + "' cannot be opened: " + error);
     }
     return font.font;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "game/scene/GameData.h"
 
 #include <utility>
 
@@ -9,7 +10,7 @@ namespace game {
 
 SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     auto load = [&](const char* name) -> std::shared_ptr<const engine::AudioClip> {
-        return engine::AudioClip::LoadWav(folder + "/" + name + ".wav", log);
+        return engine::AudioClip::LoadSound(folder + "/" + name, log);
     };
     SceneSounds sounds;
     sounds.itemCollected = load("item_collected");
@@ -38,7 +39,7 @@ SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
 }
 
 std::string SceneSounds::DefaultFolder() {
-    return std::string(GLIMMERFIELD_ASSET_DIR) + "/sounds";
+    return GameData::Path("sounds").string();
 }
 
 }  // namespace game

@@ -11,7 +11,7 @@ class Log;
 
 namespace game {
 
-/// The sound clips scene 0 hands to its behaviours, read once from the build's rendered WAVs and
+/// The sound clips scene 0 hands to its behaviours, read once from the build's rendered sounds and
 /// shared by every later build of the scene. A clip that cannot be read is reported to the log
 /// and stays null: its sound is simply not played.
 struct SceneSounds {
@@ -44,7 +44,8 @@ struct SceneSounds {
     std::shared_ptr<const engine::AudioClip> spit;
     std::shared_ptr<const engine::AudioClip> spitHit;
 
-    /// Reads "NAME.wav" for each clip from folder, reporting failures to log.
+    /// Reads "NAME.ogg" or "NAME.wav" for each clip from folder (AudioClip::LoadSound),
+    /// reporting failures to log.
     static SceneSounds Load(const std::string& folder, engine::Log& log);
     /// The folder of the build's sounds.
     static std::string DefaultFolder();

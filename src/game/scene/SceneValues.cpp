@@ -1,6 +1,8 @@
 #include "game/scene/SceneValues.h"
 
 #include "engine/core/InputFile.h"
+#include "engine/platform/Assets.h"
+#include "game/scene/GameData.h"
 #include "engine/core/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
@@ -301,7 +303,7 @@ SceneValues SceneValues::FromJson(const nlohmann::json& root) {
 }
 
 SceneValues SceneValues::Load(const std::string& path) {
-    const engine::InputFile::Contents file = engine::InputFile::ReadText(path, kMaxFileBytes);
+    const engine::InputFile::Contents file = engine::Assets::ReadText(path, kMaxFileBytes);
     if (!file.ok) {
         throw SceneValuesError("scene values: " + file.error);
     }
@@ -331,7 +333,7 @@ SceneValues SceneValues::Load(const std::string& path) {
 }
 
 std::string SceneValues::DefaultPath() {
-    return std::string(GLIMMERFIELD_ASSET_DIR) + "/scene-values.json";
+    return GameData::Path("scene-values.json").string();
 }
 
 }  // namespace game
