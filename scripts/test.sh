@@ -14,6 +14,12 @@ for preset in ci-debug ci-asan-ubsan; do
   ctest --preset "$preset" --parallel "$jobs"
 done
 
+# The installed game on its own, away from the build tree; then the Debian package and lintian.
+echo "== install"
+./scripts/install-test.sh build/ci-debug
+echo "== package"
+GLIMMERFIELD_JOBS="$jobs" ./scripts/package.sh
+
 # Each fuzz target for a short while on top of the corpus replay above (needs clang, which the fuzz
 # script installs); GLIMMERFIELD_FUZZ_SECONDS=0 skips it.
 fuzz_seconds="${GLIMMERFIELD_FUZZ_SECONDS:-30}"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the release game and its Debian package, then checks the package with lintian, which
+# must report no errors (its warnings are printed). Prints the package's path last.
+# GLIMMERFIELD_JOBS=N sets the build's parallelism (default: nproc).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="${GLIMMERFIELD_JOBS:-$(nproc)}"
+# A folder of its own, apart from the release build that play.sh runs; Debian keeps games in
+# /usr/games, from where the game finds its data at /usr/share/glimmerfield all the same.
+build=build/package
+cmake --preset release -B "$build" -DGLIMMERFIELD_BUILD_TESTS=OFF -DGLIMMERFIELD_BUILD_BENCH=OFF \
+  -DCMAKE_INSTALL_BINDIR=games >/dev/null
+cmake --build "$build" --parallel "$jobs" >/dev/null
+rm -f "$build"/glimmerfield_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+package="$(ls "$build"/glimmerfield_*.deb)"
+# Root may run lintian only when it says so.
+report="$(lintian --allow-root --tag-display-limit 0 "$package" || true)"
+if [ -n "$report" ]; then
+  echo "$report"
+fi
+if grep -q '^E:' <<<"$report"; then
+  echo "package: lintian reports errors on $package" >&2
+  exit 1
+fi
+echo "package: $package"
