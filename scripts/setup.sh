@@ -11,6 +11,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool openbox
 )
+# Installing and packaging: Vorbis for the long sounds, the icons' renderer, the checkers of the
+# installed desktop files, the manual page and the Debian package.
+packages+=(
+  libvorbis-dev librsvg2-bin desktop-file-utils appstream man-db dpkg-dev lintian
+)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi

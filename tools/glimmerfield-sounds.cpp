@@ -1,10 +1,12 @@
-// Renders synthesiser recipes (JSON) into WAV files, so sounds are made at build time from text
-// and nothing is downloaded.
+// Renders synthesiser recipes (JSON) into WAV or Ogg Vorbis files, so sounds are made at build
+// time from text and nothing is downloaded.
 //
-//   glimmerfield-sounds [--out DIR] [--json TEXT]... [FILE.json]...
+//   glimmerfield-sounds [--out DIR] [--vorbis-over SECONDS] [--json TEXT]... [FILE.json]...
 //
 // A file or --json text holds one recipe object, a list of them, or {"recipes": [...]}; the
-// recipe format is described in engine/audio/SynthRecipe.h. Each recipe becomes DIR/NAME.wav.
+// recipe format is described in engine/audio/SynthRecipe.h. Each recipe becomes DIR/NAME.wav, or
+// with --vorbis-over DIR/NAME.ogg when it lasts longer than SECONDS; the file of the other kind
+// of that name is removed, so a loader never finds a stale one.
 // A bad command line exits with 2. A recipe file that cannot be read or a malformed recipe exits
 // with 1 and a message naming the file, the recipe and the key; then no file is written. A sound
 // that cannot be written exits with 1 too.
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -31,11 +34,16 @@ constexpr int kExitUsage = 2;
 
 // The build's recipe files are a few kilobytes each.
 constexpr std::size_t kMaxRecipeFileBytes = 4 * 1024 * 1024;
+// Vorbis quality (-0.1 to 1): about 80 kbit/s for mono at 44.1 kHz, transparent for the synth's
+// tones.
+constexpr float kVorbisQuality = 0.4f;
 
 void Usage(std::FILE* out) {
     std::fputs(
-        "usage: glimmerfield-sounds [--out DIR] [--json TEXT]... [FILE.json]...\n"
-        "Renders synthesiser recipes to DIR/NAME.wav (DIR defaults to the current folder).\n"
+        "usage: glimmerfield-sounds [--out DIR] [--vorbis-over SECONDS] [--json TEXT]...\n"
+        "                           [FILE.json]...\n"
+        "Renders synthesiser recipes to DIR/NAME.wav (DIR defaults to the current folder);\n"
+        "with --vorbis-over, a sound longer than SECONDS to DIR/NAME.ogg (Ogg Vorbis).\n"
         "Options also take --option=VALUE (so --out=--odd names a folder starting with --).\n"
         "Exit codes: 0 success, 1 a recipe or a file could not be used, 2 bad command line.\n",
         out);
@@ -95,6 +103,7 @@ int main(int argc, char** argv) {
     // of the signal ending the tool with a core dump.
     std::signal(SIGXFSZ, SIG_IGN);
     std::filesystem::path out = ".";
+    std::optional<float> vorbisOver;
     // Every argument is looked at before any file is read, so a usage error reads nothing.
     struct Source {
         std::string name;
@@ -113,7 +122,7 @@ int main(int argc, char** argv) {
             inlineValue = argument.substr(eq + 1);
             argument = argument.substr(0, eq);
         }
-        if (argument != "--out" && argument != "--json") {
+        if (argument != "--out" && argument != "--json" && argument != "--vorbis-over") {
             if (argument.starts_with("--")) {
                 return UsageError("unknown option \"" + argument + "\"");
             }
@@ -126,6 +135,14 @@ int main(int argc, char** argv) {
         const std::string value = inlineValue ? *inlineValue : std::string(argv[++i]);
         if (argument == "--json") {
             sources.push_back({"--json", value});
+        } else if (argument == "--vorbis-over") {
+            char* end = nullptr;
+            const float seconds = std::strtof(value.c_str(), &end);
+            if (value.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0.0f) {
+                return UsageError("--vorbis-over needs a number of seconds of at least 0, not \"" +
+                                  value + "\"");
+            }
+            vorbisOver = seconds;
         } else if (value.empty()) {
             return UsageError("--out needs a folder");
         } else if (!inlineValue && value.starts_with("--")) {
@@ -190,9 +207,24 @@ int main(int argc, char** argv) {
     for (const engine::SynthRecipe& recipe : recipes) {
         std::string error;
         auto clip = engine::Synth::Render(recipe, error);
-        const std::string path = (out / (recipe.name + ".wav")).string();
-        if (!clip || !clip->SaveWav(path, error)) {
+        if (!clip) {
             std::fprintf(stderr, "%s\n", error.c_str());
+            return kExitFailure;
+        }
+        const bool vorbis = vorbisOver && clip->Length() > *vorbisOver;
+        const std::string path = (out / (recipe.name + (vorbis ? ".ogg" : ".wav"))).string();
+        const bool saved =
+            vorbis ? clip->SaveOgg(path, kVorbisQuality, error) : clip->SaveWav(path, error);
+        if (!saved) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return kExitFailure;
+        }
+        const std::filesystem::path other = out / (recipe.name + (vorbis ? ".wav" : ".ogg"));
+        std::error_code removeError;
+        std::filesystem::remove(other, removeError);
+        if (removeError) {
+            std::fprintf(stderr, "%s: cannot remove the stale sound: %s\n", other.string().c_str(),
+                         removeError.message().c_str());
             return kExitFailure;
         }
         const float peak = clip->Peak();

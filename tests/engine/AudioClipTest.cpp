@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -16,6 +19,15 @@ using engine::AudioClip;
 
 class AudioClipFileTest : public ::testing::Test {
 protected:
+    // The kept log lines, one a line, for failure messages.
+    std::string Captured() const {
+        std::string text;
+        for (const engine::LogLine& line : log.Lines()) {
+            text += line.text + "\n";
+        }
+        return text;
+    }
+
     std::filesystem::path folder;
     engine::Log log;
 
@@ -83,6 +95,102 @@ TEST_F(AudioClipFileTest, MissingOrBrokenFileIsReportedAndGivesNoClip) {
     std::fclose(file);
     EXPECT_EQ(AudioClip::LoadWav(broken, log), nullptr);
     EXPECT_EQ(log.CountContaining("cannot load sound"), 2);
+}
+
+// Vorbis is lossy but keeps the shape exactly: a loop's length in frames must not change, or its
+// seam would move.
+TEST_F(AudioClipFileTest, SavedOggLoadsBackWithItsShapeAndCloseToItsSamples) {
+    const struct {
+        int channels;
+        int sampleRate;
+        int frames;
+    } cases[] = {{1, 22050, 30001}, {2, 44100, 44100}, {1, 48000, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.channels << " channels, " << c.frames << " frames");
+        std::vector<float> samples;
+        for (int i = 0; i < c.frames; ++i) {
+            for (int channel = 0; channel < c.channels; ++channel) {
+                const float t = static_cast<float>(i) / static_cast<float>(c.sampleRate);
+                samples.push_back(
+                    0.4f *
+                    std::sin(6.2831853f * (330.0f + 110.0f * static_cast<float>(channel)) * t));
+            }
+        }
+        auto clip = AudioClip::FromSamples("tone", samples, c.channels, c.sampleRate);
+        const std::string path = (folder / "tone.ogg").string();
+        std::string error;
+        ASSERT_TRUE(clip->SaveOgg(path, 0.4f, error)) << error;
+        // Far smaller than the 16-bit WAV of the same clip, for all but a tiny one.
+        if (c.frames > 10000) {
+            EXPECT_LT(std::filesystem::file_size(path), samples.size() * 2 / 4);
+        }
+        auto loaded = AudioClip::LoadOgg(path, log);
+        ASSERT_NE(loaded, nullptr) << Captured();
+        EXPECT_EQ(loaded->Name(), "tone");
+        EXPECT_EQ(loaded->Channels(), c.channels);
+        EXPECT_EQ(loaded->SampleRate(), c.sampleRate);
+        ASSERT_EQ(loaded->FrameCount(), c.frames);
+        double error2 = 0.0;
+        double energy = 0.0;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const double d = loaded->Samples()[i] - samples[i];
+            error2 += d * d;
+            energy += static_cast<double>(samples[i]) * samples[i];
+        }
+        EXPECT_LT(10.0 * std::log10(error2 / energy), -20.0) << "the decoded sound is not the tone";
+        // The same clip encodes to the same bytes: a rebuild changes no installed file.
+        std::ifstream first(path, std::ios::binary);
+        const std::string firstBytes{std::istreambuf_iterator<char>(first), {}};
+        ASSERT_TRUE(clip->SaveOgg(path, 0.4f, error)) << error;
+        std::ifstream second(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), firstBytes);
+    }
+}
+
+TEST_F(AudioClipFileTest, BrokenOggIsReportedAndGivesNoClip) {
+    auto clip = AudioClip::FromSamples("x", std::vector<float>(20000, 0.1f), 1, 22050);
+    std::string error;
+    ASSERT_TRUE(clip->SaveOgg((folder / "whole.ogg").string(), 0.3f, error)) << error;
+    ASSERT_TRUE(clip->SaveWav((folder / "a-wav.ogg").string(), error)) << error;
+    std::ifstream whole(folder / "whole.ogg", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(whole), {}};
+    std::ofstream(folder / "cut.ogg", std::ios::binary) << bytes.substr(0, 40);
+    std::filesystem::create_directories(folder / "folder.ogg");
+    const struct {
+        const char* file;
+        const char* cause;
+    } cases[] = {
+        {"missing.ogg", "No such file or directory"},
+        {"folder.ogg", "it is a folder, not a file"},
+        {"a-wav.ogg", "it is not Ogg Vorbis"},
+        {"cut.ogg", "\": it "},
+    };
+    for (const auto& c : cases) {
+        log.ClearCaptured();
+        EXPECT_EQ(AudioClip::LoadOgg((folder / c.file).string(), log), nullptr) << c.file;
+        EXPECT_EQ(log.CountContaining("cannot load sound \"" + (folder / c.file).string()), 1)
+            << Captured();
+        EXPECT_EQ(log.CountContaining(c.cause), 1) << c.file << ": " << Captured();
+    }
+}
+
+// The build writes long sounds as Ogg and short ones as WAV; a loader takes whichever is there,
+// the Ogg first.
+TEST_F(AudioClipFileTest, LoadSoundTakesTheOggElseTheWav) {
+    std::string error;
+    auto mono = AudioClip::FromSamples("x", std::vector<float>(3000, 0.1f), 1, 8000);
+    auto stereo = AudioClip::FromSamples("x", std::vector<float>(3000, 0.1f), 2, 8000);
+    ASSERT_TRUE(mono->SaveWav((folder / "both.wav").string(), error)) << error;
+    ASSERT_TRUE(stereo->SaveOgg((folder / "both.ogg").string(), 0.3f, error)) << error;
+    ASSERT_TRUE(mono->SaveWav((folder / "short.wav").string(), error)) << error;
+    auto both = AudioClip::LoadSound((folder / "both").string(), log);
+    ASSERT_NE(both, nullptr) << Captured();
+    EXPECT_EQ(both->Channels(), 2);
+    auto shortOne = AudioClip::LoadSound((folder / "short").string(), log);
+    ASSERT_NE(shortOne, nullptr) << Captured();
+    EXPECT_EQ(shortOne->Name(), "short");
+    EXPECT_EQ(AudioClip::LoadSound((folder / "none").string(), log), nullptr);
+    EXPECT_EQ(log.CountContaining("none.wav"), 1) << Captured();
 }
 
 TEST_F(AudioClipFileTest, SavingIntoAMissingFolderFailsWithAMessage) {

@@ -236,16 +236,31 @@ TEST_F(GameSoundsTest, TheBuildRenderedEveryRecipeIntoTheAssetFolder) {
     engine::Log log;
     for (const Sound& sound : Rendered()) {
         ASSERT_NE(sound.clip, nullptr);
-        const fs::path wav = kSounds / (sound.file + ".wav");
-        const std::shared_ptr<AudioClip> built = AudioClip::LoadWav(wav.string(), log);
-        ASSERT_NE(built, nullptr) << wav;
-        ASSERT_EQ(built->FrameCount(), sound.clip->FrameCount()) << wav << " is stale";
-        EXPECT_EQ(built->SampleRate(), sound.clip->SampleRate()) << wav;
+        // Over a second a sound ships as Ogg Vorbis, else as WAV, and only in that one form.
+        const bool vorbis = sound.clip->Length() > 1.0f;
+        const fs::path file = kSounds / (sound.file + (vorbis ? ".ogg" : ".wav"));
+        EXPECT_FALSE(fs::exists(kSounds / (sound.file + (vorbis ? ".wav" : ".ogg"))))
+            << sound.file << " is there in both forms";
+        const std::shared_ptr<AudioClip> built = vorbis ? AudioClip::LoadOgg(file.string(), log)
+                                                        : AudioClip::LoadWav(file.string(), log);
+        ASSERT_NE(built, nullptr) << file;
+        ASSERT_EQ(built->FrameCount(), sound.clip->FrameCount()) << file << " is stale";
+        EXPECT_EQ(built->SampleRate(), sound.clip->SampleRate()) << file;
         float worst = 0.0f;
+        double error = 0.0;
+        double energy = 0.0;
         for (std::size_t i = 0; i < built->Samples().size(); ++i) {
-            worst = std::max(worst, std::fabs(built->Samples()[i] - sound.clip->Samples()[i]));
+            const float difference = built->Samples()[i] - sound.clip->Samples()[i];
+            worst = std::max(worst, std::fabs(difference));
+            error += static_cast<double>(difference) * difference;
+            energy += static_cast<double>(sound.clip->Samples()[i]) * sound.clip->Samples()[i];
         }
-        EXPECT_LE(worst, 2.0f / 32768.0f) << wav << " is stale";
+        if (vorbis) {
+            // Lossy, but a stale or wrong sound would be far off.
+            EXPECT_LT(10.0 * std::log10(error / energy), -20.0) << file << " is stale";
+        } else {
+            EXPECT_LE(worst, 2.0f / 32768.0f) << file << " is stale";
+        }
     }
 }
 

@@ -80,6 +80,36 @@ TEST_F(SynthToolTest, RendersEveryRecipeToAWavFile) {
     EXPECT_NEAR(20.0f * std::log10(hum->Peak()), -12.0f, 0.05f);
 }
 
+// Long sounds become Ogg Vorbis and short ones stay WAV, which needs no decoding; a sound that
+// changed kind leaves no stale file of the other kind for the game to find.
+TEST_F(SynthToolTest, VorbisOverWritesLongSoundsAsOggAndShortOnesAsWav) {
+    const std::filesystem::path out = folder / "out";
+    std::filesystem::create_directories(out);
+    std::ofstream(out / "long.wav") << "stale";
+    std::ofstream(out / "short.ogg") << "stale";
+    const std::string recipes = (folder / "recipes.json").string();
+    std::ofstream(recipes) << R"([
+        {"name": "short", "sampleRate": 22050, "length": 0.5,
+         "notes": [{"wave": "sine", "pitch": "A3", "duration": 1}]},
+        {"name": "long", "sampleRate": 22050, "length": 1.5,
+         "notes": [{"wave": "sine", "pitch": "A3", "duration": 2}]}])";
+    ASSERT_EQ(RunWith({"--out", out.string(), "--vorbis-over", "1", recipes}), 0) << Log();
+    EXPECT_TRUE(std::filesystem::exists(out / "short.wav"));
+    EXPECT_FALSE(std::filesystem::exists(out / "short.ogg"));
+    EXPECT_TRUE(std::filesystem::exists(out / "long.ogg"));
+    EXPECT_FALSE(std::filesystem::exists(out / "long.wav"));
+    engine::Log log;
+    auto longSound = engine::AudioClip::LoadSound((out / "long").string(), log);
+    ASSERT_NE(longSound, nullptr);
+    EXPECT_EQ(longSound->FrameCount(), 33075);
+    EXPECT_NE(Log().find("long.ogg"), std::string::npos) << Log();
+
+    for (const char* bad : {"-1", "soon", "nan"}) {
+        EXPECT_EQ(RunWith({"--out", out.string(), "--vorbis-over", bad, recipes}), 2) << bad;
+        EXPECT_NE(Log().find("--vorbis-over"), std::string::npos) << Log();
+    }
+}
+
 TEST_F(SynthToolTest, MalformedOrClashingRecipesFailAndWriteNothing) {
     EXPECT_EQ(Run(R"([{"name": "ok", "notes": [{}]}, {"name": "bad", "notes": [{"volume": 9}]}])"),
               1);

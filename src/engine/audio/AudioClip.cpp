@@ -232,6 +232,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadSound(const std::string& stem, Log& lo
     if (std::filesystem::exists(stem + ".ogg", ignored)) {
         return LoadOgg(stem + ".ogg", log);
     }
+    if (!std::filesystem::exists(stem + ".wav", ignored)) {
+        log.Error("cannot load sound \"" + stem + "\": neither \"" + stem + ".ogg\" nor \"" + stem +
+                  ".wav\" exists");
+        return nullptr;
+    }
     return LoadWav(stem + ".wav", log);
 }
 
