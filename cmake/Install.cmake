@@ -16,8 +16,25 @@ install(TARGETS glimmerfield glimmerfield-level glimmerfield-sounds
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The build's data folder as the game reads it; the notes for developers and the sound recipes
 # (inputs of the build) stay in the sources.
-install(DIRECTORY ${GLIMMERFIELD_ASSET_DIR}/ DESTINATION ${GLIMMERFIELD_INSTALL_DATADIR}
-        PATTERN "*.md" EXCLUDE PATTERN "recipes" EXCLUDE)
+option(GLIMMERFIELD_LINK_SYSTEM_FONTS
+       "Install the fonts as links to the system's DejaVu fonts instead of copies (for a \
+distribution's package, which then depends on the fonts' package)" OFF)
+if(GLIMMERFIELD_LINK_SYSTEM_FONTS)
+  install(DIRECTORY ${GLIMMERFIELD_ASSET_DIR}/ DESTINATION ${GLIMMERFIELD_INSTALL_DATADIR}
+          PATTERN "*.md" EXCLUDE PATTERN "recipes" EXCLUDE PATTERN "*.ttf" EXCLUDE)
+  # Relative links, as Debian asks within /usr; they resolve once installed, not in a DESTDIR.
+  foreach(font ${GLIMMERFIELD_FONT_REGULAR} ${GLIMMERFIELD_FONT_BOLD})
+    get_filename_component(font_name ${font} NAME)
+    install(CODE "
+      set(fonts \"\${CMAKE_INSTALL_PREFIX}/${GLIMMERFIELD_INSTALL_DATADIR}/fonts\")
+      file(RELATIVE_PATH target \"\${fonts}\" \"${font}\")
+      file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${fonts}\")
+      file(CREATE_LINK \"\${target}\" \"\$ENV{DESTDIR}\${fonts}/${font_name}\" SYMBOLIC)")
+  endforeach()
+else()
+  install(DIRECTORY ${GLIMMERFIELD_ASSET_DIR}/ DESTINATION ${GLIMMERFIELD_INSTALL_DATADIR}
+          PATTERN "*.md" EXCLUDE PATTERN "recipes" EXCLUDE)
+endif()
 
 # Icons: PNGs of the glass sprite at the sizes desktops ask for, rendered at build time, and the
 # drawing itself for those that scale.
@@ -39,15 +56,19 @@ endforeach()
 install(FILES ${GLIMMERFIELD_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME glimmerfield.svg)
 
-# The manual page, compressed as Debian ships them (-n: no time stamp, the same bytes each build).
-set(GLIMMERFIELD_MAN_PAGE ${GLIMMERFIELD_DIST_DIR}/glimmerfield.6.gz)
-add_custom_command(OUTPUT ${GLIMMERFIELD_MAN_PAGE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${GLIMMERFIELD_DIST_DIR}
-  COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/dist/glimmerfield.6
-          ${GLIMMERFIELD_MAN_PAGE}
-  DEPENDS ${CMAKE_SOURCE_DIR}/dist/glimmerfield.6
-  VERBATIM)
-install(FILES ${GLIMMERFIELD_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The manual pages, compressed as Debian ships them (-n: no time stamp, the same bytes each
+# build).
+set(GLIMMERFIELD_MAN_PAGES "")
+foreach(program glimmerfield glimmerfield-level glimmerfield-sounds)
+  set(page ${GLIMMERFIELD_DIST_DIR}/${program}.6.gz)
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GLIMMERFIELD_DIST_DIR}
+    COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/dist/${program}.6 ${page}
+    DEPENDS ${CMAKE_SOURCE_DIR}/dist/${program}.6
+    VERBATIM)
+  list(APPEND GLIMMERFIELD_MAN_PAGES ${page})
+endforeach()
+install(FILES ${GLIMMERFIELD_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The store listing's picture, taken by the game itself at the size the metadata states.
 set(GLIMMERFIELD_SCREENSHOT ${GLIMMERFIELD_DIST_DIR}/screenshots/start-menu.png)
@@ -81,11 +102,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/THIRD_PARTY.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glimmerfield)
 
 add_custom_target(dist ALL
-  DEPENDS ${GLIMMERFIELD_ICON_FILES} ${GLIMMERFIELD_MAN_PAGE} ${GLIMMERFIELD_SCREENSHOT}
+  DEPENDS ${GLIMMERFIELD_ICON_FILES} ${GLIMMERFIELD_MAN_PAGES} ${GLIMMERFIELD_SCREENSHOT}
           ${GLIMMERFIELD_CHANGELOG})
 
 # The Debian package: cpack -G DEB in the build folder (a release build configured with
-# CMAKE_INSTALL_BINDIR=games, as scripts/package.sh does) gives glimmerfield_<version>_<arch>.deb;
+# CMAKE_INSTALL_BINDIR=games and GLIMMERFIELD_LINK_SYSTEM_FONTS=ON, as scripts/package.sh does) gives glimmerfield_<version>_<arch>.deb;
 # its dependencies are read from the programs' shared libraries.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glimmerfield)
@@ -99,6 +120,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://glimmerfield.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(GLIMMERFIELD_LINK_SYSTEM_FONTS)
+  # Added to what the shared libraries ask for.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+endif()
 # The summary above is the first line; this is the long description under it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Every run builds a fresh random meadow of square fields. Steer the hero with\n"

@@ -56,6 +56,10 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 [ -s "$share/icons/hicolor/scalable/apps/glimmerfield.svg" ] || fail "no scalable icon"
 [ -s "$share/glimmerfield/fonts/LICENSE.txt" ] || fail "no font licence beside the fonts"
-man_warnings="$(MANWIDTH=80 man --warnings -l "$share/man/man6/glimmerfield.6.gz" 2>&1 >/dev/null)"
-[ -z "$man_warnings" ] || fail "the manual page renders with warnings: $man_warnings"
+for program in glimmerfield glimmerfield-level glimmerfield-sounds; do
+  page="$share/man/man6/$program.6.gz"
+  [ -s "$page" ] || fail "no manual page for $program"
+  man_warnings="$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
+  [ -z "$man_warnings" ] || fail "the manual page of $program renders with warnings: $man_warnings"
+done
 echo "install-test: installed game and data copy draw the build tree's picture; desktop entry, metadata, icons and manual page valid"

@@ -6,10 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${GLIMMERFIELD_JOBS:-$(nproc)}"
 # A folder of its own, apart from the release build that play.sh runs; Debian keeps games in
-# /usr/games, from where the game finds its data at /usr/share/glimmerfield all the same.
+# /usr/games, from where the game finds its data at /usr/share/glimmerfield all the same, and
+# shares one copy of each font: the package's fonts are links to fonts-dejavu-core's.
 build=build/package
 cmake --preset release -B "$build" -DGLIMMERFIELD_BUILD_TESTS=OFF -DGLIMMERFIELD_BUILD_BENCH=OFF \
-  -DCMAKE_INSTALL_BINDIR=games >/dev/null
+  -DCMAKE_INSTALL_BINDIR=games -DGLIMMERFIELD_LINK_SYSTEM_FONTS=ON >/dev/null
 cmake --build "$build" --parallel "$jobs" >/dev/null
 rm -f "$build"/glimmerfield_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
