@@ -173,6 +173,33 @@ TEST_F(CommandLineTest, VersionPrintsVersionThenCopyrightAndLicence) {
     EXPECT_TRUE(outcome.errors.empty()) << outcome.errors;
 }
 
+// A data folder named by GLIMMERFIELD_DATA_DIR is the one read: its own faults show, and a
+// folder without the data is refused rather than replaced by the build's.
+TEST_F(CommandLineTest, TheDataFolderNamedByTheVariableIsReadOrRefused) {
+    fs::create_directories(folder / "empty");
+    fs::create_directories(folder / "broken");
+    std::ofstream(folder / "broken" / "scene-values.json") << "{ not json";
+    const struct {
+        std::string value;
+        int exitCode;
+        std::string mentions;
+    } cases[] = {
+        {(folder / "empty").string(), 1,
+         "GLIMMERFIELD_DATA_DIR names \"" + (folder / "empty").string() +
+             "\", which holds no scene-values.json"},
+        {(folder / "broken").string(), 1,
+         (folder / "broken" / "scene-values.json").string() + "\" is not valid JSON"},
+        // Empty counts as unset: the build tree's data.
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run({"--headless", "--frames", "2", "--prefs", PrefsFile()}, {},
+                                    {"GLIMMERFIELD_DATA_DIR=" + c.value});
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.value << ": " << outcome.errors;
+        EXPECT_NE(outcome.errors.find(c.mentions), std::string::npos) << outcome.errors;
+    }
+}
+
 TEST_F(CommandLineTest, AutoplayPrintsALinePerRunAndASummaryThenStops) {
     const Outcome outcome = Run({"--headless", "--autoplay", "--autoplay-runs", "2", "--seed", "77",
                                  "--prefs", PrefsFile(), "--ads", "nofill"});
