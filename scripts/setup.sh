@@ -19,6 +19,8 @@ packages+=(
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+# The formatting check, and the level tool built with clang and libc++ (scripts/levels-libcxx.sh).
+packages+=(clang-format clang libc++-dev libc++abi-dev)
 
 missing=()
 for package in "${packages[@]}"; do

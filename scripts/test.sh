@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: in the debug build and in the
-# address/undefined-behaviour sanitizer build, both with warnings as errors, then runs each fuzz
-# target briefly.
+# Installs what is missing, checks the formatting, then builds and runs every test three times: in
+# the debug build, in the address/undefined-behaviour sanitizer build and in the release build, all
+# with warnings as errors (the optimiser finds warnings the others do not). Then checks that the
+# level tool built with clang and libc++ prints the same levels, and runs each fuzz target briefly.
 # Parallelism follows the machine (nproc); GLIMMERFIELD_JOBS=N overrides it on a shared machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 jobs="${GLIMMERFIELD_JOBS:-$(nproc)}"
-for preset in ci-debug ci-asan-ubsan; do
+
+# Every tracked C++ file as clang-format -i would leave it (.clang-format).
+echo "== format"
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
+for preset in ci-debug ci-asan-ubsan ci-release; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" --parallel "$jobs"
   ctest --preset "$preset" --parallel "$jobs"
 done
 
+# A seed names the same level with any standard library (phones and browsers use libc++).
+echo "== levels with libc++"
+GLIMMERFIELD_JOBS="$jobs" ./scripts/levels-libcxx.sh build/ci-debug/glimmerfield-level
+
 # The installed game on its own, away from the build tree; then the Debian package and lintian.
 echo "== install"
 ./scripts/install-test.sh build/ci-debug
 echo "== package"
-GLIMMERFIELD_JOBS="$jobs" ./scripts/package.sh
+GLIMMERFIELD_JOBS="$jobs" ./scripts/package.sh build/ci-release
 
 # Each fuzz target for a short while on top of the corpus replay above (needs clang, which the fuzz
 # script installs); GLIMMERFIELD_FUZZ_SECONDS=0 skips it.

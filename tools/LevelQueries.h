@@ -111,7 +111,10 @@ private:
                                 ? std::nullopt
                                 : ParseNumber<int>(word.substr(comma + 1));
         if (!row || !column) {
-            error = "\"" + std::string(word) + "\" is not a field; write ROW,COLUMN";
+            // Built without a one-letter literal copied in: on "\"" + std::string(...), and on
+            // error = "\"", GCC 12 at -O3 sees a copy that may overlap (-Wrestrict), a false
+            // positive: a string never shares a literal's bytes.
+            error.assign(1, '"').append(word).append("\" is not a field; write ROW,COLUMN");
             return nullptr;
         }
         if (*row < 0 || *row >= map_.Rows() || *column < 0 || *column >= map_.Columns()) {

@@ -54,6 +54,14 @@ std::uint32_t Bits(float value) {
     return std::bit_cast<std::uint32_t>(value);
 }
 
+// "i3" for ("i", 3). Appended: on "i" + std::to_string(3) GCC 12 at -O3 sees a copy that may
+// overlap (-Wrestrict), a false positive: a new string never shares the literal's bytes.
+std::string Numbered(const char* prefix, std::size_t index) {
+    std::string key = prefix;
+    key += std::to_string(index);
+    return key;
+}
+
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
@@ -243,14 +251,14 @@ TEST_F(PreferencesTest, IntsRoundTripThroughTheFile) {
     {
         Preferences prefs = Open();
         for (std::size_t i = 0; i < values.size(); ++i) {
-            prefs.SetInt("i" + std::to_string(i), values[i]);
+            prefs.SetInt(Numbered("i", i), values[i]);
         }
         ASSERT_TRUE(prefs.Save().ok);
     }
     Preferences reopened = Open();
     for (std::size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(reopened.GetInt("i" + std::to_string(i)), values[i]) << "index " << i;
-        EXPECT_EQ(reopened.TypeOf("i" + std::to_string(i)), Preferences::ValueType::Int);
+        EXPECT_EQ(reopened.GetInt(Numbered("i", i)), values[i]) << "index " << i;
+        EXPECT_EQ(reopened.TypeOf(Numbered("i", i)), Preferences::ValueType::Int);
     }
     EXPECT_THAT(Warnings(), IsEmpty());
 }
@@ -289,13 +297,13 @@ TEST_F(PreferencesTest, FloatsRoundTripBitForBitThroughTheFile) {
     {
         Preferences prefs = Open();
         for (std::size_t i = 0; i < values.size(); ++i) {
-            prefs.SetFloat("f" + std::to_string(i), values[i]);
+            prefs.SetFloat(Numbered("f", i), values[i]);
         }
         ASSERT_TRUE(prefs.Save().ok);
     }
     Preferences reopened = Open();
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const float read = reopened.GetFloat("f" + std::to_string(i));
+        const float read = reopened.GetFloat(Numbered("f", i));
         EXPECT_EQ(Bits(read), Bits(values[i]))
             << "index " << i << ": wrote " << values[i] << ", read " << read;
     }

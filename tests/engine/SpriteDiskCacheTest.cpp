@@ -78,9 +78,15 @@ protected:
         SpriteDiskCache::Picture picture;
         picture.width = width;
         picture.height = height;
-        for (int i = 0; i < width * height; ++i) {
-            const std::uint8_t v = (i % 2 == 0) ? 255 : 0;
-            picture.rgba.insert(picture.rgba.end(), {v, 0, static_cast<std::uint8_t>(i), 255});
+        // Sized first and then filled: GCC 12 at -O3 warns on inserting a brace list at the end of
+        // a growing vector (-Wstringop-overflow, a write it wrongly sees landing past the end).
+        picture.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        for (std::size_t i = 0; i * 4 < picture.rgba.size(); ++i) {
+            std::uint8_t* pixel = &picture.rgba[i * 4];
+            pixel[0] = (i % 2 == 0) ? 255 : 0;
+            pixel[1] = 0;
+            pixel[2] = static_cast<std::uint8_t>(i);
+            pixel[3] = 255;
         }
         return picture;
     }

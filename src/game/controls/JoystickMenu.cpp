@@ -12,9 +12,17 @@
 namespace game {
 namespace {
 
+// Appended piece by piece: on "(" + std::to_string(...) GCC 12 at -O3 sees a copy that may
+// overlap (-Wrestrict), a false positive: a new string never shares the literal's bytes.
 std::string PointText(engine::Vec3 p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
-           ")";
+    std::string text = "(";
+    text += std::to_string(p.x);
+    text += ", ";
+    text += std::to_string(p.y);
+    text += ", ";
+    text += std::to_string(p.z);
+    text += ")";
+    return text;
 }
 
 }  // namespace
