@@ -89,8 +89,13 @@ bool Holds(const fs::path& folder, const std::string& probe) {
     return fs::is_regular_file(folder / probe, ignored);
 }
 
+// Appended piece by piece: on "\"" + path.string() GCC 12 at -O3 sees a copy that may overlap
+// (-Wrestrict), a false positive: a new string never shares the literal's bytes.
 std::string Quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
+    std::string text = "\"";
+    text += path.string();
+    text += '"';
+    return text;
 }
 
 }  // namespace
