@@ -4,6 +4,7 @@
 #include "game/grid/TheTerrain.h"
 #include "support/LevelFixture.h"
 #include "support/RouteCells.h"
+#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 
@@ -64,12 +65,12 @@ protected:
 };
 
 TEST_F(GameManagerSearch, RegistersItselfAndFindsTheTerrain) {
-    EXPECT_EQ(GameManager::instance, manager);
+    EXPECT_EQ(GameManager::Of(fixture.GetScene()), manager);
     EXPECT_EQ(manager->terrain, fixture.level.terrain);
     EXPECT_EQ(fixture.GetScene().Clock().TimeScale(), 1.0f);
     fixture.GetScene().Destroy(manager->Object());
     fixture.host.Step();
-    EXPECT_EQ(GameManager::instance, nullptr);
+    EXPECT_EQ(GameManager::Of(fixture.GetScene()), nullptr);
 }
 
 TEST_F(GameManagerSearch, PathSearchWritesItsMessages) {

@@ -10,6 +10,7 @@
 #include "game/grid/TheTerrain.h"
 #include "game/ui/UserInterface.h"
 #include "support/FlowFixture.h"
+#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,7 @@ TEST(UserInterfaceCountdown, LevelWithoutTimeEndsTheRunOnTheFirstFrameEvenOnTheS
         GameManager& manager = *f.s.manager;
         EXPECT_TRUE(ui.ended);
         EXPECT_TRUE(manager.gameLost);
-        EXPECT_TRUE(GameManager::diedThroughTimer);
+        EXPECT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
         EXPECT_FALSE(manager.gameStarted);
         EXPECT_TRUE(ui.StartMenu->ActiveSelf());
         EXPECT_FALSE(ui.timerActivated);
@@ -211,7 +212,7 @@ TEST_F(UserInterfaceTest, CountdownEndsAlsoAfterAHeartLossWithItsOwnDieSound) {
     EXPECT_FALSE(Ui().ended);
     fixture.host.Step(10);
     EXPECT_TRUE(Ui().ended);
-    EXPECT_TRUE(GameManager::diedThroughTimer);
+    EXPECT_TRUE(game::RunState::Of(fixture.GetScene()).diedThroughTimer);
     EXPECT_TRUE(Manager().gameLost);
     EXPECT_TRUE(fixture.AnimatorOf("Timer").IsInState("TimerEnd"));
     EXPECT_EQ(fixture.Played(kDieSound), 2);
@@ -224,7 +225,7 @@ TEST_F(UserInterfaceTest, CountdownEndIsSilentWithSoundOff) {
     fixture.UsePreferences().SetInt("Sound", 0);  // the level system's start applies it
     fixture.Load();
     fixture.host.Step(5);
-    EXPECT_FALSE(Manager().soundOn);
+    EXPECT_FALSE(game::RunState::Of(fixture.GetScene()).SoundOn());
     EXPECT_TRUE(Ui().ended);
     EXPECT_EQ(fixture.Played(kDieSound), 0);
 }

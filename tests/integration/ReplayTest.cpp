@@ -34,7 +34,6 @@ public:
 
     /// Plays up to count runs from seed at level; the stored level then grows as runs are won.
     std::vector<game::AutoplayRun> Play(std::uint64_t seed, int level, int count) {
-        ResetRunFlags();
         prefs.SetInt("currLevel", level);
         UseAds();
         Load(seed);

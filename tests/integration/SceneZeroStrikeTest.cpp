@@ -6,6 +6,7 @@
 #include "game/actors/StrikeArea.h"
 #include "game/scene/EnemyTemplate.h"
 #include "game/scene/SceneSounds.h"
+#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST_F(SceneZeroStrikeTest, AStrikeKillsWithThePuffAndTwoSoundsAndThePoseEndsAft
 
 TEST_F(SceneZeroStrikeTest, WithSoundOffAStrikeStillPosesPuffsAndKillsInSilence) {
     StartRun();
-    manager->soundOn = false;
+    game::RunState::Of(Scene()).SetSoundOn(false);
     StepOnto(*LayGlasses(1)[0]);
     ASSERT_TRUE(hero->allRainbowGlassesCollected);
     EXPECT_EQ(CountNamed("SwordFlash"), 1);

@@ -6,6 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "game/grid/LevelTable.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/ui/BackgroundTrack.h"
 #include "game/ui/StoredPreferences.h"
 #include "game/ui/UserInterface.h"
@@ -112,16 +113,15 @@ void LevelSystem::ApplySoundSwitches() const {
         const bool on = sound == 1;
         SetActive(UI->SoundOnButton, on);
         SetActive(UI->SoundOffButton, !on);
-        if (GameManager::instance != nullptr) {
-            GameManager::instance->soundOn = on;
-        }
+        RunState::Of(GetScene()).SetSoundOn(on);
     }
     if (music == 0 || music == 1) {
         const bool on = music == 1;
         SetActive(UI->MusicOnButton, on);
         SetActive(UI->MusicOffButton, !on);
         // The surviving player, not this scene's copy, which is about to remove itself.
-        if (engine::AudioSource* track = BackgroundTrack::PlayerSource(UI->BackGroundTrack.Get())) {
+        if (engine::AudioSource* track =
+                BackgroundTrack::PlayerSource(GetScene(), UI->BackGroundTrack.Get())) {
             track->SetVolume(static_cast<float>(on ? UI->musicOn : UI->musicOff));
         }
     }

@@ -12,6 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/ui/BackgroundTrack.h"
 #include "game/ui/StoredPreferences.h"
 
@@ -93,14 +94,14 @@ void UserInterface::Update() {
     }
     // The end test runs while the countdown is stopped too: a level without time ends at once.
     if (timer <= 0.0f && !ended) {
-        GameManager* manager = GameManager::instance;
+        GameManager* manager = GameManager::Of(GetScene());
         if (manager != nullptr) {
             manager->gameLost = true;
         }
         ended = true;
-        GameManager::diedThroughTimer = true;
+        RunState::Of(GetScene()).diedThroughTimer = true;
         SetActiveGameOverMenu();
-        if (manager != nullptr && manager->soundOn && manager->audioSource != nullptr) {
+        if (manager != nullptr && manager->audioSource != nullptr) {
             manager->audioSource->PlayOneShot(manager->dieSound);
         }
     }
@@ -131,7 +132,7 @@ void UserInterface::SetActiveGameOverMenu() {
             }
         }
     }
-    if (GameManager* manager = GameManager::instance) {
+    if (GameManager* manager = GameManager::Of(GetScene())) {
         manager->gameLost = true;
     }
 }
@@ -181,9 +182,7 @@ void UserInterface::SetSound(bool on) {
     if (SoundOnButton != nullptr) {
         SoundOnButton->SetActive(on);
     }
-    if (GameManager* manager = GameManager::instance) {
-        manager->soundOn = on;
-    }
+    RunState::Of(GetScene()).SetSoundOn(on);
 }
 
 void UserInterface::SetMusic(bool on) {
@@ -195,7 +194,8 @@ void UserInterface::SetMusic(bool on) {
     if (MusicOnButton != nullptr) {
         MusicOnButton->SetActive(on);
     }
-    if (engine::AudioSource* track = BackgroundTrack::PlayerSource(BackGroundTrack.Get())) {
+    if (engine::AudioSource* track =
+            BackgroundTrack::PlayerSource(GetScene(), BackGroundTrack.Get())) {
         track->SetVolume(static_cast<float>(on ? musicOn : musicOff));
     }
 }

@@ -1,0 +1,61 @@
+#include "game/run/RunState.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/ui/StoredPreferences.h"
+
+namespace game {
+
+RunState& RunState::Of(engine::Scene& scene) {
+    if (RunState* found = Find(scene)) {
+        return *found;
+    }
+    engine::GameObject& object = scene.CreateObject("RunState");
+    scene.KeepAcrossLoads(object);
+    return object.AddComponent<RunState>();
+}
+
+RunState* RunState::Find(const engine::Scene& scene) {
+    return scene.FindObjectOfType<RunState>(true);
+}
+
+bool RunState::SoundOn() const {
+    return GetScene().System<engine::AudioSystem>().BusOpen(engine::AudioBus::kEffects);
+}
+
+void RunState::SetSoundOn(bool on) {
+    GetScene().System<engine::AudioSystem>().SetBusOpen(engine::AudioBus::kEffects, on);
+}
+
+std::optional<int> RunState::StoredLevel() {
+    if (!storedLevel_) {
+        storedLevel_ = StoredPreferences::Int(StoredPreferences::Of(GetScene()),
+                                              StoredPreferences::kCurrLevel);
+    }
+    return *storedLevel_;
+}
+
+void RunState::BeginRun() {
+    playerRevived = false;
+    diedThroughTimer = false;
+    revivePosibility = false;
+    SetSoundOn(true);
+    storedLevel_.reset();
+
+    // A scene built at start-up (outside a frame) keeps the seed the host gave (`--seed`); each
+    // one the game loads itself takes the next of a chain that seed starts, so every run has a
+    // seed of its own that rebuilds it alone. The stream restarts even at start-up: nothing drawn
+    // before the build may shift the level.
+    engine::Scene& scene = GetScene();
+    engine::Random& random = scene.Rng();
+    if (!scene.InFrame()) {
+        runSeed_ = random.CurrentSeed();
+        seeds_.seed(runSeed_);
+    } else {
+        runSeed_ = seeds_() >> 1;  // kept well inside what --seed and a signed reader take
+    }
+    random.Seed(runSeed_);
+}
+
+}  // namespace game
