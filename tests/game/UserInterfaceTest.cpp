@@ -88,10 +88,18 @@ TEST_F(UserInterfaceTest, StartTakesTheLevelsTimeAndShowsTheScenesStartTime) {
 }
 
 // The level table writes the time limit in the level system's start; the interface must see it
-// whichever of the two behaviours the scene added first.
+// whichever of the two behaviours the scene added first, and wherever the level system sits.
 TEST(UserInterfaceStartOrder, LevelTablesTimeLimitAppliesWhicheverBehaviourComesFirst) {
-    for (const bool interfaceFirst : {false, true}) {
-        SCOPED_TRACE(interfaceFirst ? "interface added first" : "level system added first");
+    struct Case {
+        const char* name;
+        bool interfaceFirst;
+        bool levelSystemApart;  // on an object of its own, made after the interface's
+    };
+    for (const Case& c : {Case{"level system added first", false, false},
+                          Case{"interface added first", true, false},
+                          Case{"level system on a later object", true, true}}) {
+        SCOPED_TRACE(c.name);
+        const bool interfaceFirst = c.interfaceFirst;
         const std::string path =
             ::testing::TempDir() + "flow-order-" + std::to_string(::getpid()) + ".json";
         std::remove(path.c_str());
@@ -109,7 +117,8 @@ TEST(UserInterfaceStartOrder, LevelTablesTimeLimitAppliesWhicheverBehaviourComes
             if (interfaceFirst) {
                 ui = &interface.AddComponent<UserInterface>();
             }
-            interface.AddComponent<game::LevelSystem>().terrain = &terrain;
+            engine::GameObject& levels = c.levelSystemApart ? sc.CreateObject("Levels") : interface;
+            levels.AddComponent<game::LevelSystem>().terrain = &terrain;
             if (!interfaceFirst) {
                 ui = &interface.AddComponent<UserInterface>();
             }

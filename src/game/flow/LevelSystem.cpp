@@ -18,11 +18,6 @@
 namespace game {
 namespace {
 
-// The stored "currLevel", when the host gave the scene a preference store holding one.
-std::optional<int> StoredLevel(engine::Scene& scene) {
-    return StoredPreferences::Int(StoredPreferences::Of(scene), StoredPreferences::kCurrLevel);
-}
-
 // A stored switch: its value, or 1 (on) when the key is absent.
 int StoredSwitch(engine::Scene& scene, std::string_view key) {
     return StoredPreferences::Int(StoredPreferences::Of(scene), key).value_or(1);
@@ -55,7 +50,7 @@ engine::Text* FirstLabel(engine::GameObject& box) {
 
 void LevelSystem::OnStart() {
     UI = Object().GetComponent<UserInterface>();
-    if (const std::optional<int> stored = StoredLevel(GetScene())) {
+    if (const std::optional<int> stored = RunState::Of(GetScene()).StoredLevel()) {
         level = *stored;
         if (UI != nullptr && UI->prestigeLevelText != nullptr) {
             UI->prestigeLevelText->text = std::to_string(level);
@@ -85,6 +80,20 @@ void LevelSystem::OnStart() {
         }
     }
     levelInitialized = true;
+}
+
+int LevelSystem::PlayedLevel() const {
+    return RunState::Of(GetScene()).StoredLevel().value_or(level);
+}
+
+float LevelSystem::LevelTime(float sceneTime) const {
+    const int played = PlayedLevel();
+    if (played >= 1) {
+        if (const std::optional<float> limit = LevelTable::ParametersOf(played).StartTime) {
+            return *limit;
+        }
+    }
+    return sceneTime;
 }
 
 void LevelSystem::ShowPrestigeBox() const {

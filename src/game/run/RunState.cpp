@@ -28,7 +28,7 @@ void RunState::SetSoundOn(bool on) {
     GetScene().System<engine::AudioSystem>().SetBusOpen(engine::AudioBus::kEffects, on);
 }
 
-std::optional<int> RunState::StoredLevel() {
+std::optional<int> RunState::StoredLevel() const {
     if (!storedLevel_) {
         storedLevel_ = StoredPreferences::Int(StoredPreferences::Of(GetScene()),
                                               StoredPreferences::kCurrLevel);

@@ -62,7 +62,7 @@ public:
     /// The level number stored under "currLevel", read once per run: the first call after the
     /// run's scene was built reads the store, later ones give the same value. None when the store
     /// holds none (a first launch: the scene's own level holds) or the host gave no store.
-    std::optional<int> StoredLevel();
+    std::optional<int> StoredLevel() const;
 
     /// The seed the scene's random stream started from for this run: the host's seed for a scene
     /// built at start-up, then one drawn for each scene the game loads itself from a chain started
@@ -74,7 +74,7 @@ public:
     void BeginRun();
 
 private:
-    std::optional<std::optional<int>> storedLevel_;
+    mutable std::optional<std::optional<int>> storedLevel_;
     std::uint64_t runSeed_ = 0;
     std::mt19937_64 seeds_;
 };

@@ -56,33 +56,26 @@ void UserInterface::OnStart() {
     engine::Scene& scene = GetScene();
     terrain = scene.FindObjectOfType<TheTerrain>();
     player = scene.FindObjectOfType<Player>();
-    // The level system writes the level's time into the terrain in its own start; when it was
-    // added after this behaviour it starts later in this frame, so the time is taken before the
-    // first countdown step instead.
-    const LevelSystem* levelSystem = Object().GetComponent<LevelSystem>();
-    if (levelSystem != nullptr && !levelSystem->Started() && levelSystem->IsActiveAndEnabled()) {
-        levelTimePending_ = true;
-    } else {
-        TakeLevelTime();
-    }
+    TakeLevelTime();
     if (Timer != nullptr) {
         Timer->text = TimerText(startTime);
     }
 }
 
 void UserInterface::TakeLevelTime() {
-    levelTimePending_ = false;
     if (terrain == nullptr) {
         GetScene().Logger().Error("the interface found no terrain: the run has no time");
         return;
     }
-    timer = terrain->StartTime;
+    // From the run's level, not from what the level system wrote into the terrain: the two start
+    // in creation order, and the level system may not have started yet.
+    const LevelSystem* levelSystem = GetScene().FindObjectOfType<LevelSystem>();
+    timer = levelSystem != nullptr && levelSystem->IsActiveAndEnabled()
+                ? levelSystem->LevelTime(terrain->StartTime)
+                : terrain->StartTime;
 }
 
 void UserInterface::Update() {
-    if (levelTimePending_) {
-        TakeLevelTime();
-    }
     if (countdownHeld) {
         return;
     }

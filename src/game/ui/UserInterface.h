@@ -27,9 +27,8 @@ class TheTerrain;
 /// by the scene to objects that live as long as the scene; most of them are switched by other
 /// behaviours.
 ///
-/// The countdown takes the level's time from the terrain after the level system on the same
-/// object has written it: at start when the level system has already started, otherwise (it was
-/// added after this behaviour) right before the first countdown step of the same frame.
+/// The countdown takes the level's time at start from the level the run plays (LevelSystem::
+/// LevelTime), whichever of the two behaviours starts first.
 class UserInterface : public engine::Behaviour {
 public:
     /// The level terrain, found on start: the start texts' counts and the level's time.
@@ -133,7 +132,7 @@ private:
     /// The countdown's end of the run: stops the countdown, puffs the hero away, plays "TimerEnd",
     /// hides the floating joystick and marks the run lost.
     void SetActiveGameOverMenu();
-    /// timer := the terrain's StartTime.
+    /// timer := the level's time (the terrain's StartTime without a level system).
     void TakeLevelTime();
     /// The sound switch: the stored key, the two buttons and the run state's switch.
     void SetSound(bool on);
@@ -141,8 +140,6 @@ private:
     void SetMusic(bool on);
     /// Plays state on the animator of object, when both are there.
     void PlayState(engine::GameObject* object, const std::string& state);
-
-    bool levelTimePending_ = false;
 };
 
 }  // namespace game
