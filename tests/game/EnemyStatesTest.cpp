@@ -12,8 +12,8 @@
 #include "game/actors/PatrolBehaviour.h"
 #include "game/actors/ShootingBehaviour.h"
 #include "game/actors/Spit.h"
-#include "support/EnemyFixture.h"
 #include "game/run/RunState.h"
+#include "support/EnemyFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include "game/actors/DogFleeingArea.h"
 #include "game/actors/DrawOrder.h"
 #include "game/actors/Spit.h"
+#include "game/run/RunState.h"
 #include "game/scene/Layers.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/ui/UserInterface.h"
 #include "support/EnemyFixture.h"
-#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "support/ControlsFixture.h"
 #include "game/run/RunState.h"
+#include "support/ControlsFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "game/actors/Player.h"
 #include "game/flow/GameManager.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 #include "support/FlowFixture.h"
-#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "support/LevelFixture.h"
 #include "support/RouteCells.h"
-#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 

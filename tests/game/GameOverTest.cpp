@@ -11,9 +11,9 @@
 #include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameOver.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 #include "support/EndFixture.h"
-#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "game/scene/LevelTemplates.h"
-#include "support/ControlsFixture.h"
 #include "game/run/RunState.h"
+#include "support/ControlsFixture.h"
 
 #include <gtest/gtest.h>
 

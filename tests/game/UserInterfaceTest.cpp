@@ -8,9 +8,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 #include "support/FlowFixture.h"
-#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 

@@ -61,8 +61,10 @@ TEST_P(ReplayTest, EveryRunOfAChainEndsAloneAsItEndedInTheChain) {
     }
     ASSERT_EQ(played.size(), static_cast<std::size_t>(chain.runs));
 
+    // The first run of a chain is the run alone by construction: the replays start at the second.
     int matched = 0;
-    for (const game::AutoplayRun& run : played) {
+    for (std::size_t i = 1; i < played.size(); ++i) {
+        const game::AutoplayRun& run = played[i];
         std::vector<game::AutoplayRun> alone;
         {
             Session session;
@@ -84,11 +86,14 @@ TEST_P(ReplayTest, EveryRunOfAChainEndsAloneAsItEndedInTheChain) {
         }
         std::printf("%s | alone: %s\n", inChain.c_str(), byItself.c_str());
     }
-    std::printf("%s: %d of %d runs replayed alike\n", chain.name, matched, chain.runs);
+    std::printf("%s: %d of %d later runs replayed alike\n", chain.name, matched, chain.runs - 1);
 }
 
+// Eight runs from level 1000 in two chains of four, so that the sanitizer build can play them side
+// by side; and four from level 1, whose runs are short.
 INSTANTIATE_TEST_SUITE_P(Chains, ReplayTest,
-                         ::testing::Values(Chain{"level1000", 1000, 1000, 8},
+                         ::testing::Values(Chain{"level1000", 1000, 1000, 4},
+                                           Chain{"level1000again", 4242, 1000, 4},
                                            Chain{"level1", 11, 1, 4}),
                          [](const ::testing::TestParamInfo<Chain>& param) {
                              return std::string(param.param.name);

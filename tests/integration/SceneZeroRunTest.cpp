@@ -11,8 +11,8 @@
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
-#include "game/ui/UserInterface.h"
 #include "game/run/RunState.h"
+#include "game/ui/UserInterface.h"
 
 #include <gtest/gtest.h>
 

@@ -17,10 +17,10 @@
 #include "game/controls/Joystick.h"
 #include "game/ads/BannerAd.h"
 #include "game/flow/GameManager.h"
+#include "game/run/RunState.h"
 #include "game/ui/BackgroundTrack.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UserInterface.h"
-#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 

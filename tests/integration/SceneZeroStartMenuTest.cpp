@@ -5,8 +5,8 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSystem.h"
-#include "game/ui/UserInterface.h"
 #include "game/run/RunState.h"
+#include "game/ui/UserInterface.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "engine/ui/Text.h"
 #include "game/actors/StrikeArea.h"
+#include "game/run/RunState.h"
 #include "game/scene/EnemyTemplate.h"
 #include "game/scene/SceneSounds.h"
-#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 

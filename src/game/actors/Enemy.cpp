@@ -8,9 +8,9 @@
 #include "game/actors/FieldProbe.h"
 #include "game/actors/Player.h"
 #include "game/flow/GameManager.h"
-#include "game/run/RunState.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 
 #include <string>

@@ -18,8 +18,8 @@
 #include "game/scene/LevelScene.h"
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
-#include "game/ui/UserInterface.h"
 #include "game/run/RunState.h"
+#include "game/ui/UserInterface.h"
 #include "LevelFixture.h"
 
 #include <gtest/gtest.h>
