@@ -13,11 +13,21 @@ RunState& RunState::Of(engine::Scene& scene) {
     }
     engine::GameObject& object = scene.CreateObject("RunState");
     scene.KeepAcrossLoads(object);
-    return object.AddComponent<RunState>();
+    RunState& made = object.AddComponent<RunState>();
+    // Actors ask for it every frame: the scene's list of services finds it without a search of
+    // the scene's components.
+    scene.SetService<RunState>(&made);
+    return made;
 }
 
 RunState* RunState::Find(const engine::Scene& scene) {
-    return scene.FindObjectOfType<RunState>(true);
+    return scene.Service<RunState>();
+}
+
+void RunState::OnDestroy() {
+    if (GetScene().Service<RunState>() == this) {
+        GetScene().SetService<RunState>(nullptr);
+    }
 }
 
 bool RunState::SoundOn() const {

@@ -73,6 +73,10 @@ public:
     /// starts afresh and the random stream restarts from the run's seed.
     void BeginRun();
 
+protected:
+    /// Leaves the scene's list of services (only as the whole scene goes).
+    void OnDestroy() override;
+
 private:
     mutable std::optional<std::optional<int>> storedLevel_;
     std::uint64_t runSeed_ = 0;
