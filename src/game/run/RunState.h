@@ -66,7 +66,7 @@ public:
 
     /// The seed the scene's random stream started from for this run: the host's seed for a scene
     /// built at start-up, then one drawn for each scene the game loads itself from a chain started
-    /// by that seed. `--seed S` with the run's level builds this run's level again.
+    /// by that seed. `--seed S` with the run's level plays this run again alone.
     std::uint64_t RunSeed() const { return runSeed_; }
 
     /// A run's scene is being built (call before anything of it is made): what belongs to one run
