@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/actors/Player.h"
 #include "game/flow/GameManager.h"
+#include "game/run/RunState.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
 
@@ -69,7 +70,8 @@ public:
             button->GetComponent<engine::RectTransform>()->ScreenRect().Centre();
         host_.Step(1, [&] { host_.Script().Press(at); });
         host_.Step(1, [&] { host_.Script().Release(); });
-        if (game::GameManager::instance == nullptr || !game::GameManager::instance->gameStarted) {
+        const game::GameManager* manager = game::GameManager::Of(host_.GetScene());
+        if (manager == nullptr || !manager->gameStarted) {
             std::fprintf(stderr, "the start button did not start a run\n");
             std::abort();
         }
@@ -120,9 +122,9 @@ void BM_FrameRun(benchmark::State& state) {
         return;
     }
     TimeFrames(state, scene, hero);
-    if (game::GameManager::instance == nullptr || !game::GameManager::instance->gameStarted ||
-        game::GameManager::instance->gameLost) {
-        state.SkipWithError(game::GameManager::diedThroughTimer
+    const game::GameManager* manager = game::GameManager::Of(scene.Host().GetScene());
+    if (manager == nullptr || !manager->gameStarted || manager->gameLost) {
+        state.SkipWithError(game::RunState::Of(scene.Host().GetScene()).diedThroughTimer
                                 ? "the run's countdown ended while it was timed"
                                 : "the run ended while it was timed");
     }

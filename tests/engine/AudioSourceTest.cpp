@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,6 +281,46 @@ TEST_F(AudioSourceTest, StoppingABusEndsEverySoundOfItAndNoOther) {
     EXPECT_EQ(system.DetachedPlaying(), 0);
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_EQ(audio.ClipVolume("chime"), 1.0f) << "only the music's chime is left";
+}
+
+// The sound switch: a closed bus starts none of its sounds, by any of the three ways in, lets
+// what already plays go on, and leaves the other bus alone; opened again, it starts them anew.
+TEST_F(AudioSourceTest, AClosedBusStartsNothingOfItsOwnAndStopsNothing) {
+    AudioSource& steps = AddSource(pat);
+    steps.loop = true;
+    AudioSource& music = AddSource(chime, "music");
+    music.bus = engine::AudioBus::kMusic;
+    engine::AudioSystem& system = scene.System<engine::AudioSystem>();
+    EXPECT_TRUE(system.BusOpen(engine::AudioBus::kEffects));
+    steps.Play();
+    system.SetBusOpen(engine::AudioBus::kEffects, false);
+    EXPECT_FALSE(system.BusOpen(engine::AudioBus::kEffects));
+    EXPECT_TRUE(system.BusOpen(engine::AudioBus::kMusic));
+
+    struct Start {
+        const char* way;
+        std::function<void()> call;
+    };
+    const std::vector<Start> starts = {
+        {"Play", [&] { steps.Play(); }},
+        {"PlayOneShot", [&] { steps.PlayOneShot(chime); }},
+        {"PlayOneShotDetached", [&] { steps.PlayOneShotDetached(chime); }},
+    };
+    for (const Start& start : starts) {
+        start.call();
+        EXPECT_EQ(audio.Started().size(), 1u) << start.way << " started on a closed bus";
+        EXPECT_TRUE(steps.IsPlaying()) << start.way << " cut what was playing";
+    }
+    EXPECT_EQ(system.DetachedPlaying(), 0);
+    EXPECT_EQ(scene.Logger().CountContaining("[warning]"), 0) << "a switched-off sound is no fault";
+    music.Play();
+    EXPECT_TRUE(music.IsPlaying()) << "the music bus is open";
+
+    system.SetBusOpen(engine::AudioBus::kEffects, true);
+    steps.PlayOneShot(chime);
+    ASSERT_EQ(audio.Started().size(), 3u);
+    EXPECT_EQ(audio.Started()[2].clip, "chime");
+    EXPECT_TRUE(audio.Started()[2].oneShot);
 }
 
 // A projectile's sound must outlive the projectile: a detached one-shot belongs to the scene's

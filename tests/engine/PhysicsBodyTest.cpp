@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -356,6 +357,38 @@ TEST_F(PhysicsBodyTest, GameSpeedDoesNotDependOnTheRefreshRate) {
             local.Frame(1.0f / hz);
         }
         EXPECT_NEAR(body.Position().x, 1.0f, 1e-4f) << hz << " Hz";
+    }
+}
+
+// 0.02 s steps against 1/60 s frames: which frames take a step depends on the time left over
+// from the last step. A scene load starts that afresh, so a scene plays alike however long the
+// one before it ran.
+TEST_F(PhysicsBodyTest, ASceneLoadStartsTheStepPhaseAfresh) {
+    const auto pattern = [](Scene& s) {
+        std::vector<int> steps;
+        for (int i = 0; i < 6; ++i) {
+            s.Frame(1.0f / 60.0f);
+            steps.push_back(s.System<PhysicsWorld>().StepsLastFrame());
+        }
+        return steps;
+    };
+    Scene fresh;
+    fresh.System<PhysicsWorld>();
+    fresh.RegisterSceneBuilder(0, [](Scene&) {});
+    ASSERT_TRUE(fresh.LoadSceneNow(0));
+    const std::vector<int> expected = pattern(fresh);
+
+    for (const int framesBefore : {1, 2, 4, 7}) {
+        Scene local;
+        local.System<PhysicsWorld>();  // from the start, as a scene with bodies has it
+        local.RegisterSceneBuilder(0, [](Scene&) {});
+        ASSERT_TRUE(local.LoadSceneNow(0));
+        for (int i = 0; i < framesBefore; ++i) {
+            local.Frame(1.0f / 60.0f);
+        }
+        ASSERT_TRUE(local.LoadScene(0));
+        local.Frame(0.0f);  // the load happens at the end of this frame, which takes no time
+        EXPECT_EQ(pattern(local), expected) << framesBefore << " frames before the load";
     }
 }
 

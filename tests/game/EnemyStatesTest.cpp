@@ -12,6 +12,7 @@
 #include "game/actors/PatrolBehaviour.h"
 #include "game/actors/ShootingBehaviour.h"
 #include "game/actors/Spit.h"
+#include "game/run/RunState.h"
 #include "support/EnemyFixture.h"
 
 #include <gtest/gtest.h>
@@ -168,10 +169,10 @@ TEST_F(EnemyStatesTest, PatrolStepsAreHeardOnlyNearTheHero) {
         EXPECT_GT(nearSteps->Volume(), 0.0f);
     }
     EXPECT_FALSE(farSteps->IsPlaying()) << "too far from the hero to be heard";
-    f.Manager().soundOn = false;
+    game::RunState::Of(f.GetScene()).SetSoundOn(false);
     f.Step();
     EXPECT_FALSE(nearSteps->IsPlaying());
-    f.Manager().soundOn = true;
+    game::RunState::Of(f.GetScene()).SetSoundOn(true);
     f.Step();
     Anim(near).Play("Idle");
     f.Step();
@@ -215,7 +216,7 @@ TEST_F(EnemyStatesTest, LeavingAChaseStopsItsSoundEvenWithTheSoundSwitchedOffMea
     Anim(enemy).SetBool("isChasing", true);
     f.Step(3);
     ASSERT_TRUE(f.flow.audioBackend.IsClipPlaying("enemy_move"));
-    f.Manager().soundOn = false;
+    game::RunState::Of(f.GetScene()).SetSoundOn(false);
     Anim(enemy).SetBool("isChasing", false);
     f.Step();
     EXPECT_FALSE(f.flow.audioBackend.IsClipPlaying("enemy_move"))

@@ -9,6 +9,7 @@
 #include "game/actors/DogFleeingArea.h"
 #include "game/actors/DrawOrder.h"
 #include "game/actors/Spit.h"
+#include "game/run/RunState.h"
 #include "game/scene/Layers.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/ui/UserInterface.h"
@@ -195,7 +196,7 @@ TEST_F(EnemyTest, AReviveGivesEachEnemyOneBreakAndTheFirstToEndClearsTheFlag) {
     Enemy& first = f.SpawnEnemy(1, 1);
     Enemy& second = f.SpawnEnemy(8, 8);
     f.Step(2);
-    game::GameManager::playerRevived = true;
+    game::RunState::Of(f.GetScene()).playerRevived = true;
     f.Step(2);
     for (Enemy* enemy : {&first, &second}) {
         EXPECT_TRUE(enemy->revivingBreakDone);
@@ -205,11 +206,11 @@ TEST_F(EnemyTest, AReviveGivesEachEnemyOneBreakAndTheFirstToEndClearsTheFlag) {
     f.Step(60 * 2);
     EXPECT_TRUE(EnemyFixture::AnimatorOf(first).IsInState("Break")) << "no chase in the break";
     f.Step(62);
-    EXPECT_FALSE(game::GameManager::playerRevived);
+    EXPECT_FALSE(game::RunState::Of(f.GetScene()).playerRevived);
     EXPECT_TRUE(EnemyFixture::AnimatorOf(first).IsInState("Chase"));
 
     // A second revive in the same run: no second break.
-    game::GameManager::playerRevived = true;
+    game::RunState::Of(f.GetScene()).playerRevived = true;
     f.Step(3);
     EXPECT_TRUE(EnemyFixture::AnimatorOf(first).IsInState("Chase"));
 }

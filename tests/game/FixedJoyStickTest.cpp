@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/run/RunState.h"
 #include "support/ControlsFixture.h"
 
 #include <gtest/gtest.h>
@@ -219,17 +220,17 @@ TEST_F(FixedJoyStickTest, TargetIsTheHeroesPositionInEveryFrameTheControlIsNotHe
 }
 
 TEST_F(FixedJoyStickTest, WithTheSoundOffTheWalkingSoundIsNotStartedButAPlayingOneStops) {
-    f.manager->soundOn = false;
+    game::RunState::Of(f.GetScene()).SetSoundOn(false);
     Hold(f, {kReach, 0.0f});
     f.Step(3);
     EXPECT_FALSE(f.steps->IsPlaying());
     LetGo(f);
     f.Step();
-    f.manager->soundOn = true;
+    game::RunState::Of(f.GetScene()).SetSoundOn(true);
     Hold(f, {kReach, 0.0f});
     f.Step(3);
     ASSERT_TRUE(f.steps->IsPlaying());
-    f.manager->soundOn = false;
+    game::RunState::Of(f.GetScene()).SetSoundOn(false);
     LetGo(f);
     f.Step(3);
     EXPECT_FALSE(f.hero->isMoving);

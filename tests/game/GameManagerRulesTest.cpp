@@ -3,6 +3,7 @@
 #include "game/actors/Player.h"
 #include "game/flow/GameManager.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 #include "support/FlowFixture.h"
 
@@ -40,12 +41,12 @@ TEST_F(GameManagerRules, CreationResetsTheTimeScaleAndFindsItsPartners) {
     fixture.Load();
     GameManager& manager = Manager();
     EXPECT_EQ(fixture.GetScene().Clock().TimeScale(), 1.0f);
-    EXPECT_EQ(GameManager::instance, &manager);
+    EXPECT_EQ(GameManager::Of(fixture.GetScene()), &manager);
     EXPECT_EQ(manager.terrain, fixture.s.level.terrain);
     EXPECT_EQ(manager.playerScript, fixture.s.level.player);
     EXPECT_EQ(manager.UI, fixture.s.ui);
     EXPECT_EQ(manager.audioSource, fixture.s.audio);
-    EXPECT_TRUE(manager.soundOn);
+    EXPECT_TRUE(game::RunState::Of(fixture.GetScene()).SoundOn());
     EXPECT_FALSE(manager.gameStarted || manager.gameWon || manager.gameLost);
 }
 
@@ -71,7 +72,7 @@ TEST_F(GameManagerRules, EachRequestPlaysItsSoundOnceAndIsCleared) {
 
 TEST_F(GameManagerRules, SoundOffClearsRequestsSoSwitchingOnLaterPlaysNothingOld) {
     fixture.Start();
-    Manager().soundOn = false;
+    game::RunState::Of(fixture.GetScene()).SetSoundOn(false);
     Manager().taskCompleted = true;
     Manager().itemCollected = true;
     Hero().Life = 0;
@@ -79,7 +80,7 @@ TEST_F(GameManagerRules, SoundOffClearsRequestsSoSwitchingOnLaterPlaysNothingOld
     fixture.host.Step();
     EXPECT_FALSE(Manager().taskCompleted);
     EXPECT_FALSE(Manager().itemCollected);
-    Manager().soundOn = true;
+    game::RunState::Of(fixture.GetScene()).SetSoundOn(true);
     fixture.host.Step(3);
     EXPECT_TRUE(Sounds().empty());
 }
@@ -193,7 +194,7 @@ TEST_F(GameManagerRules, HomeAnsweredYesLoadsTheSceneAgainWithTimeRunning) {
     old->BackToHomeMenuYes();
     fixture.host.Step();
     EXPECT_EQ(fixture.GetScene().LoadCount(), loads + 1);
-    EXPECT_EQ(GameManager::instance, fixture.s.manager);
+    EXPECT_EQ(GameManager::Of(fixture.GetScene()), fixture.s.manager);
     EXPECT_FALSE(fixture.s.manager->gameStarted);
     EXPECT_EQ(fixture.GetScene().Clock().TimeScale(), 1.0f);
 }
@@ -313,18 +314,28 @@ TEST_F(GameManagerRules, DestroyyyyyResetsAStoredLevelToOneAndNothingElse) {
     EXPECT_EQ(fixture.GetScene().LoadCount(), loads);
 }
 
-// --- Class-wide members
+// --- Run state across a load
 // ---------------------------------------------------------------------------
 
-TEST_F(GameManagerRules, ClassWideFlagsSurviveASceneLoad) {
+// The run state lives on across the load (one object, kept), but what belongs to one run starts
+// afresh with the next run's scene: a revive or a countdown loss of the last run must not reach
+// into this one, or it would not replay from its seed.
+TEST_F(GameManagerRules, ALoadKeepsTheRunStateButStartsTheRunsFlagsAfresh) {
     fixture.Start();
-    GameManager::playerRevived = true;
-    GameManager::diedThroughTimer = true;
+    game::RunState& run = game::RunState::Of(fixture.GetScene());
+    run.playerRevived = true;
+    run.diedThroughTimer = true;
+    run.revivePosibility = true;
+    run.SetSoundOn(false);
     Manager().gameLost = true;
     Manager().BackToHomeMenuYes();
     fixture.host.Step();
-    EXPECT_TRUE(GameManager::playerRevived);
-    EXPECT_TRUE(GameManager::diedThroughTimer);
+    ASSERT_EQ(&game::RunState::Of(fixture.GetScene()), &run);
+    EXPECT_EQ(run.instance, fixture.s.manager);
+    EXPECT_FALSE(run.playerRevived);
+    EXPECT_FALSE(run.diedThroughTimer);
+    EXPECT_FALSE(run.revivePosibility);
+    EXPECT_TRUE(run.SoundOn()) << "a first launch's switch: on";
     EXPECT_FALSE(fixture.s.manager->gameLost);
 }
 

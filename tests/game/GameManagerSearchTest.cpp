@@ -2,6 +2,7 @@
 #include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "support/LevelFixture.h"
 #include "support/RouteCells.h"
 
@@ -64,12 +65,12 @@ protected:
 };
 
 TEST_F(GameManagerSearch, RegistersItselfAndFindsTheTerrain) {
-    EXPECT_EQ(GameManager::instance, manager);
+    EXPECT_EQ(GameManager::Of(fixture.GetScene()), manager);
     EXPECT_EQ(manager->terrain, fixture.level.terrain);
     EXPECT_EQ(fixture.GetScene().Clock().TimeScale(), 1.0f);
     fixture.GetScene().Destroy(manager->Object());
     fixture.host.Step();
-    EXPECT_EQ(GameManager::instance, nullptr);
+    EXPECT_EQ(GameManager::Of(fixture.GetScene()), nullptr);
 }
 
 TEST_F(GameManagerSearch, PathSearchWritesItsMessages) {

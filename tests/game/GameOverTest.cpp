@@ -11,6 +11,7 @@
 #include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameOver.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 #include "support/EndFixture.h"
 
@@ -44,15 +45,8 @@ public:
         f.host.Step(3 * kFps);
     }
 
-    // A fresh scene life in the same test, as after a load from a fresh program start.
-    static void ResetClassWide() {
-        GameOver::revivePosibility = false;
-        EndFixture::ResetClassWideMembers();
-    }
-    void Restart() {
-        ResetClassWide();
-        SetUp();
-    }
+    // A fresh scene life in the same test.
+    void Restart() { SetUp(); }
 
     GameManager& Manager() { return *f.s.manager; }
     game::UserInterface& Ui() { return *f.s.ui; }
@@ -72,7 +66,7 @@ public:
         Ui().timerActivated = true;
         f.host.Step();
         ASSERT_TRUE(Manager().gameLost);
-        ASSERT_TRUE(GameManager::diedThroughTimer);
+        ASSERT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
     }
     // Frames until condition holds (at most limit), or -1.
     template <class Condition>
@@ -117,7 +111,7 @@ TEST_F(GameOverTest, CountdownLossShowsTheMenuHalfASecondLaterThenTheBarRunsOutA
     EXPECT_EQ(f.Loads(), loads + 1);
     EXPECT_NEAR(frames, 2 * kFps, 2);
     EXPECT_LT(last, 0.05f);
-    EXPECT_FALSE(GameOver::revivePosibility);
+    EXPECT_FALSE(game::RunState::Of(f.GetScene()).revivePosibility);
     // The fresh scene is at its start menu and nothing loads it again.
     f.host.Step(3 * kFps);
     EXPECT_EQ(f.Loads(), loads + 1);
@@ -141,7 +135,6 @@ TEST_F(GameOverTest, TheMenuSaysWhyFromItsFirstFrame) {
     };
     const auto ready = [](GameOverTest& t) { t.Restart(); };
     const auto noFill = [](GameOverTest& t) {
-        ResetClassWide();
         t.f.ads.QueueLoad(AdKind::Rewarded, LoadOutcome::NoFill);
         t.SetUp();
         ASSERT_FALSE(t.f.e.gameOver->reviveButton->ActiveSelf());
@@ -198,7 +191,6 @@ TEST_F(GameOverTest, TheMenuSaysWhyFromItsFirstFrame) {
 }
 
 TEST_F(GameOverTest, AVideoGivenUpOnWhileTheMenuIsUpTurnsTheOfferIntoTheLine) {
-    ResetClassWide();
     f.ads.QueueLoad(AdKind::Rewarded, LoadOutcome::NoFill, 2.0);
     f.Start();
     Manager().gameStarted = true;
@@ -256,7 +248,7 @@ TEST_F(GameOverTest, WhenAnInterstitialIsDueEveryWayBackGoesThroughIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
-        game::IntAdTimer::intAdTimer->timeForAd = true;
+        game::RunState::Of(f.GetScene()).intAdTimer->timeForAd = true;
         f.ads.QueueShow(AdKind::Interstitial, ShowOutcome::ClosedEarly);
         const int loads = f.Loads();
         const int opened = f.ads.OpenedCount();
@@ -265,7 +257,7 @@ TEST_F(GameOverTest, WhenAnInterstitialIsDueEveryWayBackGoesThroughIt) {
         EXPECT_EQ(f.ads.OpenedCount(), opened + c.videos + 1);
         f.host.Step(3);
         EXPECT_EQ(f.Loads(), loads + 1);
-        EXPECT_FALSE(game::IntAdTimer::intAdTimer->timeForAd);
+        EXPECT_FALSE(game::RunState::Of(f.GetScene()).intAdTimer->timeForAd);
         f.host.Step(5 * kFps);
         EXPECT_EQ(f.Loads(), loads + 1);
         EXPECT_EQ(f.ads.OpenedCount(), opened + c.videos + 1);
@@ -310,8 +302,8 @@ TEST_F(GameOverTest, WatchedVideoAfterACountdownLossRestoresTheRunWithHalfTheTim
     for (engine::GameObject* heart : f.e.hearts) {
         EXPECT_TRUE(heart->ActiveSelf());
     }
-    EXPECT_TRUE(GameManager::playerRevived);
-    EXPECT_FALSE(GameManager::diedThroughTimer);
+    EXPECT_TRUE(game::RunState::Of(f.GetScene()).playerRevived);
+    EXPECT_FALSE(game::RunState::Of(f.GetScene()).diedThroughTimer);
     EXPECT_TRUE(Ui().timerActivated);
     EXPECT_EQ(f.Played("revive"), 1);
     f.host.Step(kFps);
@@ -326,14 +318,14 @@ TEST_F(GameOverTest, ACountdownEndingUnderTheMenuOfAHeartLossMakesTheReviveResta
     LoseByHearts();
     ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
     ASSERT_TRUE(Ui().ended);
-    ASSERT_TRUE(GameManager::diedThroughTimer);
+    ASSERT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
     ASSERT_FALSE(Ui().timerActivated);
     ReviveThroughVideo();
     EXPECT_FLOAT_EQ(Ui().timer, 30.0f);
     Manager().OnContinueButtonClick();
     f.host.Step(kFps);
     EXPECT_TRUE(Ui().timerActivated);
-    EXPECT_FALSE(GameManager::diedThroughTimer);
+    EXPECT_FALSE(game::RunState::Of(f.GetScene()).diedThroughTimer);
     EXPECT_LT(Ui().timer, 30.0f);
 }
 
@@ -397,7 +389,7 @@ TEST_F(GameOverTest, TheCountdownCannotEndTheRunBetweenTheRevivePressAndTheHeros
     // Once the hero is back the countdown runs on from where it stood and ends the run.
     f.host.Step(kFps);
     EXPECT_TRUE(Manager().gameLost);
-    EXPECT_TRUE(GameManager::diedThroughTimer);
+    EXPECT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
 }
 
 TEST_F(GameOverTest, SecondLossHasNoReviveAndReturnsOnce2sLater) {
@@ -456,7 +448,6 @@ TEST_F(GameOverTest, WithoutAVideoTheReviveButtonIsNeverOfferedAndTheCountdownSt
     };
     for (const Case& c : {Case{"no fill", true}, Case{"no advertising service", false}}) {
         SCOPED_TRACE(c.name);
-        ResetClassWide();
         if (c.service) {
             f.ads.QueueLoad(AdKind::Rewarded, LoadOutcome::NoFill);
         } else {
@@ -480,7 +471,6 @@ TEST_F(GameOverTest, WithoutAVideoTheReviveButtonIsNeverOfferedAndTheCountdownSt
 }
 
 TEST_F(GameOverTest, BeforeTheVideoHasLoadedTheReviveButtonCannotBePressed) {
-    ResetClassWide();
     f.Start();  // the load is not answered yet
     Manager().gameStarted = true;
     EXPECT_FALSE(f.e.rewarded->VideoReady());

@@ -1,4 +1,5 @@
 #include "game/scene/LevelTemplates.h"
+#include "game/run/RunState.h"
 #include "support/ControlsFixture.h"
 
 #include <gtest/gtest.h>
@@ -167,15 +168,15 @@ TEST_F(JoystickTest, RunsBeforeTheHeroSoItFacesThisFramesMove) {
 }
 
 TEST_F(JoystickTest, WithTheSoundOffTheWalkingSoundIsNotStartedButAPlayingOneStops) {
-    f.manager->soundOn = false;
+    game::RunState::Of(f.GetScene()).SetSoundOn(false);
     PressAndDrag({1.0f, 0.0f});
     EXPECT_FALSE(f.steps->IsPlaying());
     f.Script().Release();
     f.Step(2);
-    f.manager->soundOn = true;
+    game::RunState::Of(f.GetScene()).SetSoundOn(true);
     PressAndDrag({1.0f, 0.0f});
     ASSERT_TRUE(f.steps->IsPlaying());
-    f.manager->soundOn = false;
+    game::RunState::Of(f.GetScene()).SetSoundOn(false);
     f.Script().Release();
     f.Step(3);
     EXPECT_FALSE(f.hero->isMoving);

@@ -82,8 +82,6 @@ protected:
 
     // A scene whose store holds level (a fresh file each time).
     void StartAtLevel(int level) {
-        game::GameOver::revivePosibility = false;
-        EndFixture::ResetClassWideMembers();
         std::remove(path.c_str());
         f.prefs.emplace(engine::Preferences::Open(path, nullptr, files));
         f.prefs->SetInt("currLevel", level);

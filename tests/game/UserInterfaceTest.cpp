@@ -8,6 +8,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 #include "support/FlowFixture.h"
 
@@ -87,10 +88,18 @@ TEST_F(UserInterfaceTest, StartTakesTheLevelsTimeAndShowsTheScenesStartTime) {
 }
 
 // The level table writes the time limit in the level system's start; the interface must see it
-// whichever of the two behaviours the scene added first.
+// whichever of the two behaviours the scene added first, and wherever the level system sits.
 TEST(UserInterfaceStartOrder, LevelTablesTimeLimitAppliesWhicheverBehaviourComesFirst) {
-    for (const bool interfaceFirst : {false, true}) {
-        SCOPED_TRACE(interfaceFirst ? "interface added first" : "level system added first");
+    struct Case {
+        const char* name;
+        bool interfaceFirst;
+        bool levelSystemApart;  // on an object of its own, made after the interface's
+    };
+    for (const Case& c : {Case{"level system added first", false, false},
+                          Case{"interface added first", true, false},
+                          Case{"level system on a later object", true, true}}) {
+        SCOPED_TRACE(c.name);
+        const bool interfaceFirst = c.interfaceFirst;
         const std::string path =
             ::testing::TempDir() + "flow-order-" + std::to_string(::getpid()) + ".json";
         std::remove(path.c_str());
@@ -108,7 +117,8 @@ TEST(UserInterfaceStartOrder, LevelTablesTimeLimitAppliesWhicheverBehaviourComes
             if (interfaceFirst) {
                 ui = &interface.AddComponent<UserInterface>();
             }
-            interface.AddComponent<game::LevelSystem>().terrain = &terrain;
+            engine::GameObject& levels = c.levelSystemApart ? sc.CreateObject("Levels") : interface;
+            levels.AddComponent<game::LevelSystem>().terrain = &terrain;
             if (!interfaceFirst) {
                 ui = &interface.AddComponent<UserInterface>();
             }
@@ -152,7 +162,7 @@ TEST(UserInterfaceCountdown, LevelWithoutTimeEndsTheRunOnTheFirstFrameEvenOnTheS
         GameManager& manager = *f.s.manager;
         EXPECT_TRUE(ui.ended);
         EXPECT_TRUE(manager.gameLost);
-        EXPECT_TRUE(GameManager::diedThroughTimer);
+        EXPECT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
         EXPECT_FALSE(manager.gameStarted);
         EXPECT_TRUE(ui.StartMenu->ActiveSelf());
         EXPECT_FALSE(ui.timerActivated);
@@ -211,7 +221,7 @@ TEST_F(UserInterfaceTest, CountdownEndsAlsoAfterAHeartLossWithItsOwnDieSound) {
     EXPECT_FALSE(Ui().ended);
     fixture.host.Step(10);
     EXPECT_TRUE(Ui().ended);
-    EXPECT_TRUE(GameManager::diedThroughTimer);
+    EXPECT_TRUE(game::RunState::Of(fixture.GetScene()).diedThroughTimer);
     EXPECT_TRUE(Manager().gameLost);
     EXPECT_TRUE(fixture.AnimatorOf("Timer").IsInState("TimerEnd"));
     EXPECT_EQ(fixture.Played(kDieSound), 2);
@@ -224,7 +234,7 @@ TEST_F(UserInterfaceTest, CountdownEndIsSilentWithSoundOff) {
     fixture.UsePreferences().SetInt("Sound", 0);  // the level system's start applies it
     fixture.Load();
     fixture.host.Step(5);
-    EXPECT_FALSE(Manager().soundOn);
+    EXPECT_FALSE(game::RunState::Of(fixture.GetScene()).SoundOn());
     EXPECT_TRUE(Ui().ended);
     EXPECT_EQ(fixture.Played(kDieSound), 0);
 }

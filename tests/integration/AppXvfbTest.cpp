@@ -349,8 +349,8 @@ TEST_P(GameLaunchUnderXvfb, TheFirstClickOnPlayStartsARunAndTheWholeWindowIsOnTh
     for (int tick = 0; tick < 300 && !started; ++tick) {
         ASSERT_TRUE(app.Tick());
         SDL_Delay(10);
-        started =
-            game::GameManager::instance != nullptr && game::GameManager::instance->gameStarted;
+        started = game::GameManager::Of(app.GetScene()) != nullptr &&
+                  game::GameManager::Of(app.GetScene())->gameStarted;
     }
     EXPECT_TRUE(started) << "the click on Play did not start a run";
     EXPECT_FALSE(app.Paused());

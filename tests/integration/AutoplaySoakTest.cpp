@@ -32,11 +32,7 @@ struct LevelSpan {
 };
 
 class AutoplaySoakTest : public scene_test::SceneZeroFixture,
-                         public ::testing::WithParamInterface<LevelSpan> {
-protected:
-    void SetUp() override { ResetRunFlags(); }
-    void TearDown() override { ResetRunFlags(); }
-};
+                         public ::testing::WithParamInterface<LevelSpan> {};
 
 // Run i (from 1) is played at the level of step i − 1 of kRuns − 1 even steps across span.
 int LevelOfRun(const LevelSpan& span, int run) {

@@ -28,9 +28,6 @@ namespace {
 
 class AutoplayTest : public scene_test::SceneZeroFixture {
 protected:
-    void SetUp() override { ResetRunFlags(); }
-    void TearDown() override { ResetRunFlags(); }
-
     /// Loads scene 0 with seed at level and hands it to the bot (with the house adverts when
     /// asked).
     void Begin(std::uint64_t seed, int level, bool withAds, double stuckSeconds = 60.0) {
@@ -154,7 +151,7 @@ TEST_F(AutoplayTest, AfterALossTakesTheReviveWatchesTheVideoAndPlaysOn) {
     Begin(77, 1, true);
     bool struck = false;
     PlayUntil(1, kFramesPerRun, [&] {
-        game::GameManager* manager = game::GameManager::instance;
+        game::GameManager* manager = game::GameManager::Of(Scene());
         auto* hero = Scene().FindObjectOfType<game::Player>();
         // The last heart goes as a spit takes it, a moment into the run.
         if (!struck && manager != nullptr && manager->gameStarted && hero != nullptr &&
@@ -200,12 +197,11 @@ TEST_F(AutoplayTest, ALostRunTellsItsCauseTheHeartsLeftAndTheRevivesUsed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runs.clear();
-        ResetRunFlags();
         Begin(77, 1, c.withAds);
         int losses = 0;
         double lastLoss = 0.0;
         PlayUntil(1, kFramesPerRun, [&] {
-            game::GameManager* manager = game::GameManager::instance;
+            game::GameManager* manager = game::GameManager::Of(Scene());
             auto* hero = Scene().FindObjectOfType<game::Player>();
             const double now = Scene().Clock().Now();
             if (losses >= c.losses || manager == nullptr || !manager->gameStarted ||
@@ -283,7 +279,6 @@ TEST_F(AutoplayTest, StrikesAnEnemyRestingOnAnObstaclesTopEdgeFromASpotOutsideTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runs.clear();
-        ResetRunFlags();
         Begin(77, 1, false);
         ASSERT_TRUE(PlayFor(120.0, [&] { return Hero()->allRainbowGlassesCollected; }));
         // A field a few fields from the hero with open ground round it (and right of it, for the
@@ -383,12 +378,11 @@ TEST_F(AutoplayTest, SetsAGoalAsideAfterAboutThreeSecondsWithoutMovingAndComesBa
          {Case{"a stick without speed", false}, Case{"a pen round the hero", true}}) {
         SCOPED_TRACE(c.name);
         runs.clear();
-        ResetRunFlags();
         Begin(77, 20, false);
         const auto Glasses = [&] { return Scene().FindObjectsOfType<game::OnPlayerEntry>(); };
         // Well on the way to the first glass, with another left to go for.
         ASSERT_TRUE(PlayFor(30.0, [&] {
-            const game::GameManager* manager = game::GameManager::instance;
+            const game::GameManager* manager = game::GameManager::Of(Scene());
             return manager != nullptr && manager->gameStarted;
         }));
         const engine::Vec2 begun = Hero()->Object().transform.Position().XY();

@@ -17,6 +17,7 @@
 #include "game/ads/IntAdTimer.h"
 #include "game/ads/RewardedAdObj.h"
 #include "game/flow/GameManager.h"
+#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ protected:
 
     void Seconds(int seconds) { host.Step(seconds * kFramesPerSecond); }
 
-    game::IntAdTimer& Timer() { return *game::IntAdTimer::intAdTimer; }
+    game::IntAdTimer& Timer() { return *game::RunState::Of(Scene()).intAdTimer; }
 
     // The end of a run, as the end screens do it.
     void FinishRun() {
@@ -219,7 +220,7 @@ TEST_F(SceneZeroAdsTest, OneTimerCountsOnAcrossSceneLoads) {
     }
     const auto timers = Scene().FindObjectsOfType<game::IntAdTimer>(true);
     ASSERT_EQ(timers.size(), 1u) << "later copies remove themselves";
-    EXPECT_EQ(timers.front(), game::IntAdTimer::intAdTimer);
+    EXPECT_EQ(timers.front(), game::RunState::Of(Scene()).intAdTimer.Get());
     EXPECT_NEAR(Timer().TimeLeft(), 60.0f - 20.6f, 0.2f);
 }
 
@@ -228,10 +229,10 @@ TEST_F(SceneZeroAdsTest, APauseDialogStopsTheTimer) {
     Tap(Named("StartButton"));
     Seconds(10);
     const float left = Timer().TimeLeft();
-    game::GameManager::instance->OnHomeButtonClick();
+    game::GameManager::Of(Scene())->OnHomeButtonClick();
     Seconds(30);
     EXPECT_FLOAT_EQ(Timer().TimeLeft(), left);
-    game::GameManager::instance->BackToHomeMenuNo();
+    game::GameManager::Of(Scene())->BackToHomeMenuNo();
     Seconds(5);
     EXPECT_NEAR(Timer().TimeLeft(), left - 5.0f, 0.2f);
 }

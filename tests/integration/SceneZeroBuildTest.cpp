@@ -80,7 +80,8 @@ TEST_F(SceneZeroBuildTest, TheStartMenuShowsAndEverythingElseWaits) {
     EXPECT_TRUE(ui->StartMenu->ActiveInHierarchy());
     for (engine::GameObject* hidden :
          {ui->InGameMenu, ui->GameOverMenu, ui->ContinuMenu, ui->LevelUpMenu,
-          game::GameManager::instance->backToHomeMenu, game::GameManager::instance->helpMenu}) {
+          game::GameManager::Of(Scene())->backToHomeMenu,
+          game::GameManager::Of(Scene())->helpMenu}) {
         ASSERT_NE(hidden, nullptr);
         EXPECT_FALSE(hidden->ActiveInHierarchy()) << hidden->name;
     }
@@ -111,21 +112,21 @@ TEST_F(SceneZeroBuildTest, TheStartMenuShowsAndEverythingElseWaits) {
                                             ui->HelpButton,
                                             ui->reviveButton,
                                             ui->sliderImage,
-                                            game::GameManager::instance->fJSoC,
-                                            game::GameManager::instance->fJSiC,
-                                            game::GameManager::instance->helpButton,
-                                            game::GameManager::instance->BackToHomeMenuButton,
-                                            game::GameManager::instance->levelSetter,
-                                            game::GameManager::instance->audioSource}) {
+                                            game::GameManager::Of(Scene())->fJSoC,
+                                            game::GameManager::Of(Scene())->fJSiC,
+                                            game::GameManager::Of(Scene())->helpButton,
+                                            game::GameManager::Of(Scene())->BackToHomeMenuButton,
+                                            game::GameManager::Of(Scene())->levelSetter,
+                                            game::GameManager::Of(Scene())->audioSource}) {
         EXPECT_NE(widget, nullptr);
     }
-    EXPECT_TRUE(game::GameManager::instance->dieSound);
-    EXPECT_TRUE(game::GameManager::instance->winningSound);
+    EXPECT_TRUE(game::GameManager::Of(Scene())->dieSound);
+    EXPECT_TRUE(game::GameManager::Of(Scene())->winningSound);
     EXPECT_TRUE(ui->puff);
     // The countdown shows the interface's time, and the level's time is taken.
     EXPECT_EQ(ui->Timer->text, "Timer: 120");
     EXPECT_FLOAT_EQ(ui->timer, 120.0f);
-    EXPECT_FALSE(game::GameManager::instance->gameStarted);
+    EXPECT_FALSE(game::GameManager::Of(Scene())->gameStarted);
 }
 
 TEST_F(SceneZeroBuildTest, TheLevelSystemStartsBeforeTheInterfaceSoTheLevelsTimeLimitApplies) {

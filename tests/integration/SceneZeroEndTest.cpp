@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/actors/OnPlayerEntry.h"
 #include "game/flow/GameOver.h"
+#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,6 @@ using engine::Vec2;
 
 class SceneZeroEndTest : public scene_test::RunFixture {
 protected:
-    void SetUp() override { game::GameOver::revivePosibility = false; }
-    void TearDown() override {
-        RunFixture::TearDown();
-        game::GameOver::revivePosibility = false;
-    }
-
     void StartWithAds(std::uint64_t seed = 7) {
         UseAds();
         StartRun(seed);
@@ -84,7 +79,7 @@ protected:
     // The scene was loaded again: the new run's objects.
     void TakeNewScene() {
         ui = Scene().FindObjectOfType<game::UserInterface>();
-        manager = game::GameManager::instance;
+        manager = game::GameManager::Of(Scene());
         hero = Scene().FindObjectOfType<game::Player>();
         terrain = Scene().FindObjectOfType<game::TheTerrain>();
         dog = Scene().FindObjectOfType<game::Dog>();
@@ -325,7 +320,7 @@ TEST_F(SceneZeroEndTest, NoThanksAndTheVideosMessagesAndTheLevelUpScreen) {
     // "No thanks" the run goes back at once.
     host.Step(2);
     Tap(Named("StartButton"));
-    manager = game::GameManager::instance;
+    manager = game::GameManager::Of(Scene());
     hero = Scene().FindObjectOfType<game::Player>();
     host.Step(30);
     LoseHearts();
@@ -347,7 +342,7 @@ TEST_F(SceneZeroEndTest, NoThanksAndTheVideosMessagesAndTheLevelUpScreen) {
     // A won run at level 1: the screen of level 2 with the first tier's box.
     host.Step(2);
     Tap(Named("StartButton"));
-    manager = game::GameManager::instance;
+    manager = game::GameManager::Of(Scene());
     ui = Scene().FindObjectOfType<game::UserInterface>();
     host.Step(30);
     manager->gameWon = true;
@@ -380,7 +375,7 @@ TEST_F(SceneZeroEndTest, ASeededRunIsLostToASpitRevivedThroughTheVideoAndThenWon
         [&] { return manager->gameLost; }, 60 * 120);
     ASSERT_TRUE(lost) << "hearts left: " << hero->Life;
     EXPECT_LE(hero->Life, 0);
-    EXPECT_FALSE(game::GameManager::diedThroughTimer);
+    EXPECT_FALSE(game::RunState::Of(Scene()).diedThroughTimer);
     const int loads = Scene().LoadCount();
 
     // Revive through the completed video, then continue.
@@ -392,7 +387,7 @@ TEST_F(SceneZeroEndTest, ASeededRunIsLostToASpitRevivedThroughTheVideoAndThenWon
     Tap(Named("ContinueButton"));
     ASSERT_TRUE(host.StepUntil([&] { return hero->Object().ActiveSelf(); }, 40));
     EXPECT_EQ(hero->Life, 3);
-    EXPECT_TRUE(game::GameManager::playerRevived);
+    EXPECT_TRUE(game::RunState::Of(Scene()).playerRevived);
 
     // Win: every glass, every enemy, the bone to the dog.
     const bool collected = WalkUntil([&] { return NearestGlass(); },

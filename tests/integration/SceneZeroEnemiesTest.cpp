@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,7 @@ using engine::Vec3;
 
 class SceneZeroEnemiesTest : public scene_test::SceneZeroFixture {
 protected:
-    void SetUp() override {
-        game::GameManager::diedThroughTimer = false;
-        game::GameManager::playerRevived = false;
-        prefs.SetInt("currLevel", 10);
-    }
-    void TearDown() override { game::GameManager::playerRevived = false; }
+    void SetUp() override { prefs.SetInt("currLevel", 10); }
 
     std::vector<game::Enemy*> Enemies() { return Scene().FindObjectsOfType<game::Enemy>(); }
 };
@@ -54,7 +50,7 @@ TEST_F(SceneZeroEnemiesTest, AStillHeroAtLevelTenIsChasedAndSpatAtForAMinute) {
     Load();
     host.Step(2);
     Tap(Named("StartButton"));
-    game::GameManager* manager = game::GameManager::instance;
+    game::GameManager* manager = game::GameManager::Of(Scene());
     ASSERT_TRUE(manager->gameStarted);
     auto* hero = Scene().FindObjectOfType<game::Player>();
     const int enemyCount = Scene().FindObjectOfType<game::TheTerrain>()->enemyCount;
@@ -104,9 +100,9 @@ namespace {
 // Should every enemy die during a reviving break, nothing clears the revive flag; the next run
 // must not start with its enemies taking a break.
 TEST_F(SceneZeroEnemiesTest, ARevivedFlagLeftFromTheLastRunDoesNotPauseTheNextRunsEnemies) {
-    game::GameManager::playerRevived = true;
+    game::RunState::Of(Scene()).playerRevived = true;
     Load();
-    EXPECT_FALSE(game::GameManager::playerRevived);
+    EXPECT_FALSE(game::RunState::Of(Scene()).playerRevived);
     host.Step(2);
     Tap(Named("StartButton"));
     host.Step(10);

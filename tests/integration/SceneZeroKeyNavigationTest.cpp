@@ -82,7 +82,7 @@ TEST_F(SceneZeroKeyNavigationTest, ArrowsMoveTowardTheirSideAndEnterPressesStart
 
     Press(Key::Return);
     host.Step(1);
-    EXPECT_TRUE(game::GameManager::instance->gameStarted);
+    EXPECT_TRUE(game::GameManager::Of(Scene())->gameStarted);
 }
 
 TEST_F(SceneZeroKeyNavigationTest, TheLevelFieldIsTypedIntoByKeysAndATooLargeLevelSaysSoInIt) {
@@ -118,13 +118,13 @@ TEST_F(SceneZeroKeyNavigationTest, ATouchHidesTheRingAndTheNextKeyBringsItBackIn
 TEST_F(SceneZeroKeyNavigationTest, InARunArrowsSteerWhileAnOpenDialogTakesThemAndItsButtonsOnly) {
     Tap(Named("StartButton"));
     host.Step(30);
-    ASSERT_TRUE(game::GameManager::instance->gameStarted);
+    ASSERT_TRUE(game::GameManager::Of(Scene())->gameStarted);
     host.Step(1);
     EXPECT_FALSE(Keys().arrowsMove) << "the arrows walk the hero";
 
     Press(Key::Escape);  // the home dialog
     host.Step(30);
-    ASSERT_TRUE(game::GameManager::instance->backToHomeMenu->ActiveSelf());
+    ASSERT_TRUE(game::GameManager::Of(Scene())->backToHomeMenu->ActiveSelf());
     EXPECT_TRUE(Keys().arrowsMove);
     EXPECT_TRUE(Candidate("YesButton"));
     EXPECT_TRUE(Candidate("NoButton"));
@@ -136,8 +136,8 @@ TEST_F(SceneZeroKeyNavigationTest, InARunArrowsSteerWhileAnOpenDialogTakesThemAn
     EXPECT_EQ(InRing(), &Named("NoButton"));
     Press(Key::Space);
     host.Step(30);
-    EXPECT_FALSE(game::GameManager::instance->backToHomeMenu->ActiveSelf());
-    EXPECT_TRUE(game::GameManager::instance->gameStarted) << "no: the run goes on";
+    EXPECT_FALSE(game::GameManager::Of(Scene())->backToHomeMenu->ActiveSelf());
+    EXPECT_TRUE(game::GameManager::Of(Scene())->gameStarted) << "no: the run goes on";
 }
 
 // Escape is a key too: after it opens the home dialog the ring stands on the dialog's safe answer,
@@ -145,18 +145,18 @@ TEST_F(SceneZeroKeyNavigationTest, InARunArrowsSteerWhileAnOpenDialogTakesThemAn
 TEST_F(SceneZeroKeyNavigationTest, AfterEscapeOpensTheHomeDialogEnterAnswersNo) {
     Tap(Named("StartButton"));  // by touch: no ring
     host.Step(30);
-    ASSERT_TRUE(game::GameManager::instance->gameStarted);
+    ASSERT_TRUE(game::GameManager::Of(Scene())->gameStarted);
     ASSERT_FALSE(Keys().RingShown());
 
     Press(Key::Escape);
     host.Step(30);
-    ASSERT_TRUE(game::GameManager::instance->backToHomeMenu->ActiveSelf());
+    ASSERT_TRUE(game::GameManager::Of(Scene())->backToHomeMenu->ActiveSelf());
     EXPECT_TRUE(Keys().RingShown());
     EXPECT_EQ(InRing(), &Named("NoButton")) << "the safe answer, not the first in reading order";
     Press(Key::Return);
     host.Step(30);
-    EXPECT_FALSE(game::GameManager::instance->backToHomeMenu->ActiveSelf()) << "Enter answered";
-    EXPECT_TRUE(game::GameManager::instance->gameStarted) << "no: the run goes on";
+    EXPECT_FALSE(game::GameManager::Of(Scene())->backToHomeMenu->ActiveSelf()) << "Enter answered";
+    EXPECT_TRUE(game::GameManager::Of(Scene())->gameStarted) << "no: the run goes on";
 }
 
 // When the screen under the ring goes, the ring goes where a player expects it, still shown, so

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         Load();
         host.Step(2);
-        field = game::GameManager::instance->levelSetter;
+        field = game::GameManager::Of(Scene())->levelSetter;
         ASSERT_NE(field, nullptr);
     }
 
@@ -67,7 +67,7 @@ TEST_F(SceneZeroLevelToolsTest, WhatTheFieldHoldsDecidesWhetherItIsStoredAndTheS
         {"", false, false},   {"99999999999", false, false},  // beyond 32 bits
     };
     for (const auto& c : cases) {
-        field = game::GameManager::instance->levelSetter;
+        field = game::GameManager::Of(Scene())->levelSetter;
         prefs.SetInt("currLevel", 5);
         const int loads = Loads();
         field->text = c.text;
@@ -115,8 +115,8 @@ TEST_F(SceneZeroLevelToolsTest, TheResetAsksFirstAndYesShowsLevelOneAtOnceAndThe
     // Won at once: the level after 1.
     Tap(Named("StartButton"));
     host.Step(30);
-    ASSERT_TRUE(game::GameManager::instance->gameStarted);
-    game::GameManager::instance->gameWon = true;
+    ASSERT_TRUE(game::GameManager::Of(Scene())->gameStarted);
+    game::GameManager::Of(Scene())->gameWon = true;
     Scene().FindObjectOfType<game::UserInterface>()->LevelUpMenu->SetActive(true);
     host.Step(5);
     EXPECT_EQ(prefs.GetInt("currLevel"), 2);

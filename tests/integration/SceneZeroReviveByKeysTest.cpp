@@ -20,12 +20,6 @@ using engine::Key;
 
 class SceneZeroReviveByKeysTest : public scene_test::RunFixture {
 protected:
-    void SetUp() override { game::GameOver::revivePosibility = false; }
-    void TearDown() override {
-        RunFixture::TearDown();
-        game::GameOver::revivePosibility = false;
-    }
-
     engine::KeyNavigation& Keys() { return Scene().System<engine::KeyNavigation>(); }
     bool Shown(const std::string& name) { return Named(name).ActiveInHierarchy(); }
 

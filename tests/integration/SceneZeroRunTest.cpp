@@ -11,6 +11,7 @@
 #include "game/controls/FixedJoyStick.h"
 #include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 
 #include <gtest/gtest.h>
@@ -31,20 +32,14 @@ protected:
     game::Player* hero = nullptr;
 
     void SetUp() override {
-        game::GameManager::diedThroughTimer = false;
-        game::GameManager::playerRevived = false;
         Load();
         host.Step(2);
         Tap(Named("StartButton"));
         ui = Scene().FindObjectOfType<game::UserInterface>();
-        manager = game::GameManager::instance;
+        manager = game::GameManager::Of(Scene());
         hero = Scene().FindObjectOfType<game::Player>();
         ASSERT_TRUE(manager->gameStarted);
         host.Step(30);  // the display has popped in
-    }
-    void TearDown() override {
-        game::GameManager::diedThroughTimer = false;
-        game::GameManager::playerRevived = false;
     }
 
     Vec3 HeroAt() const { return hero->Object().transform.Position(); }
@@ -195,7 +190,7 @@ TEST_F(SceneZeroRunTest, AnsweringYesGoesBackToAFreshStartMenu) {
     Tap(*ui->HomeButton);
     Tap(Named("YesButton"));
     EXPECT_EQ(Scene().LoadCount(), loads + 1);
-    EXPECT_FALSE(game::GameManager::instance->gameStarted);
+    EXPECT_FALSE(game::GameManager::Of(Scene())->gameStarted);
     EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
     auto* fresh = Scene().FindObjectOfType<game::UserInterface>();
     EXPECT_TRUE(fresh->StartMenu->ActiveSelf());
@@ -236,7 +231,7 @@ TEST_F(SceneZeroCountdownTest, TheCountdownRunningOutEndsTheRunOnce) {
     host.Step();
     EXPECT_TRUE(ui->ended);
     EXPECT_TRUE(manager->gameLost);
-    EXPECT_TRUE(game::GameManager::diedThroughTimer);
+    EXPECT_TRUE(game::RunState::Of(Scene()).diedThroughTimer);
     EXPECT_FALSE(ui->timerActivated);
     EXPECT_EQ(ui->Timer->text, "Timer: 0");
     EXPECT_FALSE(hero->Object().ActiveSelf());

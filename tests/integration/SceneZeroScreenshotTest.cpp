@@ -122,7 +122,7 @@ TEST_F(SceneZeroScreenshotTest, AfterStartTheHeroStandsAtTheScreenCentre) {
     host.Step(2);
     Tap(Named("StartButton"));
     host.Step(60);
-    ASSERT_TRUE(game::GameManager::instance->gameStarted);
+    ASSERT_TRUE(game::GameManager::Of(Scene())->gameStarted);
     ASSERT_TRUE(Scene().FindObjectOfType<game::CameraFollow>()->fixedCamera);
 
     const auto withHero = Render(PicturePath(folder.Path(), "level-after-start.png"));

@@ -17,6 +17,7 @@
 #include "game/controls/Joystick.h"
 #include "game/ads/BannerAd.h"
 #include "game/flow/GameManager.h"
+#include "game/run/RunState.h"
 #include "game/ui/BackgroundTrack.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UserInterface.h"
@@ -243,7 +244,7 @@ TEST_F(SceneZeroSettingsTest, KeysOfTheWrongTypeCountAsAbsent) {
     EXPECT_TRUE(Follow().fixedCamera);
     EXPECT_TRUE(ToggleNamed("fixCamera").IsOn());
     EXPECT_TRUE(Floating().Enabled());
-    EXPECT_TRUE(game::GameManager::instance->soundOn);
+    EXPECT_TRUE(game::RunState::Of(Scene()).SoundOn());
     EXPECT_EQ(Ui().prestigeLevelText->text, std::to_string(values.levelSystem.level));
     EXPECT_EQ(ScreenAt("fJSiC"), (Vec2{756.0f, 324.0f}));
 }
@@ -271,7 +272,7 @@ TEST_F(SceneZeroSettingsTest, AChoiceReplacesAStoredValueOfTheWrongType) {
     EXPECT_EQ(disk.GetFloat("JoystickXPos"), 756.0f);
     EXPECT_EQ(disk.GetFloat("JoystickYPos"), 324.0f);
     EXPECT_FALSE(Follow().fixedCamera);
-    EXPECT_FALSE(game::GameManager::instance->soundOn);
+    EXPECT_FALSE(game::RunState::Of(Scene()).SoundOn());
 }
 
 TEST_F(SceneZeroSettingsTest, TheInfoButtonsWriteTheirTextsAndTheBoxEmptiesOnATap) {
@@ -411,12 +412,12 @@ TEST_F(SceneZeroSettingsTest, OnlyOneMusicVoiceEverPlaysAcrossLoadsAndIsNeverRes
     EXPECT_TRUE(audio.IsClipPlaying("music"));
     EXPECT_EQ(Scene().FindObjectsOfType<game::BackgroundTrack>().size(), 1u);
     EXPECT_EQ(Ui().BackGroundTrack.Get(), nullptr) << "this scene's copy removed itself";
-    ASSERT_NE(game::BackgroundTrack::backgroundTrackPlayer, nullptr);
+    ASSERT_NE(game::RunState::Of(Scene()).backgroundTrackPlayer.Get(), nullptr);
 
     // Should the survivor ever go, nothing keeps pointing at it.
-    Scene().Destroy(game::BackgroundTrack::backgroundTrackPlayer->Object());
+    Scene().Destroy(game::RunState::Of(Scene()).backgroundTrackPlayer->Object());
     host.Step();
-    EXPECT_EQ(game::BackgroundTrack::backgroundTrackPlayer, nullptr);
+    EXPECT_EQ(game::RunState::Of(Scene()).backgroundTrackPlayer.Get(), nullptr);
     EXPECT_FALSE(audio.IsClipPlaying("music"));
 }
 
@@ -452,12 +453,12 @@ TEST_F(SceneZeroSettingsTest, TheStoredMusicSliderHoldsFromTheFirstSample) {
 TEST_F(SceneZeroSettingsTest, SoundOffStopsWhatPlaysAndNoEffectStarts) {
     Load();
     host.Step();
-    game::GameManager& manager = *game::GameManager::instance;
+    game::GameManager& manager = *game::GameManager::Of(Scene());
     engine::AudioSource& steps = *Named("Player").GetComponent<engine::AudioSource>();
     steps.Play();
     ASSERT_TRUE(steps.IsPlaying());
     Tap(Named("SoundOnButton"));
-    EXPECT_FALSE(manager.soundOn);
+    EXPECT_FALSE(game::RunState::Of(Scene()).SoundOn());
     EXPECT_FALSE(steps.IsPlaying()) << "the looped steps would play for good";
     EXPECT_TRUE(audio.IsClipPlaying("music")) << "music has its own switch";
     audio.ClearStarted();
@@ -469,7 +470,7 @@ TEST_F(SceneZeroSettingsTest, SoundOffStopsWhatPlaysAndNoEffectStarts) {
     }
     EXPECT_EQ(prefs.GetInt("Sound"), 0);
     Reload();
-    EXPECT_FALSE(game::GameManager::instance->soundOn);
+    EXPECT_FALSE(game::RunState::Of(Scene()).SoundOn());
     EXPECT_TRUE(Named("SoundOffButton").ActiveSelf());
 }
 
@@ -504,7 +505,7 @@ TEST_F(SceneZeroSettingsTest, VolumeSlidersChangeWhatTheMixerPlaysAndAreStored) 
     EXPECT_FLOAT_EQ(audio.ClipVolume("music"), 0.25f);
     Named("EffectsVolume").GetComponent<engine::Slider>()->SetValue(0.5f);
     audio.ClearStarted();
-    game::GameManager::instance->itemCollected = true;
+    game::GameManager::Of(Scene())->itemCollected = true;
     host.Step();
     ASSERT_FALSE(audio.Started().empty());
     EXPECT_FLOAT_EQ(audio.Started().back().volume, 0.5f);

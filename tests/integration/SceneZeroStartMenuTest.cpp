@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSystem.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST_F(SceneZeroStartMenuTest, StoredSwitchesSetTheButtonsAndTheSoundFlag) {
         }
         Load();
         host.Step();
-        EXPECT_EQ(game::GameManager::instance->soundOn, c.soundOn) << c.name;
+        EXPECT_EQ(game::RunState::Of(Scene()).SoundOn(), c.soundOn) << c.name;
         EXPECT_EQ(Ui().SoundOnButton->ActiveSelf(), c.soundOnButtonShown) << c.name;
         EXPECT_EQ(Ui().SoundOffButton->ActiveSelf(), !c.soundOnButtonShown) << c.name;
         EXPECT_EQ(Ui().MusicOnButton->ActiveSelf(), c.musicOnButtonShown) << c.name;
@@ -100,7 +101,7 @@ TEST_F(SceneZeroStartMenuTest, AStoredSwitchOtherThanZeroOrOneLeavesTheSceneStat
     prefs.SetInt("Music", 7);
     Load();
     host.Step();
-    EXPECT_TRUE(game::GameManager::instance->soundOn);
+    EXPECT_TRUE(game::RunState::Of(Scene()).SoundOn());
     EXPECT_EQ(Ui().SoundOnButton->ActiveSelf(), soundOnShown);
     EXPECT_EQ(Ui().MusicOnButton->ActiveSelf(), musicOnShown);
 }

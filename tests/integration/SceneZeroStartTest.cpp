@@ -41,10 +41,10 @@ TEST_F(SceneZeroStartTest, PressingStartBeginsTheRunAndShowsTheTaskCounters) {
     EXPECT_LT(at.y, 960.0f);
 
     host.Step(1, [&] { host.Script().Press(at); });
-    EXPECT_FALSE(game::GameManager::instance->gameStarted) << "a press alone starts nothing";
+    EXPECT_FALSE(game::GameManager::Of(Scene())->gameStarted) << "a press alone starts nothing";
     host.Step(1, [&] { host.Script().Release(); });
 
-    EXPECT_TRUE(game::GameManager::instance->gameStarted);
+    EXPECT_TRUE(game::GameManager::Of(Scene())->gameStarted);
     EXPECT_FALSE(ui->StartMenu->ActiveSelf());
     EXPECT_TRUE(ui->InGameMenu->ActiveSelf());
     EXPECT_EQ(ui->RainbowglasTaskText->text, "0 / " + std::to_string(terrain->rainbowglassesCount));
@@ -72,13 +72,13 @@ TEST_F(SceneZeroStartTest, AFingerLiftedBesideTheStartButtonStartsNothing) {
     host.Step(1, [&] { host.Script().Press(at); });
     host.Step(1, [&] { host.Script().MoveTo({at.x, at.y + 400.0f}); });
     host.Step(1, [&] { host.Script().Release(); });
-    EXPECT_FALSE(game::GameManager::instance->gameStarted);
+    EXPECT_FALSE(game::GameManager::Of(Scene())->gameStarted);
     EXPECT_TRUE(ui->StartMenu->ActiveSelf());
 }
 
 TEST_F(SceneZeroStartTest, EscapeOnTheStartMenuDoesNothing) {
     host.Step(1, [&] { host.Script().Tap(engine::Key::Escape); });
-    EXPECT_FALSE(game::GameManager::instance->backToHomeMenu->ActiveSelf());
+    EXPECT_FALSE(game::GameManager::Of(Scene())->backToHomeMenu->ActiveSelf());
     EXPECT_FLOAT_EQ(Scene().Clock().TimeScale(), 1.0f);
     EXPECT_TRUE(ui->StartMenu->ActiveSelf());
     EXPECT_EQ(Scene().LoadCount(), 1);

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/actors/StrikeArea.h"
+#include "game/run/RunState.h"
 #include "game/scene/EnemyTemplate.h"
 #include "game/scene/SceneSounds.h"
 
@@ -187,7 +188,7 @@ TEST_F(SceneZeroStrikeTest, AStrikeKillsWithThePuffAndTwoSoundsAndThePoseEndsAft
 
 TEST_F(SceneZeroStrikeTest, WithSoundOffAStrikeStillPosesPuffsAndKillsInSilence) {
     StartRun();
-    manager->soundOn = false;
+    game::RunState::Of(Scene()).SetSoundOn(false);
     StepOnto(*LayGlasses(1)[0]);
     ASSERT_TRUE(hero->allRainbowGlassesCollected);
     EXPECT_EQ(CountNamed("SwordFlash"), 1);

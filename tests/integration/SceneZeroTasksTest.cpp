@@ -190,7 +190,7 @@ TEST_F(SceneZeroTasksTest, ALevelWithNothingPlacedArmsTheHeroAndDropsTheBoneAtIt
     host.Step();
     Tap(Named("StartButton"));
     ui = Scene().FindObjectOfType<game::UserInterface>();
-    manager = game::GameManager::instance;
+    manager = game::GameManager::Of(Scene());
     hero = Scene().FindObjectOfType<game::Player>();
     dog = Scene().FindObjectOfType<game::Dog>();
     host.Step();

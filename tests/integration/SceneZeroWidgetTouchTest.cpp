@@ -46,7 +46,7 @@ protected:
 TEST_F(SceneZeroWidgetTouchTest, TheStartTapDoesNotWalkTheHeroTowardTheButton) {
     const Vec3 before = HeroAt();
     Tap(Named("StartButton"));
-    ASSERT_TRUE(game::GameManager::instance->gameStarted);
+    ASSERT_TRUE(game::GameManager::Of(Scene())->gameStarted);
     host.Step(5);
     EXPECT_NEAR((HeroAt() - before).Length(), 0.0f, 1e-4f);
     EXPECT_FALSE(hero->isMoving);
@@ -77,7 +77,7 @@ TEST_F(SceneZeroWidgetTouchTest, ADragUnderTheHomeDialogDrawsNoStick) {
     host.Step(30);
     auto* ui = Scene().FindObjectOfType<game::UserInterface>();
     Tap(*ui->HomeButton);
-    ASSERT_TRUE(game::GameManager::instance->backToHomeMenu->ActiveSelf());
+    ASSERT_TRUE(game::GameManager::Of(Scene())->backToHomeMenu->ActiveSelf());
     Drag({200.0f, 400.0f});  // beside the dialog's panel
     EXPECT_FALSE(StickShown());
     EXPECT_FALSE(hero->isMoving);

@@ -75,6 +75,9 @@ AudioBackend* AudioSource::PrepareBackend() {
 }
 
 bool AudioSource::CanStart(const std::shared_ptr<const AudioClip>& sound, const char* what) {
+    if (!GetScene().System<AudioSystem>().BusOpen(bus)) {
+        return false;  // the bus's switch is off: not a fault, nothing to warn of
+    }
     if (!IsActiveAndEnabled()) {
         if (!warnedInactive_) {
             warnedInactive_ = true;

@@ -39,7 +39,8 @@ public:
     void SetMuted(bool muted);
 
     /// Starts the main clip from its beginning (restarting it if it plays); one-shots go on. A
-    /// source without a clip, or one not active and enabled, warns once and plays nothing.
+    /// source without a clip, or one not active and enabled, warns once and plays nothing; on a
+    /// closed bus (AudioSystem::SetBusOpen) nothing starts and what plays goes on.
     void Play();
     /// Plays oneShot once at volume × volumeScale, overlapping whatever the source plays; later
     /// one-shots do not cut it. Same rules as Play for a missing clip or an inactive source.

@@ -40,6 +40,9 @@ void AudioSystem::StopBus(AudioBus bus) {
 }
 
 VoiceId AudioSystem::StartDetached(VoiceRequest request, AudioBus bus) {
+    if (!BusOpen(bus)) {
+        return 0;
+    }
     request.loop = false;  // a pool voice must end by itself
     AudioBackend& backend = Backend();
     const VoiceId voice = backend.Start(request);

@@ -33,6 +33,13 @@ public:
     /// Stops everything of bus: what its sources play and its voices of the shared pool (the
     /// sound switched off).
     void StopBus(AudioBus bus);
+    /// True while sounds of bus may start; every bus is open until closed.
+    bool BusOpen(AudioBus bus) const { return busOpen_[Index(bus)]; }
+    /// Opens or closes bus: while it is closed no sound of it starts (Play and the one-shots of
+    /// its sources, and its voices of the shared pool, start nothing and warn nothing), so one
+    /// switch mutes a whole kind of sound without every caller asking first. Closing stops
+    /// nothing: what plays goes on to its end (StopBus cuts it). Takes effect at the next start.
+    void SetBusOpen(AudioBus bus, bool open) { busOpen_[Index(bus)] = open; }
 
     /// Starts request (never looping) on the current backend as a voice of the shared pool: no
     /// object owns it, so it plays to its end whatever happens to the source that asked for it;
@@ -59,6 +66,7 @@ private:
 
     Scene& scene_;
     std::array<float, 2> busVolumes_{1.0f, 1.0f};
+    std::array<bool, 2> busOpen_{true, true};
     SilentAudioBackend internal_;
     std::vector<Detached> detached_;  // pruned of finished voices at the end of every frame
 };

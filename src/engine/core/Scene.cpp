@@ -366,6 +366,9 @@ void Scene::BuildScene(int number) {
     }
     delayedRemovals_.clear();
     FlushRemovals();
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        systems_[i]->SceneLoadPhase();
+    }
 
     std::vector<Component*> created;
     buildStack_.push_back(&created);

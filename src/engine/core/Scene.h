@@ -142,7 +142,8 @@ public:
     ///  8. drawing: draw, when given, then the systems' end-of-frame work (audio);
     ///  9. removals: delayed removals that fell due are marked, then every marked object is
     ///     destroyed (OnDestroy; OnDisable ran when it was marked, as it went inactive);
-    /// 10. scene load: a scene requested during the frame is built.
+    /// 10. scene load: a scene requested during the frame is built (the systems' SceneLoadPhase
+    ///     runs between the removals and the builder).
     /// A hook that throws is logged and the frame goes on with the next one.
     void Frame(float unscaledSeconds, const std::function<void()>& draw = {});
     /// True while Frame runs.

@@ -9,6 +9,11 @@ class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
 
+    /// A scene load: every object not kept across loads is gone and the scene's builder is about
+    /// to run. What a system carries from one scene life to the next that would make the new one
+    /// play differently from a fresh start (the physics step's phase) starts afresh here.
+    virtual void SceneLoadPhase() {}
+
     /// Frame step 2, the frame's event point: after the clock has advanced and before any
     /// behaviour starts, host services deliver what they queued since (advert events).
     virtual void EventPhase() {}

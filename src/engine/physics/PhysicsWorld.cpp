@@ -544,6 +544,10 @@ void PhysicsWorld::FixedPhase() {
     impl.accumulator = std::max(impl.accumulator, 0.0);
 }
 
+void PhysicsWorld::SceneLoadPhase() {
+    impl_->accumulator = 0.0;
+}
+
 void PhysicsWorld::SetGravity(Vec2 gravity) {
     impl_->world.SetGravity(ToB2(gravity));
 }

@@ -66,6 +66,10 @@ public:
 
     /// Frame step 3: the fixed steps and their contact callbacks.
     void FixedPhase() override;
+    /// A scene load: the time left over from the last fixed step is dropped, so the new scene's
+    /// first step falls where it would in a fresh world (0.02 s steps against 1/60 s frames would
+    /// otherwise carry the old scene's phase into every step of the new one).
+    void SceneLoadPhase() override;
 
     /// World gravity in world units per second squared (default none).
     void SetGravity(Vec2 gravity);

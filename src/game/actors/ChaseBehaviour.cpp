@@ -17,7 +17,7 @@ namespace game {
 void ChaseBehaviour::OnStateEnter(engine::Animator& animator) {
     engine::GameObject& object = animator.Object();
     if (gameManagerInstance == nullptr) {
-        gameManagerInstance = GameManager::instance;
+        gameManagerInstance = GameManager::Of(animator.GetScene());
     }
     if (enemyInstance == nullptr) {
         enemyInstance = object.GetComponent<Enemy>();

@@ -56,7 +56,7 @@ void Dog::Update() {
             fromDetectorDetectedField = field;
         }
     }
-    const GameManager* manager = GameManager::instance;
+    const GameManager* manager = GameManager::Of(GetScene());
     if (!movingPath.empty() && manager != nullptr && manager->gameStarted) {
         Walk();
     } else if (movingPath.empty() || timer <= 0.0f) {
@@ -154,7 +154,7 @@ void Dog::OnCollisionEnter(engine::Collider2D& other) {
         anim->Controller()->StateIndex(kHappy) >= 0) {
         anim->Play(kHappy);
     }
-    if (GameManager* manager = GameManager::instance) {
+    if (GameManager* manager = GameManager::Of(GetScene())) {
         manager->gameWon = true;
         manager->taskCompleted = true;
     }
@@ -170,7 +170,7 @@ engine::Sequence Dog::UpdateUI() {
         UI->DogFeedTaskText->text = "1 / 1";
     }
     co_await engine::Wait(0.5f);
-    if (GameManager* manager = GameManager::instance) {
+    if (GameManager* manager = GameManager::Of(GetScene())) {
         manager->gameWon = true;
     }
     if (UI != nullptr && UI->LevelUpMenu != nullptr) {

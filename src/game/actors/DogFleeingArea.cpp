@@ -19,15 +19,15 @@ void DogFleeingArea::OnCreate() {
 }
 
 void DogFleeingArea::OnTriggerEnter(engine::Collider2D& other) {
-    const GameManager* manager = GameManager::instance;
+    // With sound off the effects bus starts nothing.
     if (other.Object().tag == "Player" && audioSource != nullptr && !audioSource->IsPlaying() &&
-        manager != nullptr && manager->soundOn) {
+        GameManager::Of(GetScene()) != nullptr) {
         audioSource->Play();
     }
 }
 
 void DogFleeingArea::OnTriggerStay(engine::Collider2D& other) {
-    const GameManager* manager = GameManager::instance;
+    const GameManager* manager = GameManager::Of(GetScene());
     engine::GameObject& object = other.Object();
     if (manager == nullptr || !manager->gameStarted || object.tag != "Enemy") {
         return;
@@ -46,7 +46,7 @@ void DogFleeingArea::OnTriggerStay(engine::Collider2D& other) {
         return;
     }
     dog->movingPath =
-        GameManager::instance->FindFleeingPath(dog->currFieldOfDog, fieldsOfEnemysToFleeFrom);
+        GameManager::Of(GetScene())->FindFleeingPath(dog->currFieldOfDog, fieldsOfEnemysToFleeFrom);
     // An empty route leaves the dog standing; "flee" on would only flicker back off.
     if (!dog->movingPath.empty() && dogAnim != nullptr && !dogAnim->GetBool("flee")) {
         dogAnim->SetBool("flee", true);

@@ -10,6 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 
 #include <string>
@@ -42,14 +43,14 @@ void Enemy::OnStart() {
 }
 
 void Enemy::Update() {
-    GameManager* manager = GameManager::instance;
+    GameManager* manager = GameManager::Of(GetScene());
     if (!gameHasStarted && manager != nullptr && manager->gameStarted) {
         if (animator_ != nullptr) {
             animator_->SetBool("gameHasStarted", true);
         }
         gameHasStarted = true;
     }
-    if (!revivingBreakDone && GameManager::playerRevived) {
+    if (!revivingBreakDone && RunState::Of(GetScene()).playerRevived) {
         StartSequence(playerReviveReaction());
         revivingBreakDone = true;
     }
@@ -109,7 +110,7 @@ void Enemy::Die() {
         }
     }
     if (killed >= enemyCount && playerScript != nullptr) {
-        if (GameManager* manager = GameManager::instance) {
+        if (GameManager* manager = GameManager::Of(GetScene())) {
             manager->fieldOfLastEnemyKilled = currFieldOfEnemy;
         }
         playerScript->allEnemysKilled = true;
@@ -127,7 +128,7 @@ engine::Sequence Enemy::playerReviveReaction() {
     if (animator_ != nullptr) {
         animator_->SetBool("playerRevived", false);
     }
-    GameManager::playerRevived = false;
+    RunState::Of(GetScene()).playerRevived = false;
 }
 
 void Enemy::SetOrderInLayerForEnemy() {

@@ -1,12 +1,12 @@
 #include "game/actors/EnemySound.h"
 
 #include "engine/audio/AudioSource.h"
-#include "game/flow/GameManager.h"
 
 namespace game {
 
 void EnemySound::StartMoving(engine::AudioSource* source) {
-    if (source != nullptr && source->IsActiveAndEnabled() && !source->IsPlaying() && SoundOn()) {
+    // With sound off the effects bus starts nothing.
+    if (source != nullptr && source->IsActiveAndEnabled() && !source->IsPlaying()) {
         source->Play();
     }
 }
@@ -15,10 +15,6 @@ void EnemySound::StopMoving(engine::AudioSource* source) {
     if (source != nullptr && source->IsPlaying()) {
         source->Stop();
     }
-}
-
-bool EnemySound::SoundOn() {
-    return GameManager::instance == nullptr || GameManager::instance->soundOn;
 }
 
 }  // namespace game

@@ -7,16 +7,14 @@ class AudioSource;
 namespace game {
 
 /// The enemy's movement sound, shared by the chase and the flight: one looping source per enemy,
-/// started only while the game's sound is on and stopped whatever the switch, so a loop never
-/// outlives the chase or flight that started it.
+/// started only while the game's sound is on (the effects bus starts nothing while it is off) and
+/// stopped whatever the switch, so a loop never outlives the chase or flight that started it.
 class EnemySound {
 public:
     /// Starts the source's clip when it is not playing; nothing for a null or inactive source.
     static void StartMoving(engine::AudioSource* source);
     /// Stops the source when it plays; nothing for a null source.
     static void StopMoving(engine::AudioSource* source);
-    /// `soundOn` of the current game manager; true without one (its initial value).
-    static bool SoundOn();
 };
 
 }  // namespace game

@@ -16,7 +16,7 @@ namespace game {
 void FleeBehaviour::OnStateEnter(engine::Animator& animator) {
     engine::GameObject& object = animator.Object();
     if (gameManagerInstance == nullptr) {
-        gameManagerInstance = GameManager::instance;
+        gameManagerInstance = GameManager::Of(animator.GetScene());
     }
     if (enemyInstance == nullptr) {
         enemyInstance = object.GetComponent<Enemy>();

@@ -55,7 +55,7 @@ void OnPlayerEntry::OnTriggerEnter(engine::Collider2D& other) {
         TakeReferences();
     }
     player->countOfRainbowGlassesCollected += 1;
-    if (GameManager* manager = GameManager::instance) {
+    if (GameManager* manager = GameManager::Of(GetScene())) {
         manager->itemCollected = true;
     }
     const int placed = terrain != nullptr ? terrain->rainbowglassesCount : 0;

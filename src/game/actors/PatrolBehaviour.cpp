@@ -12,12 +12,13 @@
 #include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 
 namespace game {
 
 void PatrolBehaviour::OnStateEnter(engine::Animator& animator) {
     if (gameManagerInstance == nullptr) {
-        gameManagerInstance = GameManager::instance;
+        gameManagerInstance = GameManager::Of(animator.GetScene());
     }
     if (enemyInstance == nullptr) {
         enemyInstance = animator.Object().GetComponent<Enemy>();
@@ -69,7 +70,9 @@ void PatrolBehaviour::UpdateSteps() {
             ? (hero->transform.Position().XY() - enemyInstance->Object().transform.Position().XY())
                   .Length()
             : kHearingDistance;
-    if (patrolPath.empty() || distance >= kHearingDistance || !EnemySound::SoundOn()) {
+    // A loop, so the switch is asked here too: switched off, the steps fall silent at once.
+    if (patrolPath.empty() || distance >= kHearingDistance ||
+        !RunState::Of(enemyInstance->GetScene()).SoundOn()) {
         StopSteps();
         return;
     }

@@ -21,7 +21,7 @@ constexpr int kHeadChild = 6;
 }  // namespace
 
 void Player::InitialisePlayer() {
-    gameManagerInstance = GameManager::instance;
+    gameManagerInstance = GameManager::Of(GetScene());
     terrain = GetScene().FindObjectOfType<TheTerrain>();
     // The hero always starts facing right.
     if (playerLeft != nullptr && playerLeft->ActiveSelf()) {

@@ -114,7 +114,7 @@ void Spit::HitHero() {
                 Hide(joystick->innerCircle);
             }
         }
-        if (GameManager* manager = GameManager::instance) {
+        if (GameManager* manager = GameManager::Of(GetScene())) {
             manager->gameLost = true;
         }
         Hide(UI != nullptr ? UI->Herzen_1 : nullptr);
@@ -126,8 +126,8 @@ void Spit::HitHero() {
 }
 
 void Spit::PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip) {
-    const bool soundOn = GameManager::instance == nullptr || GameManager::instance->soundOn;
-    if (soundOn && audioSource != nullptr && clip) {
+    // With sound off the effects bus starts nothing.
+    if (audioSource != nullptr && clip) {
         audioSource->PlayOneShotDetached(clip);
     }
 }

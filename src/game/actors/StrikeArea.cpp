@@ -53,7 +53,7 @@ void StrikeArea::OnTriggerEnter(engine::Collider2D& other) {
     if (puff) {
         scene.Destroy(scene.Spawn(puff, enemy.transform.Position()), kPuffSeconds);
     }
-    if (GameManager* manager = GameManager::instance) {
+    if (GameManager* manager = GameManager::Of(GetScene())) {
         manager->HitStop(hitStop);
     }
     if (Enemy* struck = enemy.GetComponent<Enemy>()) {
@@ -76,8 +76,9 @@ void StrikeArea::CancelAttacking() {
 }
 
 void StrikeArea::PlayStrikeSounds() {
-    const GameManager* manager = GameManager::instance;
-    if (manager == nullptr || !manager->soundOn || audioSource == nullptr) {
+    // The sound switch is the effects bus's: with sound off these start nothing, yet the dying
+    // clip is drawn all the same, so a run takes the same random numbers either way.
+    if (GameManager::Of(GetScene()) == nullptr || audioSource == nullptr) {
         return;
     }
     if (!onDyingClips.empty()) {

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "game/ads/IntAdTimer.h"
 #include "game/flow/GameManager.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 
 namespace game {
@@ -29,7 +30,7 @@ void IntAd::RequestInterstitial() {
 }
 
 void IntAd::ShowIntAd() {
-    IntAdTimer* timer = IntAdTimer::intAdTimer;
+    IntAdTimer* timer = RunState::Of(GetScene()).intAdTimer.Get();
     if (timer != nullptr && timer->FirstRun()) {
         // A new player's first run goes straight on; the flag waits for the next run.
         LoadGameScene();
@@ -58,7 +59,7 @@ void IntAd::HandleOnAdOpened() {
 
 void IntAd::HandleOnAdClosed() {
     LoadGameScene();
-    if (IntAdTimer* timer = IntAdTimer::intAdTimer) {
+    if (IntAdTimer* timer = RunState::Of(GetScene()).intAdTimer.Get()) {
         timer->timeForAd = false;
         timer->Restart();
     }
@@ -75,7 +76,7 @@ void IntAd::LoadGameScene() {
 }
 
 void IntAd::OnStartButtonClick() {
-    if (GameManager* manager = GameManager::instance) {
+    if (GameManager* manager = GameManager::Of(GetScene())) {
         manager->gameStarted = true;
     }
     if (UI != nullptr) {

@@ -3,19 +3,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
+#include "game/run/RunState.h"
 
 namespace game {
 
-IntAdTimer* IntAdTimer::intAdTimer = nullptr;
-
 void IntAdTimer::OnCreate() {
     engine::Scene& scene = GetScene();
-    if (intAdTimer == nullptr) {
-        intAdTimer = this;
+    engine::Handle<IntAdTimer>& survivor = RunState::Of(scene).intAdTimer;
+    if (survivor == nullptr) {
+        survivor = this;
         const engine::Preferences* prefs = scene.Service<engine::Preferences>();
         firstLaunch_ = prefs != nullptr && !prefs->HasKey("currLevel");
         firstSceneLife_ = scene.LoadCount();
-    } else if (intAdTimer != this) {
+    } else if (survivor.Get() != this) {
         scene.Destroy(Object());
     }
     scene.KeepAcrossLoads(Object());
@@ -35,12 +35,6 @@ void IntAdTimer::Update() {
         timeForAd = true;
         GetScene().Logger().Debug(timeForAd ? "True" : "False");
         timer = startTime;
-    }
-}
-
-void IntAdTimer::OnDestroy() {
-    if (intAdTimer == this) {
-        intAdTimer = nullptr;
     }
 }
 

@@ -10,8 +10,7 @@ namespace game {
 /// The first interval is also the wait before the first interstitial of a launch.
 class IntAdTimer : public engine::Behaviour {
 public:
-    /// The timer that survives scene loads; none at program start.
-    static IntAdTimer* intAdTimer;
+    // The timer that survives scene loads is `intAdTimer` of the run state; none at program start.
 
     /// The interval between adverts in seconds (scene value).
     float startTime = 0.0f;
@@ -28,15 +27,14 @@ public:
     bool FirstRun() const;
 
 protected:
-    /// The first timer becomes `intAdTimer`; a later copy removes itself. Either way its object
-    /// is kept across loads. The first one notes whether this is the player's first launch (no
-    /// stored level yet).
+    /// The first timer becomes the run state's `intAdTimer`; a later copy removes itself. Either
+    /// way its object is kept across loads. The first one notes whether this is the player's first
+    /// launch (no stored level yet).
     void OnCreate() override;
     /// `timer` := `startTime`.
     void OnStart() override;
     /// Counts the interval down in scaled time and raises `timeForAd` at its end.
     void Update() override;
-    void OnDestroy() override;
 
 private:
     float timer = 0.0f;

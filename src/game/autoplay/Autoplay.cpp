@@ -19,6 +19,7 @@
 #include "game/flow/LevelSystem.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/scene/HeroTemplate.h"
 
 #include <algorithm>
@@ -93,11 +94,7 @@ float Dot(engine::Vec2 a, engine::Vec2 b) {
 
 Autoplay::Autoplay(engine::Scene& scene, engine::ScriptedInput& script,
                    const engine::LocalAdService* ads, Settings settings)
-    : scene_(scene),
-      script_(script),
-      ads_(ads),
-      settings_(settings),
-      seeds_(scene.Rng().CurrentSeed()) {}
+    : scene_(scene), script_(script), ads_(ads), settings_(settings) {}
 
 std::string Autoplay::Describe(const AutoplayRun& run) {
     const char* outcome = "stuck";
@@ -202,7 +199,6 @@ void Autoplay::BeforeFrame() {
 }
 
 void Autoplay::OnSceneBuilt() {
-    const bool first = loadsSeen_ < 0;
     loadsSeen_ = scene_.LoadCount();
     framesInScene_ = 0;
     if (run_.active && !run_.stuck) {
@@ -217,14 +213,9 @@ void Autoplay::OnSceneBuilt() {
         }
     }
     run_ = RunState{};
-    // The level is built in the scene's first frame: a seed set now builds it as `--seed` does.
-    if (first) {
-        sceneSeed_ = scene_.Rng().CurrentSeed();
-    } else {
-        sceneSeed_ = seeds_.Bits() >> 1;  // kept well inside what --seed and a signed reader take
-        scene_.Rng().Seed(sceneSeed_);
-    }
-    manager_ = GameManager::instance;
+    // The scene was built from a seed of its own, which `--seed` with the level builds again.
+    sceneSeed_ = game::RunState::Of(scene_).RunSeed();
+    manager_ = GameManager::Of(scene_);
     hero_ = scene_.FindObjectOfType<Player>();
     terrain_ = scene_.FindObjectOfType<TheTerrain>();
     dog_ = scene_.FindObjectOfType<Dog>();

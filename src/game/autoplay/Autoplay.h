@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Random.h"
 #include "engine/core/Vector.h"
 
 #include <cstdint>
@@ -60,8 +59,8 @@ struct AutoplayRun {
 /// taken while there is one) and keeps the field ahead off the routes, so that the bot goes round
 /// what holds the hero.
 ///
-/// Each later scene is built from a fresh seed, drawn from a sequence started by the first seed,
-/// so that every run can be played again alone from its seed and level.
+/// Each scene is built from a seed of its own (RunState::RunSeed), so that every run can be played
+/// again alone from its seed and level.
 ///
 /// Call BeforeFrame once before every frame of the host; it reads the scene as the last frame left
 /// it and scripts this frame's touches. One finger only (touch 0).
@@ -170,7 +169,6 @@ private:
     engine::ScriptedInput& script_;
     const engine::LocalAdService* ads_;
     Settings settings_;
-    engine::Random seeds_;  // the next runs' seeds, a stream of their own from the first
 
     int loadsSeen_ = -1;
     int framesInScene_ = 0;

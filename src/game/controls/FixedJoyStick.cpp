@@ -78,7 +78,7 @@ void FixedJoyStick::Update() {
     const engine::Vec2 keys = SteeringKeys::Direction(GetScene());
     if (joystick != nullptr && joystick->Enabled()) {
         // The floating stick is chosen: this one stays as it is, the keys act as its full push.
-        if (keys != engine::Vec2{} && HeroMotion::GameStarted()) {
+        if (keys != engine::Vec2{} && HeroMotion::GameStarted(GetScene())) {
             PushWithKeys(keys, false);
         }
         return;

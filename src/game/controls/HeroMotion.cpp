@@ -32,7 +32,8 @@ void HeroMotion::Stop(Player& hero) {
 }
 
 void HeroMotion::StartWalkingSound(engine::AudioSource* source) {
-    if (source != nullptr && source->IsActiveAndEnabled() && !source->IsPlaying() && SoundOn()) {
+    // With sound off the effects bus starts nothing.
+    if (source != nullptr && source->IsActiveAndEnabled() && !source->IsPlaying()) {
         source->Play();
     }
 }
@@ -44,12 +45,9 @@ void HeroMotion::StopWalkingSound(engine::AudioSource* source) {
     }
 }
 
-bool HeroMotion::GameStarted() {
-    return GameManager::instance != nullptr && GameManager::instance->gameStarted;
-}
-
-bool HeroMotion::SoundOn() {
-    return GameManager::instance == nullptr || GameManager::instance->soundOn;
+bool HeroMotion::GameStarted(const engine::Scene& scene) {
+    const GameManager* manager = GameManager::Of(scene);
+    return manager != nullptr && manager->gameStarted;
 }
 
 }  // namespace game

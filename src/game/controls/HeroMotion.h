@@ -5,6 +5,7 @@
 namespace engine {
 class AudioSource;
 class RigidBody2D;
+class Scene;
 }  // namespace engine
 
 namespace game {
@@ -37,9 +38,7 @@ public:
     static void StopWalkingSound(engine::AudioSource* source);
 
     /// `gameStarted` of the current game manager; false without one.
-    static bool GameStarted();
-    /// `soundOn` of the current game manager; true without one (its initial value).
-    static bool SoundOn();
+    static bool GameStarted(const engine::Scene& scene);
 };
 
 }  // namespace game

@@ -38,7 +38,7 @@ engine::Camera* Joystick::MainCamera() {
 }
 
 void Joystick::Update() {
-    if (!HeroMotion::GameStarted()) {
+    if (!HeroMotion::GameStarted(GetScene())) {
         return;
     }
     engine::Camera* camera = MainCamera();

@@ -19,6 +19,7 @@
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 #include "game/pathfinding/NeighbourOrder.h"
+#include "game/run/RunState.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UserInterface.h"
 #include "game/ui/StoredPreferences.h"
@@ -77,13 +78,15 @@ std::optional<int> ParseWholeNumber(std::string_view text, bool& outOfRange) {
 
 }  // namespace
 
-GameManager* GameManager::instance = nullptr;
-bool GameManager::playerRevived = false;
-bool GameManager::diedThroughTimer = false;
+GameManager* GameManager::Of(const engine::Scene& scene) {
+    const RunState* run = RunState::Find(scene);
+    return run != nullptr ? run->instance : nullptr;
+}
 
 void GameManager::OnCreate() {
     GetScene().Clock().SetTimeScale(1.0f);
-    instance = this;
+    run_ = &RunState::Of(GetScene());
+    run_->instance = this;
     terrain = GetScene().FindObjectOfType<TheTerrain>();
     playerScript = GetScene().FindObjectOfType<Player>();
     UI = Object().GetComponent<UserInterface>();
@@ -91,8 +94,10 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
+    // Found again rather than through run_: as the whole scene goes, the run state may go first.
+    RunState* run = RunState::Find(GetScene());
+    if (run != nullptr && run->instance == this) {
+        run->instance = nullptr;
     }
 }
 
@@ -104,27 +109,21 @@ void GameManager::Update() {
             clock.SetTimeScale(1.0f);
         }
     }
-    // Rule 1: task sound. A request is cleared also when sound is off, so that switching sound on
-    // later does not play old requests.
+    // Rule 1: task sound. A request is cleared also when sound is off (the effects bus then starts
+    // nothing), so that switching sound on later does not play old requests.
     if (taskCompleted) {
-        if (soundOn) {
-            PlayOnce(taskCompletedSound);
-        }
+        PlayOnce(taskCompletedSound);
         taskCompleted = false;
     }
     // Rule 2: item sound.
     if (itemCollected) {
-        if (soundOn) {
-            PlayOnce(itemCollectedSound);
-        }
+        PlayOnce(itemCollectedSound);
         itemCollected = false;
     }
     // Rule 3: die sound, once per scene (a second death after a revive stays silent here).
     if (!dieSoundPlayed && playerScript != nullptr && playerScript->Life <= 0) {
         dieSoundPlayed = true;
-        if (soundOn) {
-            PlayOnce(dieSound);
-        }
+        PlayOnce(dieSound);
     }
     CompleteTasksWithNothingPlaced();
     // Rule 4: bone drop, once, when the enemy task is under way and every enemy is dead.
@@ -148,9 +147,7 @@ void GameManager::Update() {
     // Rule 7: winning sound, once.
     if (gameWon && !winningSoundPlayed) {
         winningSoundPlayed = true;
-        if (soundOn) {
-            PlayOnce(winningSound);
-        }
+        PlayOnce(winningSound);
     }
 }
 
@@ -165,15 +162,13 @@ engine::Sequence GameManager::SetActiveGameOverMenu() {
         co_return;
     }
     UI->GameOverMenu->SetActive(true);
-    if (soundOn) {
-        PlayOnce(gameOverSound);
-    }
+    PlayOnce(gameOverSound);
 }
 
 void GameManager::OnReviveButtonClicked() {
     // The button is hidden once the revive is spent or given up; a stray second press (or one
     // during the way back) must not clear a loss that is already being ended.
-    if (!GameOver::revivePosibility || !gameLost) {
+    if (!run_->revivePosibility || !gameLost) {
         return;
     }
     gameOverMenuActivated = false;
@@ -186,14 +181,14 @@ void GameManager::OnReviveButtonClicked() {
             gameOver->slider->Object().SetActive(false);
         }
     }
-    GameOver::revivePosibility = false;
+    run_->revivePosibility = false;
     if (UI == nullptr) {
         GetScene().Logger().Error("the game manager has no interface: the revive shows no menus");
         return;
     }
     SetActiveIfThere(UI->GameOverMenu, false);
     UI->countdownHeld = true;
-    if (diedThroughTimer) {
+    if (run_->diedThroughTimer) {
         UI->timer = UI->startTime * 0.5f;
         UI->ended = false;
         if (UI->Timer != nullptr) {
@@ -223,17 +218,15 @@ engine::Sequence GameManager::ActivateEverything() {
         SetActiveIfThere(UI->Herzen_3, true);
     }
     ShowChosenJoystick();
-    playerRevived = true;
+    run_->playerRevived = true;
     if (UI != nullptr) {
         UI->countdownHeld = false;
-        if (diedThroughTimer) {
+        if (run_->diedThroughTimer) {
             UI->timerActivated = true;
         }
     }
-    diedThroughTimer = false;
-    if (soundOn) {
-        PlayOnce(reviveSound);
-    }
+    run_->diedThroughTimer = false;
+    PlayOnce(reviveSound);
 }
 
 void GameManager::ShowChosenJoystick() {

@@ -20,25 +20,27 @@ namespace game {
 
 class FieldInfo;
 class Player;
+class RunState;
 class Settings;
 class TheTerrain;
 class UserInterface;
 
-/// The one shared game-state object of the scene, reached through `instance`. It holds the run's
+/// The one shared game-state object of the scene, reached through `instance` of the run state
+/// (GameManager::Of). It holds the run's
 /// flags, turns the requests other behaviours raise into sounds on its next frame, carries the
 /// handlers of the pause dialogs and of the two level-entry tools, and the grid searches.
 ///
 /// It sits on the interface object with UserInterface, LevelSystem and an AudioSource; all of its
-/// sounds play as one-shots through that source, and only while `soundOn`. Scene references are
-/// plain pointers to objects that live as long as the scene; the bone, which is spawned and picked
-/// up during a run, is a template.
+/// sounds play as one-shots through that source, on the effects bus that the sound switch closes.
+/// Scene references are plain pointers to objects that live as long as the scene; the bone, which
+/// is spawned and picked up during a run, is a template.
 ///
 /// The searches work on the terrain's grid (`terrain->allFieldInfos`) and keep their working values
 /// in the fields, so they must never interleave; each runs to its end within the call.
 class GameManager : public engine::Behaviour {
 public:
-    /// The manager of the current scene: set on creation, cleared when that manager goes.
-    static GameManager* instance;
+    /// The manager of the current scene (`instance` of its RunState), or null while there is none.
+    static GameManager* Of(const engine::Scene& scene);
 
     /// The level terrain, found on creation; the searches use its grid.
     TheTerrain* terrain = nullptr;
@@ -100,19 +102,10 @@ public:
     bool taskCompleted = false;
     /// Sound of a completed task (scene clip).
     std::shared_ptr<const engine::AudioClip> taskCompletedSound;
-    /// The sound-effects switch of the whole game: true at creation, then set from the stored
-    /// preference at start and by the sound buttons. Every effect tests it first.
-    bool soundOn = true;
     /// Sound of a won run (scene clip).
     std::shared_ptr<const engine::AudioClip> winningSound;
     /// The level-entry field read by SetLevel (scene widget).
     engine::InputField* levelSetter = nullptr;
-    /// A revive has just happened; set by the revive, read and cleared by the enemies. Class-wide:
-    /// survives scene loads.
-    static bool playerRevived;
-    /// The last loss came from the countdown; set by the countdown, cleared by a revive after it.
-    /// Class-wide: survives scene loads.
-    static bool diedThroughTimer;
     /// The settings screen (scene reference); the revive reads its joystick choice.
     Settings* settings = nullptr;
     /// Played when the game-over menu appears, and when the revived hero is back (scene clips).
@@ -205,7 +198,8 @@ public:
     static constexpr float kHitStopScale = 0.05f;
 
 protected:
-    /// Time scale 1, `instance`, then the terrain, the hero, the interface and the audio source.
+    /// Time scale 1, `instance` of the run state, then the terrain, the hero, the interface and the
+    /// audio source.
     void OnCreate() override;
     void OnDestroy() override;
     /// The end of a hit-stop, then the every-frame rules, in order: task sound, item sound, die
@@ -264,6 +258,8 @@ private:
     double hitStopEnd_ = -1.0;
 
     FieldSearch search_;
+    /// The run state, taken on creation; it outlives every manager.
+    RunState* run_ = nullptr;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/StartMenuReturn.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 
 namespace game {
@@ -14,13 +15,14 @@ namespace {
 
 constexpr float kSecondLossWait = 2.0f;
 
-bool RunLost() {
-    return GameManager::instance != nullptr && GameManager::instance->gameLost;
+bool RunLost(const engine::Scene& scene) {
+    const GameManager* manager = GameManager::Of(scene);
+    return manager != nullptr && manager->gameLost;
 }
 
 // The countdown ended the run (and no revive has given the time back since).
-bool TimeRanOut() {
-    const GameManager* manager = GameManager::instance;
+bool TimeRanOut(const engine::Scene& scene) {
+    const GameManager* manager = GameManager::Of(scene);
     return manager != nullptr && manager->UI != nullptr && manager->UI->ended;
 }
 
@@ -38,15 +40,13 @@ void SetShown(engine::GameObject* object, bool shown) {
 
 }  // namespace
 
-bool GameOver::revivePosibility = false;
-
 void GameOver::OnEnable() {
     if (done) {
         return;
     }
     // Named once per showing: should the countdown also run out under the menu of a heart loss,
     // the title still names what ended the run.
-    const bool timeUp = TimeRanOut();
+    const bool timeUp = TimeRanOut(GetScene());
     SetText(title, timeUp ? kTimeUp : kOutOfHearts);
     SetText(offer, timeUp ? kOfferTime : kOfferHearts);
     if (emblem != nullptr) {
@@ -64,9 +64,9 @@ void GameOver::OnEnable() {
 }
 
 bool GameOver::ReviveUsed() const {
-    // Before this behaviour's first start the flag still holds the last scene life's value; the
-    // menu's first showing is always the first loss of this one.
-    return Started() && !revivePosibility;
+    // Before this behaviour's first start the flag is not yet this scene life's; the menu's first
+    // showing is always the first loss of this one.
+    return Started() && !RunState::Of(GetScene()).revivePosibility;
 }
 
 void GameOver::ShowOffer() {
@@ -86,14 +86,14 @@ void GameOver::ShowOffer() {
 
 void GameOver::OnStart() {
     timer = startTime;
-    revivePosibility = true;
+    RunState::Of(GetScene()).revivePosibility = true;
 }
 
 void GameOver::Update() {
-    if (!RunLost()) {
+    if (!RunLost(GetScene())) {
         return;
     }
-    if (!revivePosibility) {
+    if (!RunState::Of(GetScene()).revivePosibility) {
         if (!done) {
             done = true;
             StartSequence(BackToStartMenu());
@@ -113,7 +113,7 @@ void GameOver::Update() {
 }
 
 void GameOver::OnNoThanksButtonClick() {
-    if (done || !revivePosibility || !RunLost()) {
+    if (done || !RunState::Of(GetScene()).revivePosibility || !RunLost(GetScene())) {
         return;
     }
     GiveUpRevive();
@@ -123,7 +123,7 @@ void GameOver::GiveUpRevive() {
     // Marked done first: the next frame still sees the run lost and no revive possible, and must
     // not start the way back a second time under the advert or the loading scene.
     done = true;
-    revivePosibility = false;
+    RunState::Of(GetScene()).revivePosibility = false;
     HideOffer();
     ReturnToStartMenu(GetScene());
 }

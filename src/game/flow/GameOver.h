@@ -44,10 +44,9 @@ public:
     static constexpr const char* kNoThanks = "No thanks";
     static constexpr const char* kOk = "OK";
 
-    /// A revive is still possible in this scene life: set on this behaviour's start, cleared when
-    /// the revive time is up, the offer is declined, or a revive is chosen. Class-wide: survives
-    /// scene loads.
-    static bool revivePosibility;
+    // Whether a revive is still possible in this scene life is `revivePosibility` of the run
+    // state: set on this behaviour's start, cleared when the revive time is up, the offer is
+    // declined, or a revive is chosen.
 
     /// Length of the revive countdown in seconds (scene value, positive).
     float startTime = 0.0f;

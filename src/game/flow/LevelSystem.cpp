@@ -6,6 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "game/grid/LevelTable.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/ui/BackgroundTrack.h"
 #include "game/ui/StoredPreferences.h"
 #include "game/ui/UserInterface.h"
@@ -16,11 +17,6 @@
 
 namespace game {
 namespace {
-
-// The stored "currLevel", when the host gave the scene a preference store holding one.
-std::optional<int> StoredLevel(engine::Scene& scene) {
-    return StoredPreferences::Int(StoredPreferences::Of(scene), StoredPreferences::kCurrLevel);
-}
 
 // A stored switch: its value, or 1 (on) when the key is absent.
 int StoredSwitch(engine::Scene& scene, std::string_view key) {
@@ -54,7 +50,7 @@ engine::Text* FirstLabel(engine::GameObject& box) {
 
 void LevelSystem::OnStart() {
     UI = Object().GetComponent<UserInterface>();
-    if (const std::optional<int> stored = StoredLevel(GetScene())) {
+    if (const std::optional<int> stored = RunState::Of(GetScene()).StoredLevel()) {
         level = *stored;
         if (UI != nullptr && UI->prestigeLevelText != nullptr) {
             UI->prestigeLevelText->text = std::to_string(level);
@@ -86,6 +82,20 @@ void LevelSystem::OnStart() {
     levelInitialized = true;
 }
 
+int LevelSystem::PlayedLevel() const {
+    return RunState::Of(GetScene()).StoredLevel().value_or(level);
+}
+
+float LevelSystem::LevelTime(float sceneTime) const {
+    const int played = PlayedLevel();
+    if (played >= 1) {
+        if (const std::optional<float> limit = LevelTable::ParametersOf(played).StartTime) {
+            return *limit;
+        }
+    }
+    return sceneTime;
+}
+
 void LevelSystem::ShowPrestigeBox() const {
     if (UI == nullptr || prestigeLevel < 1 ||
         prestigeLevel > static_cast<int>(UI->PrestigeBox.size())) {
@@ -112,16 +122,15 @@ void LevelSystem::ApplySoundSwitches() const {
         const bool on = sound == 1;
         SetActive(UI->SoundOnButton, on);
         SetActive(UI->SoundOffButton, !on);
-        if (GameManager::instance != nullptr) {
-            GameManager::instance->soundOn = on;
-        }
+        RunState::Of(GetScene()).SetSoundOn(on);
     }
     if (music == 0 || music == 1) {
         const bool on = music == 1;
         SetActive(UI->MusicOnButton, on);
         SetActive(UI->MusicOffButton, !on);
         // The surviving player, not this scene's copy, which is about to remove itself.
-        if (engine::AudioSource* track = BackgroundTrack::PlayerSource(UI->BackGroundTrack.Get())) {
+        if (engine::AudioSource* track =
+                BackgroundTrack::PlayerSource(GetScene(), UI->BackGroundTrack.Get())) {
             track->SetVolume(static_cast<float>(on ? UI->musicOn : UI->musicOff));
         }
     }

@@ -43,7 +43,7 @@ void LevelUp::OnStart() {
 }
 
 void LevelUp::Update() {
-    const GameManager* manager = GameManager::instance;
+    const GameManager* manager = GameManager::Of(GetScene());
     if (manager == nullptr || !manager->gameWon || levelUpMenuInitialized) {
         return;
     }
@@ -81,7 +81,7 @@ void LevelUp::Update() {
         StoreLevel(n);
     }
 
-    if (manager->soundOn && manager->audioSource != nullptr) {
+    if (manager->audioSource != nullptr) {
         manager->audioSource->PlayOneShot(levelUpSound);
     }
     StartSequence(BackToStartMenu());

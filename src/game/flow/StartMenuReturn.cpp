@@ -3,11 +3,12 @@
 #include "engine/core/Scene.h"
 #include "game/ads/IntAd.h"
 #include "game/ads/IntAdTimer.h"
+#include "game/run/RunState.h"
 
 namespace game {
 
 void ReturnToStartMenu(engine::Scene& scene) {
-    const IntAdTimer* timer = IntAdTimer::intAdTimer;
+    const IntAdTimer* timer = RunState::Of(scene).intAdTimer.Get();
     if (timer != nullptr && timer->timeForAd) {
         if (IntAd* intAd = scene.FindObjectOfType<IntAd>()) {
             intAd->ShowIntAd();

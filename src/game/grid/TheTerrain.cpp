@@ -392,7 +392,7 @@ bool TheTerrain::FindPath(FieldInfo& start, FieldInfo& target, std::vector<Field
 }
 
 GameManager* TheTerrain::Manager() const {
-    GameManager* manager = GameManager::instance;
+    GameManager* manager = GameManager::Of(GetScene());
     return manager != nullptr && manager->terrain == this ? manager : nullptr;
 }
 

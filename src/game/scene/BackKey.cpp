@@ -23,7 +23,7 @@ bool BackKey::RunInPlay() const {
         (settings != nullptr && Shown(settings->settingsMenu))) {
         return false;
     }
-    const GameManager* manager = GameManager::instance;
+    const GameManager* manager = GameManager::Of(GetScene());
     if (manager == nullptr || !manager->gameStarted || Shown(manager->backToHomeMenu) ||
         Shown(manager->helpMenu)) {
         return false;
@@ -57,7 +57,7 @@ void BackKey::Update() {
         resetLevel->ResetLevelNo();
         return;
     }
-    GameManager* manager = GameManager::instance;
+    GameManager* manager = GameManager::Of(GetScene());
     if (manager == nullptr) {
         return;
     }

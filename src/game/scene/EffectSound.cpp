@@ -7,9 +7,9 @@
 namespace game {
 
 void EffectSound::OnStart() {
-    const GameManager* manager = GameManager::instance;
+    // With sound off the effects bus starts nothing.
     engine::AudioSource* source = Object().GetComponent<engine::AudioSource>();
-    if (manager != nullptr && manager->soundOn && source != nullptr && source->clip) {
+    if (GameManager::Of(GetScene()) != nullptr && source != nullptr && source->clip) {
         source->Play();
     }
 }

@@ -26,6 +26,7 @@
 #include "game/flow/GameOver.h"
 #include "game/flow/LevelUp.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/scene/BackKey.h"
 #include "game/scene/EffectTemplates.h"
 #include "game/scene/LevelTemplates.h"
@@ -368,14 +369,13 @@ void BindHandlers(SceneZero::Objects& o) {
 SceneZero::Objects SceneZero::Build(engine::Scene& scene, const SceneValues& values,
                                     const SceneSounds& sounds) {
     Objects o;
-    // A revive belongs to the run it happened in: should every enemy have died during the
-    // reviving break, nothing would clear the class-wide flag, and the new run's enemies would
-    // take a break on their first frame.
-    GameManager::playerRevived = false;
-    // So does the cause of a loss: a run lost to the countdown and not revived would otherwise
-    // make the next run's revive after a heart loss start a countdown of half the time, hidden
-    // in the dog task and running before the enemy task.
-    GameManager::diedThroughTimer = false;
+    // Before anything of the run is made. A revive belongs to the run it happened in: should
+    // every enemy have died during the reviving break, nothing would clear the flag, and the new
+    // run's enemies would take a break on their first frame. So does the cause of a loss: a run
+    // lost to the countdown and not revived would otherwise make the next run's revive after a
+    // heart loss start a countdown of half the time, hidden in the dog task and running before
+    // the enemy task.
+    RunState::Of(scene).BeginRun();
     o.level = LevelScene::Build(scene, values, &sounds);
     GiveLevelSounds(values, sounds, o.level);
 

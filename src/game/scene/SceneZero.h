@@ -54,7 +54,7 @@ public:
         RewardedAdObj* rewardedAd = nullptr;
         BannerAd* bannerAd = nullptr;
         /// The timer made by this build; after the first build it removes itself at the end of
-        /// the frame and `IntAdTimer::intAdTimer` stays the first one.
+        /// the frame and the run state's `intAdTimer` stays the first one.
         IntAdTimer* intAdTimer = nullptr;
         /// The audio source of the interface object, shared by the manager and the countdown.
         engine::AudioSource* audioSource = nullptr;

@@ -3,37 +3,32 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/run/RunState.h"
 
 namespace game {
 
-BackgroundTrack* BackgroundTrack::backgroundTrackPlayer = nullptr;
-
-engine::AudioSource* BackgroundTrack::PlayerSource(engine::GameObject* fallback) {
-    if (backgroundTrackPlayer != nullptr) {
-        return backgroundTrackPlayer->Object().GetComponent<engine::AudioSource>();
+engine::AudioSource* BackgroundTrack::PlayerSource(engine::Scene& scene,
+                                                   engine::GameObject* fallback) {
+    if (const BackgroundTrack* player = RunState::Of(scene).backgroundTrackPlayer.Get()) {
+        return player->Object().GetComponent<engine::AudioSource>();
     }
     return fallback != nullptr ? fallback->GetComponent<engine::AudioSource>() : nullptr;
 }
 
 void BackgroundTrack::OnCreate() {
     engine::Scene& scene = GetScene();
-    if (backgroundTrackPlayer == nullptr) {
-        backgroundTrackPlayer = this;
-    } else if (backgroundTrackPlayer != this) {
+    engine::Handle<BackgroundTrack>& survivor = RunState::Of(scene).backgroundTrackPlayer;
+    if (survivor == nullptr) {
+        survivor = this;
+    } else if (survivor.Get() != this) {
         // Inactive at once, so its source can never start, and gone at the end of the frame.
         scene.Destroy(Object());
     }
     scene.KeepAcrossLoads(Object());
 }
 
-void BackgroundTrack::OnDestroy() {
-    if (backgroundTrackPlayer == this) {
-        backgroundTrackPlayer = nullptr;
-    }
-}
-
 void BackgroundTrack::Update() {
-    if (started_ || backgroundTrackPlayer != this) {
+    if (started_ || RunState::Of(GetScene()).backgroundTrackPlayer.Get() != this) {
         return;
     }
     started_ = true;

@@ -5,6 +5,7 @@
 namespace engine {
 class AudioSource;
 class GameObject;
+class Scene;
 }  // namespace engine
 
 namespace game {
@@ -17,19 +18,17 @@ namespace game {
 /// its volume (the stored music switch and slider), so not one sample plays at a wrong volume.
 class BackgroundTrack : public engine::Behaviour {
 public:
-    /// The surviving player; null before the first one is created and after it is destroyed.
-    static BackgroundTrack* backgroundTrackPlayer;
+    // The surviving player is `backgroundTrackPlayer` of the run state; null before the first one
+    // is created and after it is destroyed.
 
-    /// The audio source of the surviving player; when there is none, the one on fallback (this
-    /// scene's music object, which may be null). Null when neither has one.
-    static engine::AudioSource* PlayerSource(engine::GameObject* fallback);
+    /// The audio source of the scene's surviving player; when there is none, the one on fallback
+    /// (this scene's music object, which may be null). Null when neither has one.
+    static engine::AudioSource* PlayerSource(engine::Scene& scene, engine::GameObject* fallback);
 
 protected:
     /// Becomes the surviving player, or removes this copy at the end of the frame; either way the
     /// object is kept across loads.
     void OnCreate() override;
-    /// Clears `backgroundTrackPlayer` when it names this player.
-    void OnDestroy() override;
     /// Starts the track once, in the first frame.
     void Update() override;
 

@@ -59,7 +59,7 @@ void GoalPointer::OnStart() {
 }
 
 std::vector<engine::Vec2> GoalPointer::Goals() {
-    const GameManager* manager = GameManager::instance;
+    const GameManager* manager = GameManager::Of(GetScene());
     if (player_ == nullptr || manager == nullptr || !manager->gameStarted || manager->gameWon ||
         manager->gameLost) {
         return {};

@@ -16,8 +16,8 @@ void ResetLevelDialog::ResetLevelYes() {
     if (dialog != nullptr) {
         dialog->SetActive(false);
     }
-    if (GameManager::instance != nullptr) {
-        GameManager::instance->Destroyyyyy();
+    if (GameManager::Of(GetScene()) != nullptr) {
+        GameManager::Of(GetScene())->Destroyyyyy();
     }
     // The level system reads the level once per scene life and the level behind the menu was
     // built for the old one: only a fresh scene shows and plays the reset level. The question is

@@ -12,6 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/ui/BackgroundTrack.h"
 #include "game/ui/StoredPreferences.h"
 
@@ -55,33 +56,26 @@ void UserInterface::OnStart() {
     engine::Scene& scene = GetScene();
     terrain = scene.FindObjectOfType<TheTerrain>();
     player = scene.FindObjectOfType<Player>();
-    // The level system writes the level's time into the terrain in its own start; when it was
-    // added after this behaviour it starts later in this frame, so the time is taken before the
-    // first countdown step instead.
-    const LevelSystem* levelSystem = Object().GetComponent<LevelSystem>();
-    if (levelSystem != nullptr && !levelSystem->Started() && levelSystem->IsActiveAndEnabled()) {
-        levelTimePending_ = true;
-    } else {
-        TakeLevelTime();
-    }
+    TakeLevelTime();
     if (Timer != nullptr) {
         Timer->text = TimerText(startTime);
     }
 }
 
 void UserInterface::TakeLevelTime() {
-    levelTimePending_ = false;
     if (terrain == nullptr) {
         GetScene().Logger().Error("the interface found no terrain: the run has no time");
         return;
     }
-    timer = terrain->StartTime;
+    // From the run's level, not from what the level system wrote into the terrain: the two start
+    // in creation order, and the level system may not have started yet.
+    const LevelSystem* levelSystem = GetScene().FindObjectOfType<LevelSystem>();
+    timer = levelSystem != nullptr && levelSystem->IsActiveAndEnabled()
+                ? levelSystem->LevelTime(terrain->StartTime)
+                : terrain->StartTime;
 }
 
 void UserInterface::Update() {
-    if (levelTimePending_) {
-        TakeLevelTime();
-    }
     if (countdownHeld) {
         return;
     }
@@ -93,14 +87,14 @@ void UserInterface::Update() {
     }
     // The end test runs while the countdown is stopped too: a level without time ends at once.
     if (timer <= 0.0f && !ended) {
-        GameManager* manager = GameManager::instance;
+        GameManager* manager = GameManager::Of(GetScene());
         if (manager != nullptr) {
             manager->gameLost = true;
         }
         ended = true;
-        GameManager::diedThroughTimer = true;
+        RunState::Of(GetScene()).diedThroughTimer = true;
         SetActiveGameOverMenu();
-        if (manager != nullptr && manager->soundOn && manager->audioSource != nullptr) {
+        if (manager != nullptr && manager->audioSource != nullptr) {
             manager->audioSource->PlayOneShot(manager->dieSound);
         }
     }
@@ -131,7 +125,7 @@ void UserInterface::SetActiveGameOverMenu() {
             }
         }
     }
-    if (GameManager* manager = GameManager::instance) {
+    if (GameManager* manager = GameManager::Of(GetScene())) {
         manager->gameLost = true;
     }
 }
@@ -181,9 +175,7 @@ void UserInterface::SetSound(bool on) {
     if (SoundOnButton != nullptr) {
         SoundOnButton->SetActive(on);
     }
-    if (GameManager* manager = GameManager::instance) {
-        manager->soundOn = on;
-    }
+    RunState::Of(GetScene()).SetSoundOn(on);
 }
 
 void UserInterface::SetMusic(bool on) {
@@ -195,7 +187,8 @@ void UserInterface::SetMusic(bool on) {
     if (MusicOnButton != nullptr) {
         MusicOnButton->SetActive(on);
     }
-    if (engine::AudioSource* track = BackgroundTrack::PlayerSource(BackGroundTrack.Get())) {
+    if (engine::AudioSource* track =
+            BackgroundTrack::PlayerSource(GetScene(), BackGroundTrack.Get())) {
         track->SetVolume(static_cast<float>(on ? musicOn : musicOff));
     }
 }

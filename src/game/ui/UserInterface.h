@@ -23,13 +23,12 @@ class TheTerrain;
 /// the sound and music buttons. It runs the run's countdown and ends the run when it reaches zero.
 ///
 /// It sits on the interface object with GameManager, LevelSystem and an AudioSource, and reaches
-/// the manager through `GameManager::instance`. Widget and screen references are plain pointers set
+/// the manager through `GameManager::Of`. Widget and screen references are plain pointers set
 /// by the scene to objects that live as long as the scene; most of them are switched by other
 /// behaviours.
 ///
-/// The countdown takes the level's time from the terrain after the level system on the same
-/// object has written it: at start when the level system has already started, otherwise (it was
-/// added after this behaviour) right before the first countdown step of the same frame.
+/// The countdown takes the level's time at start from the level the run plays (LevelSystem::
+/// LevelTime), whichever of the two behaviours starts first.
 class UserInterface : public engine::Behaviour {
 public:
     /// The level terrain, found on start: the start texts' counts and the level's time.
@@ -106,10 +105,11 @@ public:
     void OnStartGame();
 
     /// Sound button shown while the sound is on: turns it off. Stores "Sound" 0 (saved at the next
-    /// save), swaps the buttons, clears `soundOn` and stops every effect playing now, so no loop
-    /// (the hero's steps) goes on with the sound off.
+    /// save), swaps the buttons, turns the run state's switch off and stops every effect playing
+    /// now, so no loop (the hero's steps) goes on with the sound off.
     void OnSoundOnButtonClick();
-    /// Sound button shown while the sound is off: turns it on ("Sound" 1, buttons, `soundOn`).
+    /// Sound button shown while the sound is off: turns it on ("Sound" 1, buttons, the run state's
+    /// switch).
     void OnSoundOffButtonClick();
     /// Music button shown while the music is on: "Music" 0, swaps the buttons and gives the
     /// surviving music player the volume `musicOff`; the track plays on.
@@ -132,16 +132,14 @@ private:
     /// The countdown's end of the run: stops the countdown, puffs the hero away, plays "TimerEnd",
     /// hides the floating joystick and marks the run lost.
     void SetActiveGameOverMenu();
-    /// timer := the terrain's StartTime.
+    /// timer := the level's time (the terrain's StartTime without a level system).
     void TakeLevelTime();
-    /// The sound switch: the stored key, the two buttons and `soundOn`.
+    /// The sound switch: the stored key, the two buttons and the run state's switch.
     void SetSound(bool on);
     /// The music switch: the stored key, the two buttons and the surviving player's volume.
     void SetMusic(bool on);
     /// Plays state on the animator of object, when both are there.
     void PlayState(engine::GameObject* object, const std::string& state);
-
-    bool levelTimePending_ = false;
 };
 
 }  // namespace game

@@ -58,11 +58,9 @@ public:
     EndScene e;
 
     EndFixture() {
-        game::GameOver::revivePosibility = false;
         adjust = [this](FlowScene& scene) { BuildEnd(scene); };
         ads.Attach(GetScene());
     }
-    ~EndFixture() { game::GameOver::revivePosibility = false; }
 
     /// How many times scene 0 has been built.
     int Loads() { return GetScene().LoadCount(); }

@@ -18,6 +18,7 @@
 #include "game/scene/LevelScene.h"
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunState.h"
 #include "game/ui/UserInterface.h"
 #include "LevelFixture.h"
 
@@ -89,17 +90,10 @@ public:
         values.terrain.width = 1;
         values.terrain.height = 1;
         values.terrain.StartTime = 120.0f;
-        ResetClassWideMembers();
         engine::Scene& scene = GetScene();
         scene.Logger().SetEcho(false);
         scene.Logger().SetCapture(true);
         scene.SetService<engine::AudioBackend>(&audioBackend);
-    }
-    ~FlowFixture() { ResetClassWideMembers(); }
-
-    static void ResetClassWideMembers() {
-        game::GameManager::playerRevived = false;
-        game::GameManager::diedThroughTimer = false;
     }
 
     engine::Scene& GetScene() { return host.GetScene(); }
@@ -140,6 +134,7 @@ public:
 
 private:
     void Build(engine::Scene& scene) {
+        game::RunState::Of(scene).BeginRun();  // as the game's own scene 0 does
         s = FlowScene{};
         s.level = game::LevelScene::Build(scene, values);
         s.manager = s.level.gameManager;

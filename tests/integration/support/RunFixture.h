@@ -41,22 +41,16 @@ protected:
 
     /// Loads scene 0 with seed, presses the start button and lets the display pop in.
     void StartRun(std::uint64_t seed = 7) {
-        game::GameManager::diedThroughTimer = false;
-        game::GameManager::playerRevived = false;
         Load(seed);
         host.Step(2);
         Tap(Named("StartButton"));
         ui = Scene().FindObjectOfType<game::UserInterface>();
-        manager = game::GameManager::instance;
+        manager = game::GameManager::Of(Scene());
         hero = Scene().FindObjectOfType<game::Player>();
         terrain = Scene().FindObjectOfType<game::TheTerrain>();
         dog = Scene().FindObjectOfType<game::Dog>();
         ASSERT_TRUE(manager->gameStarted);
         host.Step(30);
-    }
-    void TearDown() override {
-        game::GameManager::diedThroughTimer = false;
-        game::GameManager::playerRevived = false;
     }
 
     engine::Vec2 HeroAt() const { return hero->Object().transform.Position().XY(); }

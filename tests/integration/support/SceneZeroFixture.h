@@ -47,12 +47,6 @@ protected:
         settings.latencySeconds = 0.0;
         return settings;
     }
-    /// Clears the class-wide flags that outlive a scene load, so no run reaches into the next test.
-    static void ResetRunFlags() {
-        game::GameManager::diedThroughTimer = false;
-        game::GameManager::playerRevived = false;
-        game::GameOver::revivePosibility = false;
-    }
     /// Makes the house adverts the scene's advertising service; call before Load.
     void UseAds() { ads.Attach(Scene()); }
 

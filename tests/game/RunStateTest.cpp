@@ -1,0 +1,151 @@
+// The run state on a bare scene: one object kept across loads; a run's part starts afresh with
+// every build; the seed chain that lets each run be rebuilt alone; the stored level read once per
+// run; the sound switch as the effects bus's.
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/Preferences.h"
+#include "game/run/RunState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using engine::Scene;
+using game::RunState;
+
+// A scene whose scene 0 begins a run, as the game's builder does, and draws one number of the
+// level's stream so that the draws can be compared.
+struct RunScene {
+    engine::SilentAudioBackend audio;  // before the scene: a service outlives its scene
+    Scene scene;
+    std::vector<int> firstDraws;
+
+    RunScene() {
+        scene.Logger().SetEcho(false);
+        scene.SetService<engine::AudioBackend>(&audio);
+        scene.RegisterSceneBuilder(0, [this](Scene& s) {
+            RunState::Of(s).BeginRun();
+            firstDraws.push_back(s.Rng().Range(0, 1 << 30));
+        });
+    }
+    // The host's start: seeded, then built outside a frame.
+    void Launch(std::uint64_t seed) {
+        scene.Rng().Seed(seed);
+        ASSERT_TRUE(scene.LoadSceneNow(0));
+    }
+    // A load the game asks for during a frame (the home dialog, the end of a run).
+    void LoadDuringAFrame() {
+        ASSERT_TRUE(scene.LoadScene(0));
+        scene.Frame(1.0f / 60.0f);
+    }
+};
+
+class RunStateTest : public ::testing::Test {
+protected:
+    RunScene r;
+    Scene& scene = r.scene;
+    void LoadDuringAFrame() { r.LoadDuringAFrame(); }
+};
+
+TEST_F(RunStateTest, OneRunStateOutlivesEveryLoadAndItsRunsPartStartsAfresh) {
+    r.Launch(5);
+    RunState& run = RunState::Of(scene);
+    EXPECT_EQ(RunState::Find(scene), &run);
+    run.playerRevived = true;
+    run.diedThroughTimer = true;
+    run.revivePosibility = true;
+    run.SetSoundOn(false);
+    LoadDuringAFrame();
+    LoadDuringAFrame();
+    EXPECT_EQ(&RunState::Of(scene), &run);
+    EXPECT_EQ(scene.FindObjectsOfType<RunState>(true).size(), 1u);
+    EXPECT_FALSE(run.playerRevived);
+    EXPECT_FALSE(run.diedThroughTimer);
+    EXPECT_FALSE(run.revivePosibility);
+    EXPECT_TRUE(run.SoundOn());
+}
+
+// The first scene keeps the host's seed; each load the game makes takes the next seed of a chain
+// that seed starts. A run is rebuilt alone by seeding a fresh scene with its seed: the stream it
+// builds from starts the same.
+TEST_F(RunStateTest, EachRunHasASeedThatRebuildsItsStreamAlone) {
+    r.Launch(77);
+    std::vector<std::uint64_t> seeds = {RunState::Of(scene).RunSeed()};
+    for (int i = 0; i < 3; ++i) {
+        scene.Rng().Range(0, 100);  // the run draws what it draws
+        LoadDuringAFrame();
+        seeds.push_back(RunState::Of(scene).RunSeed());
+    }
+    EXPECT_EQ(seeds[0], 77u);
+    for (std::size_t i = 1; i < seeds.size(); ++i) {
+        EXPECT_NE(seeds[i], seeds[i - 1]);
+        EXPECT_LT(seeds[i], std::uint64_t{1} << 63) << "a seed --seed and a signed reader take";
+    }
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        SCOPED_TRACE(i);
+        RunScene alone;
+        alone.Launch(seeds[i]);
+        EXPECT_EQ(RunState::Of(alone.scene).RunSeed(), seeds[i]);
+        EXPECT_EQ(alone.firstDraws.front(), r.firstDraws[i]);
+    }
+
+    // A second launch from the same seed walks the same chain.
+    RunScene again;
+    again.Launch(77);
+    for (int i = 0; i < 3; ++i) {
+        again.LoadDuringAFrame();
+    }
+    EXPECT_EQ(again.firstDraws, r.firstDraws);
+}
+
+TEST_F(RunStateTest, TheStoredLevelIsReadOncePerRun) {
+    const std::string path =
+        ::testing::TempDir() + "run-state-" + std::to_string(::getpid()) + ".json";
+    std::remove(path.c_str());
+    engine::Preferences prefs = engine::Preferences::Open(path);
+    scene.SetService<engine::Preferences>(&prefs);
+    ASSERT_TRUE(scene.LoadSceneNow(0));
+    RunState& run = RunState::Of(scene);
+    EXPECT_EQ(run.StoredLevel(), std::nullopt) << "a first launch";
+    prefs.SetInt("currLevel", 12);
+    EXPECT_EQ(run.StoredLevel(), std::nullopt) << "this run read the store already";
+    LoadDuringAFrame();
+    EXPECT_EQ(run.StoredLevel(), 12);
+    prefs.SetInt("currLevel", 13);  // the won run's level-up
+    EXPECT_EQ(run.StoredLevel(), 12);
+    LoadDuringAFrame();
+    EXPECT_EQ(run.StoredLevel(), 13);
+    std::remove(path.c_str());
+}
+
+TEST_F(RunStateTest, TheSoundSwitchMutesEveryEffectButNotTheMusic) {
+    ASSERT_TRUE(scene.LoadSceneNow(0));
+    const auto clip =
+        engine::AudioClip::FromSamples("blip", std::vector<float>(500, 0.1f), 1, 1000);
+    auto& effect = scene.CreateObject("effect").AddComponent<engine::AudioSource>(clip);
+    auto& music = scene.CreateObject("music").AddComponent<engine::AudioSource>(clip);
+    music.bus = engine::AudioBus::kMusic;
+    RunState& run = RunState::Of(scene);
+    EXPECT_TRUE(run.SoundOn());
+    run.SetSoundOn(false);
+    effect.Play();
+    effect.PlayOneShot(clip);
+    effect.PlayOneShotDetached(clip);
+    EXPECT_FALSE(effect.IsPlaying());
+    music.Play();
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(r.audio.Started().size(), 1u);
+    run.SetSoundOn(true);
+    effect.Play();
+    EXPECT_TRUE(effect.IsPlaying());
+}
+
+}  // namespace
