@@ -14,7 +14,7 @@
 #include "game/launch/LaunchOptions.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include <signal.h>
 

@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "game/controls/FixedStickPlace.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include <string>
 

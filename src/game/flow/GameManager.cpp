@@ -21,7 +21,7 @@
 #include "game/pathfinding/NeighbourOrder.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UserInterface.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include <algorithm>
 #include <cassert>
@@ -35,7 +35,6 @@
 namespace game {
 namespace {
 
-constexpr const char* kLevelKey = "currLevel";
 constexpr float kGameOverMenuDelay = 0.5f;
 constexpr float kReviveDelay = 0.5f;
 constexpr int kRevivedLife = 3;
@@ -417,8 +416,8 @@ void GameManager::OnHelpButtonDeselect() {
 void GameManager::Destroyyyyy() {
     engine::Preferences* prefs = PreferenceStore();
     // A level stored as a float counts as none, as on a first launch: nothing is stored.
-    if (StoredPreferences::Int(prefs, kLevelKey).has_value()) {
-        prefs->SetInt(kLevelKey, 1);
+    if (StoredPreferences::Int(prefs, StoredPreferences::kCurrLevel).has_value()) {
+        prefs->SetInt(std::string(StoredPreferences::kCurrLevel), 1);
     }
 }
 
@@ -446,7 +445,7 @@ void GameManager::SetLevel() {
                                  "\" is below level 1; the stored level stays");
     } else {
         // Also over a level stored as a float, which no reader takes.
-        StoredPreferences::SetInt(PreferenceStore(), kLevelKey, *value);
+        StoredPreferences::SetInt(PreferenceStore(), StoredPreferences::kCurrLevel, *value);
     }
     GetScene().LoadScene(0);
 }

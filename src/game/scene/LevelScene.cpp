@@ -13,6 +13,7 @@
 #include "game/flow/LevelSystem.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunEvents.h"
 #include "game/scene/DogTemplate.h"
 #include "game/scene/EnemyTemplate.h"
 #include "game/scene/SceneSounds.h"
@@ -92,6 +93,8 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
 
     // The interface object: the game manager finds the terrain on creation, so it comes after.
     engine::GameObject& interface = scene.CreateObject("Interface");
+    // What the actors report is read here, by the interface and the manager, once a frame.
+    interface.AddComponent<RunEvents>();
     LevelSystem& levelSystem = interface.AddComponent<LevelSystem>();
     levelSystem.level = values.levelSystem.level;
     levelSystem.prestigeLevel = values.levelSystem.prestigeLevel;

@@ -14,7 +14,7 @@
 #include "game/controls/FixedStickPlace.h"
 #include "game/controls/Joystick.h"
 #include "game/controls/JoystickMenu.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include <algorithm>
 #include <cmath>

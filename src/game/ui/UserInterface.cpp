@@ -12,8 +12,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunEvents.h"
 #include "game/ui/BackgroundTrack.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include <array>
 #include <charconv>
@@ -67,6 +68,36 @@ void UserInterface::OnStart() {
     if (Timer != nullptr) {
         Timer->text = TimerText(startTime);
     }
+    if (RunEvents* events = scene.FindObjectOfType<RunEvents>(true)) {
+        events->AddReader([this](const RunEvent& event) { OnRunEvent(event); });
+    }
+}
+
+void UserInterface::OnRunEvent(const RunEvent& event) {
+    if (event.kind != RunEventKind::HeartLost) {
+        return;
+    }
+    // Quietly, as the hit itself does: the life bar may be hidden or carry no animator in a
+    // level without its display.
+    if (LifeBar != nullptr && LifeBar->ActiveInHierarchy()) {
+        if (auto* animator = LifeBar->GetComponent<engine::Animator>()) {
+            animator->Play("LifeBarBreathe");
+        }
+    }
+    if (event.heartsLeft <= 0) {
+        LoseRun();
+        if (Herzen_1 != nullptr) {
+            Herzen_1->SetActive(false);
+        }
+    } else if (event.heartsLeft == 1) {
+        if (Herzen_2 != nullptr) {
+            Herzen_2->SetActive(false);
+        }
+    } else if (event.heartsLeft == 2) {
+        if (Herzen_3 != nullptr) {
+            Herzen_3->SetActive(false);
+        }
+    }
 }
 
 void UserInterface::TakeLevelTime() {
@@ -94,9 +125,6 @@ void UserInterface::Update() {
     // The end test runs while the countdown is stopped too: a level without time ends at once.
     if (timer <= 0.0f && !ended) {
         GameManager* manager = GameManager::instance;
-        if (manager != nullptr) {
-            manager->gameLost = true;
-        }
         ended = true;
         GameManager::diedThroughTimer = true;
         SetActiveGameOverMenu();
@@ -107,19 +135,23 @@ void UserInterface::Update() {
 }
 
 void UserInterface::SetActiveGameOverMenu() {
-    engine::Scene& scene = GetScene();
     timerActivated = false;
+    // The countdown may end while its display is still hidden (a level without time, on the start
+    // menu); a hidden animator cannot play, and there is nothing to see.
+    if (Timer != nullptr && Timer->Object().ActiveInHierarchy()) {
+        PlayState(&Timer->Object(), "TimerEnd");
+    }
+    LoseRun();
+}
+
+void UserInterface::LoseRun() {
+    engine::Scene& scene = GetScene();
     if (player != nullptr) {
         if (puff) {
             engine::GameObject& smoke = scene.Spawn(puff, player->Object().transform.Position());
             scene.Destroy(smoke, kPuffSeconds);
         }
         player->Object().SetActive(false);
-    }
-    // The countdown may end while its display is still hidden (a level without time, on the start
-    // menu); a hidden animator cannot play, and there is nothing to see.
-    if (Timer != nullptr && Timer->Object().ActiveInHierarchy()) {
-        PlayState(&Timer->Object(), "TimerEnd");
     }
     if (engine::Camera* camera = engine::Camera::Main(scene)) {
         if (Joystick* joystick = camera->Object().GetComponent<Joystick>()) {

@@ -17,10 +17,12 @@ namespace game {
 
 class Player;
 class TheTerrain;
+struct RunEvent;
 
 /// The screens and the heads-up display: start menu, in-game display (task panels, life bar with
 /// three hearts, countdown, home and help buttons), game-over, continue and level-up menus, and
-/// the sound and music buttons. It runs the run's countdown and ends the run when it reaches zero.
+/// the sound and music buttons. It runs the run's countdown and ends the run when it reaches zero,
+/// and reads the hearts the hero loses from the scene's RunEvents: the last one ends the run too.
 ///
 /// It sits on the interface object with GameManager, LevelSystem and an AudioSource, and reaches
 /// the manager through `GameManager::instance`. Widget and screen references are plain pointers set
@@ -72,7 +74,7 @@ public:
     /// Holds the countdown from a revive press until the revived hero is back: it neither counts
     /// nor ends the run meanwhile, so the video and the continue menu cannot lose the run again.
     bool countdownHeld = false;
-    /// Smoke shown for 2 s where the hero vanishes when the countdown ends (scene template).
+    /// Smoke shown for 2 s where the hero vanishes when the run is lost (scene template).
     engine::Template puff;
     /// The countdown has ended the run; cleared by a revive after a countdown loss.
     bool ended = false;
@@ -122,16 +124,21 @@ public:
     static std::string TimerText(float seconds);
 
 protected:
-    /// Finds the terrain and the hero, takes the level's time and writes startTime into `Timer`.
+    /// Finds the terrain and the hero, takes the level's time, writes startTime into `Timer` and
+    /// starts reading the scene's RunEvents (a scene without them shows no lost hearts).
     void OnStart() override;
     /// The countdown: counts down while `timerActivated` and ends the run once at 0 or below,
     /// also while stopped.
     void Update() override;
 
 private:
-    /// The countdown's end of the run: stops the countdown, puffs the hero away, plays "TimerEnd",
-    /// hides the floating joystick and marks the run lost.
+    /// The countdown's end of the run: stops the countdown, plays "TimerEnd", then LoseRun.
     void SetActiveGameOverMenu();
+    /// The run is lost, however: puffs the hero away, hides the floating joystick and marks the
+    /// run lost on the manager.
+    void LoseRun();
+    /// A heart lost: the life bar breathes and the heart goes; the last one loses the run.
+    void OnRunEvent(const RunEvent& event);
     /// timer := the terrain's StartTime.
     void TakeLevelTime();
     /// The sound switch: the stored key, the two buttons and `soundOn`.
