@@ -1,4 +1,6 @@
 // The run's event queue: when what the actors post is read, relative to the frame's updates.
+// Posts made between frames stand for the physics steps' contact callbacks, which run before the
+// updates.
 #include "game/run/RunEvents.h"
 
 #include "engine/core/Engine.h"
@@ -34,7 +36,7 @@ public:
 };
 
 std::string Read(const std::string& reader, const RunEvent& event) {
-    return reader + " read " + std::to_string(event.heartsLeft);
+    return reader + " read " + std::to_string(event.count);
 }
 
 class RunEventsTest : public ::testing::Test {
@@ -57,7 +59,9 @@ protected:
         // update before the hand-out.
         AddUpdater("early", -20);
         AddUpdater("plain", 0);
-        events = &scene.CreateObject("Interface").AddComponent<RunEvents>();
+        engine::GameObject& interface = scene.CreateObject("Interface");
+        events = &interface.AddComponent<RunEvents>();
+        interface.AddComponent<game::RunEventsAfterUpdates>();
         events->AddReader([this](const RunEvent& e) { journal.push_back(Read("first", e)); });
         events->AddReader([this](const RunEvent& e) { journal.push_back(Read("second", e)); });
         host.Step();  // every behaviour started
@@ -79,19 +83,20 @@ TEST_F(RunEventsTest, WhatWasPostedBeforeTheUpdatesIsReadFirstInPostingOrderByEv
     EXPECT_EQ(journal, (Journal{"early.update", "plain.update"})) << "each event is read once";
 }
 
-TEST_F(RunEventsTest, WhatAnUpdateOrAReaderPostsIsReadAtTheStartOfTheNextFramesUpdates) {
+TEST_F(RunEventsTest, WhatAnUpdateOrAReaderPostsIsReadAtTheEndOfTheSameFramesUpdates) {
+    // The goal arrow's order: the last of the game's behaviours still updates before it.
+    AddUpdater("last", 50);
+    host.Step();
     struct Case {
         const char* poster;
-        Journal frameOfThePost;
-        Journal nextFrame;
+        Journal frame;
     };
     const Case cases[] = {
         {"update",
-         {"early.update", "plain.update"},
-         {"first read 0", "second read 0", "early.update", "plain.update"}},
+         {"early.update", "plain.update", "last.update", "first read 0", "second read 0"}},
         {"reader",
-         {"first read 3", "second read 3", "early.update", "plain.update"},
-         {"first read 0", "second read 0", "early.update", "plain.update"}},
+         {"first read 3", "second read 3", "early.update", "plain.update", "last.update",
+          "first read 0", "second read 0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.poster);
@@ -108,7 +113,7 @@ TEST_F(RunEventsTest, WhatAnUpdateOrAReaderPostsIsReadAtTheStartOfTheNextFramesU
             plain.onUpdate = postOnce;
         } else {
             events->AddReader([postOnce](const RunEvent& e) {
-                if (e.heartsLeft == 3) {
+                if (e.count == 3) {
                     postOnce();
                 }
             });
@@ -116,10 +121,11 @@ TEST_F(RunEventsTest, WhatAnUpdateOrAReaderPostsIsReadAtTheStartOfTheNextFramesU
         }
         journal.clear();
         host.Step();
-        EXPECT_EQ(journal, c.frameOfThePost);
+        EXPECT_EQ(journal, c.frame);
         journal.clear();
         host.Step();
-        EXPECT_EQ(journal, c.nextFrame);
+        EXPECT_EQ(journal, (Journal{"early.update", "plain.update", "last.update"}))
+            << "each event is read once";
         plain.onUpdate = nullptr;
     }
 }

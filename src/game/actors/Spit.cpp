@@ -98,7 +98,7 @@ void Spit::HitHero() {
         playerScript->Object().SetActive(false);
     }
     if (events != nullptr) {
-        events->Post({RunEventKind::HeartLost, hearts});
+        events->Post({RunEventKind::HeartLost, hearts, 0, nullptr});
     }
 }
 

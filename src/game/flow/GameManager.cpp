@@ -21,6 +21,7 @@
 #include "game/pathfinding/NeighbourOrder.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UserInterface.h"
+#include "game/run/RunEvents.h"
 #include "game/run/StoredPreferences.h"
 
 #include <algorithm>
@@ -87,6 +88,28 @@ void GameManager::OnCreate() {
     playerScript = GetScene().FindObjectOfType<Player>();
     UI = Object().GetComponent<UserInterface>();
     audioSource = Object().GetComponent<engine::AudioSource>();
+    if (RunEvents* events = GetScene().FindObjectOfType<RunEvents>(true)) {
+        events->AddReader([this](const RunEvent& event) { OnRunEvent(event); });
+    }
+}
+
+void GameManager::OnRunEvent(const RunEvent& event) {
+    switch (event.kind) {
+        case RunEventKind::GlassTaken:
+            itemCollected = true;
+            break;
+        case RunEventKind::EnemyKilled:
+            if (event.field != nullptr) {
+                fieldOfLastEnemyKilled = event.field;
+            }
+            break;
+        case RunEventKind::DogFed:
+            gameWon = true;
+            taskCompleted = true;
+            break;
+        case RunEventKind::HeartLost:
+            break;  // the interface's: the hearts and the end of the run
+    }
 }
 
 void GameManager::OnDestroy() {

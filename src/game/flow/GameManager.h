@@ -20,6 +20,7 @@ namespace game {
 
 class FieldInfo;
 class Player;
+struct RunEvent;
 class Settings;
 class TheTerrain;
 class UserInterface;
@@ -205,7 +206,8 @@ public:
     static constexpr float kHitStopScale = 0.05f;
 
 protected:
-    /// Time scale 1, `instance`, then the terrain, the hero, the interface and the audio source.
+    /// Time scale 1, `instance`, then the terrain, the hero, the interface and the audio source;
+    /// starts reading the scene's RunEvents.
     void OnCreate() override;
     void OnDestroy() override;
     /// The end of a hit-stop, then the every-frame rules, in order: task sound, item sound, die
@@ -214,6 +216,9 @@ protected:
     void Update() override;
 
 private:
+    /// What the actors report: a glass taken asks for the item sound, the last enemy's death
+    /// leaves its field for the bone, the dog fed wins the run and asks for the task sound.
+    void OnRunEvent(const RunEvent& event);
     /// Hides the fixed joystick, then 0.5 s later shows the game-over menu.
     engine::Sequence SetActiveGameOverMenu();
     /// 0.5 s after continue: hero, hearts, joystick, the enemies' revive reaction, countdown.

@@ -1,5 +1,7 @@
 #include "game/run/RunEvents.h"
 
+#include "engine/core/GameObject.h"
+
 #include <utility>
 
 namespace game {
@@ -12,7 +14,7 @@ void RunEvents::AddReader(Reader reader) {
     readers_.push_back(std::move(reader));
 }
 
-void RunEvents::Update() {
+void RunEvents::HandOut() {
     // Taken out first: a reader that posts queues for the next hand-out instead of growing the
     // list being read.
     std::vector<RunEvent> events;
@@ -21,6 +23,16 @@ void RunEvents::Update() {
         for (const Reader& reader : readers_) {
             reader(event);
         }
+    }
+}
+
+void RunEvents::Update() {
+    HandOut();
+}
+
+void RunEventsAfterUpdates::Update() {
+    if (RunEvents* events = Object().GetComponent<RunEvents>()) {
+        events->HandOut();
     }
 }
 

@@ -93,8 +93,10 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
 
     // The interface object: the game manager finds the terrain on creation, so it comes after.
     engine::GameObject& interface = scene.CreateObject("Interface");
-    // What the actors report is read here, by the interface and the manager, once a frame.
+    // What the actors report is handed out here to the interface and the manager, at the start
+    // and at the end of every frame's updates.
     interface.AddComponent<RunEvents>();
+    interface.AddComponent<RunEventsAfterUpdates>();
     LevelSystem& levelSystem = interface.AddComponent<LevelSystem>();
     levelSystem.level = values.levelSystem.level;
     levelSystem.prestigeLevel = values.levelSystem.prestigeLevel;

@@ -74,26 +74,52 @@ void UserInterface::OnStart() {
 }
 
 void UserInterface::OnRunEvent(const RunEvent& event) {
-    if (event.kind != RunEventKind::HeartLost) {
-        return;
+    switch (event.kind) {
+        case RunEventKind::HeartLost:
+            ShowHeartLost(event.count);
+            break;
+        case RunEventKind::GlassTaken:
+            ShowCount(RainbowglasTaskText, RainbowglasTask, "RainbowglasTaskBreathe", event);
+            break;
+        case RunEventKind::EnemyKilled:
+            ShowCount(EnemyKillTaskText, EnemyKillTask, "EnemyKillTaskBreathe", event);
+            break;
+        case RunEventKind::DogFed:
+            PlayShownQuietly(DogFeedTask, "DogFeedTaskBreathe");
+            break;
     }
-    // Quietly, as the hit itself does: the life bar may be hidden or carry no animator in a
-    // level without its display.
-    if (LifeBar != nullptr && LifeBar->ActiveInHierarchy()) {
-        if (auto* animator = LifeBar->GetComponent<engine::Animator>()) {
-            animator->Play("LifeBarBreathe");
+}
+
+void UserInterface::ShowCount(engine::Text* text, engine::GameObject* panel, const char* state,
+                              const RunEvent& event) {
+    if (text != nullptr) {
+        text->text = std::to_string(event.count) + " / " + std::to_string(event.total);
+    }
+    PlayShownQuietly(panel, state);
+}
+
+void UserInterface::PlayShownQuietly(engine::GameObject* object, const char* state) {
+    // A panel or the life bar may be hidden, or carry no animator in a level without its
+    // display: there is nothing to see then, and nothing to warn about.
+    if (object != nullptr && object->ActiveInHierarchy()) {
+        if (auto* animator = object->GetComponent<engine::Animator>()) {
+            animator->Play(state);
         }
     }
-    if (event.heartsLeft <= 0) {
+}
+
+void UserInterface::ShowHeartLost(int heartsLeft) {
+    PlayShownQuietly(LifeBar, "LifeBarBreathe");
+    if (heartsLeft <= 0) {
         LoseRun();
         if (Herzen_1 != nullptr) {
             Herzen_1->SetActive(false);
         }
-    } else if (event.heartsLeft == 1) {
+    } else if (heartsLeft == 1) {
         if (Herzen_2 != nullptr) {
             Herzen_2->SetActive(false);
         }
-    } else if (event.heartsLeft == 2) {
+    } else if (heartsLeft == 2) {
         if (Herzen_3 != nullptr) {
             Herzen_3->SetActive(false);
         }

@@ -22,7 +22,8 @@ struct RunEvent;
 /// The screens and the heads-up display: start menu, in-game display (task panels, life bar with
 /// three hearts, countdown, home and help buttons), game-over, continue and level-up menus, and
 /// the sound and music buttons. It runs the run's countdown and ends the run when it reaches zero,
-/// and reads the hearts the hero loses from the scene's RunEvents: the last one ends the run too.
+/// and shows what the actors report through the scene's RunEvents (hearts lost, the last one
+/// ending the run too; glasses taken; enemies killed; the dog fed).
 ///
 /// It sits on the interface object with GameManager, LevelSystem and an AudioSource, and reaches
 /// the manager through `GameManager::instance`. Widget and screen references are plain pointers set
@@ -137,8 +138,15 @@ private:
     /// The run is lost, however: puffs the hero away, hides the floating joystick and marks the
     /// run lost on the manager.
     void LoseRun();
-    /// A heart lost: the life bar breathes and the heart goes; the last one loses the run.
+    /// What the actors report: a lost heart, a glass taken, an enemy killed, the dog fed.
     void OnRunEvent(const RunEvent& event);
+    /// The life bar breathes and the heart goes; the last one loses the run.
+    void ShowHeartLost(int heartsLeft);
+    /// A task counter reads "count / total" and its panel breathes.
+    void ShowCount(engine::Text* text, engine::GameObject* panel, const char* state,
+                   const RunEvent& event);
+    /// Plays state on the animator of object when it is shown and has one; silent otherwise.
+    void PlayShownQuietly(engine::GameObject* object, const char* state);
     /// timer := the terrain's StartTime.
     void TakeLevelTime();
     /// The sound switch: the stored key, the two buttons and `soundOn`.
