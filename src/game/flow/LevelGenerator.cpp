@@ -1,4 +1,4 @@
-#include "game/grid/TheTerrain.h"
+#include "game/flow/LevelGenerator.h"
 
 #include "engine/core/Scene.h"
 #include "game/actors/Dog.h"
@@ -9,78 +9,51 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelSystem.h"
 #include "game/grid/FieldInfo.h"
+#include "game/grid/TheTerrain.h"
 
 #include <algorithm>
 #include <string>
 
 namespace game {
 
-void TheTerrain::Update() {
-    if (generated || levelSystem == nullptr || !levelSystem->levelInitialized) {
+void LevelGenerator::Update() {
+    if (terrain == nullptr || terrain->generated || terrain->levelSystem == nullptr ||
+        !terrain->levelSystem->levelInitialized) {
         return;
     }
-    generated = true;
-    if (width < 1 || height < 1 || !feld) {
+    terrain->generated = true;
+    if (terrain->width < 1 || terrain->height < 1 || !terrain->feld) {
         GetScene().Logger().Error(
             "the terrain needs a width and height of at least 1 area and a field template");
         return;
     }
-    BuildGrid();
-    if (allFieldInfos.Count() == 0) {
+    player = GetScene().FindObjectOfType<Player>();
+    terrain->BuildGrid();
+    if (terrain->allFieldInfos.Count() == 0) {
         return;
     }
     GenerateTerrain();
-    for (int row = 0; row < allFieldInfos.Rows(); ++row) {
-        for (int column = 0; column < allFieldInfos.Columns(); ++column) {
-            const FieldInfo& field = *allFieldInfos(row, column);
+    for (int row = 0; row < terrain->allFieldInfos.Rows(); ++row) {
+        for (int column = 0; column < terrain->allFieldInfos.Columns(); ++column) {
+            const FieldInfo& field = *terrain->allFieldInfos(row, column);
             if (field.itemOnIt) {
-                rainbowglassesCount += 1;
+                terrain->rainbowglassesCount += 1;
             }
             if (field.enemyOnIt) {
-                enemyCount += 1;
+                terrain->enemyCount += 1;
             }
         }
     }
 }
 
-void TheTerrain::BuildGrid() {
-    const int rows = areaSize * height;
-    const int columns = areaSize * width;
-    Array2D<engine::GameObject*> fields(rows, columns, nullptr);
-    Array2D<FieldInfo*> infos(rows, columns, nullptr);
-    player = GetScene().FindObjectOfType<Player>();
-    depthIndexValueToAd = startOrderInLayer;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            // Each product is formed in single precision before it meets the origin.
-            const float across = fieldDiameter * static_cast<float>(column);
-            const float down = fieldDiameter * static_cast<float>(row);
-            const engine::Vec3 point{originPosition.x + across, originPosition.y - down,
-                                     originPosition.z};
-            engine::GameObject& copy = GetScene().Spawn(feld, point, felder);
-            fields(row, column) = &copy;
-            FieldInfo* info = copy.GetComponent<FieldInfo>();
-            if (info == nullptr) {
-                GetScene().Logger().Error("the field template carries no FieldInfo");
-                return;
-            }
-            info->widthIndex = column;
-            info->heightIndex = row;
-            info->fieldWorldPos = copy.transform.Position().XY();
-            info->orderInLayer = depthIndexValueToAd;
-            depthIndexValueToAd += 30;
-        }
+void LevelGenerator::OnCreate() {
+    terrain = Object().GetComponent<TheTerrain>();
+    if (terrain == nullptr) {
+        GetScene().Logger().Error("the level generator has no terrain on its object: no level");
     }
-    allFields = std::move(fields);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            infos(row, column) = allFields(row, column)->GetComponent<FieldInfo>();
-        }
-    }
-    allFieldInfos = std::move(infos);
 }
 
-void TheTerrain::GenerateTerrain() {
+void LevelGenerator::GenerateTerrain() {
     if (Manager() == nullptr) {
         GetScene().Logger().Warning(
             "the level is generated without a game manager: its searches write no messages");
@@ -91,9 +64,9 @@ void TheTerrain::GenerateTerrain() {
     SpawnDog(areas);
     // The dog's way to the hero while nothing stands yet, to open should the obstacles wall it in.
     std::vector<FieldInfo*> dogWay;
-    FieldInfo* dogField = dog != nullptr ? dog->currFieldOfDog : nullptr;
+    FieldInfo* dogField = terrain->dog != nullptr ? terrain->dog->currFieldOfDog : nullptr;
     if (dogField != nullptr) {
-        FindPath(*dogField, *playerField, dogWay);
+        FindPath(*dogField, *terrain->playerField, dogWay);
     }
     RemoveAllFieldsThatAreTooCloseToPlayerField(areas);
     SpawnObstacles(areas);
@@ -101,41 +74,45 @@ void TheTerrain::GenerateTerrain() {
     SpawnObjs(areas);
     SpawnEnemys(areas);
 
-    const int rows = allFieldInfos.Rows();
-    const int columns = allFieldInfos.Columns();
+    const int rows = terrain->allFieldInfos.Rows();
+    const int columns = terrain->allFieldInfos.Columns();
     std::vector<FieldInfo*> connection;
-    if (!FindPath(*allFieldInfos(0, 0), *allFieldInfos(rows - 1, columns - 1), connection)) {
+    if (!FindPath(*terrain->allFieldInfos(0, 0), *terrain->allFieldInfos(rows - 1, columns - 1),
+                  connection)) {
         DeleteObstaclesOfAllFieldsInAList(corridor);
-        corridorOpened = true;
+        terrain->corridorOpened = true;
     }
     // A dog the hero cannot reach makes a run that can be neither won nor lost.
     std::vector<FieldInfo*> toDog;
-    if (dogField != nullptr && dogField != playerField &&
-        !FindPath(*playerField, *dogField, toDog)) {
+    if (dogField != nullptr && dogField != terrain->playerField &&
+        !FindPath(*terrain->playerField, *dogField, toDog)) {
         DeleteObstaclesOfAllFieldsInAList(dogWay);
-        dogWayOpened = true;
-        openedDogWay = std::move(dogWay);
+        terrain->dogWayOpened = true;
+        terrain->openedDogWay = std::move(dogWay);
     }
 }
 
-std::vector<FieldInfo*> TheTerrain::GetPathBetweenTopLeftOfTerrainAndBotRightOfTerrain() {
-    FieldInfo& topLeft = *allFieldInfos(0, 0);
+std::vector<FieldInfo*> LevelGenerator::GetPathBetweenTopLeftOfTerrainAndBotRightOfTerrain() {
+    FieldInfo& topLeft = *terrain->allFieldInfos(0, 0);
     std::vector<FieldInfo*> corridor;
-    FindPath(topLeft, *allFieldInfos(allFieldInfos.Rows() - 1, allFieldInfos.Columns() - 1),
+    FindPath(topLeft,
+             *terrain->allFieldInfos(terrain->allFieldInfos.Rows() - 1,
+                                     terrain->allFieldInfos.Columns() - 1),
              corridor);
     corridor.insert(corridor.begin(), &topLeft);
     return corridor;
 }
 
-TheTerrain::AreaList TheTerrain::CutIntoAreas() const {
+LevelGenerator::AreaList LevelGenerator::CutIntoAreas() const {
     AreaList areas;
-    for (int a = 0; a < height; ++a) {
-        for (int b = 0; b < width; ++b) {
+    for (int a = 0; a < terrain->height; ++a) {
+        for (int b = 0; b < terrain->width; ++b) {
             Area area;
-            area.reserve(areaSize * areaSize);
-            for (int i = 0; i < areaSize; ++i) {
-                for (int j = 0; j < areaSize; ++j) {
-                    area.push_back(allFieldInfos(areaSize * a + i, areaSize * b + j));
+            area.reserve(TheTerrain::areaSize * TheTerrain::areaSize);
+            for (int i = 0; i < TheTerrain::areaSize; ++i) {
+                for (int j = 0; j < TheTerrain::areaSize; ++j) {
+                    area.push_back(terrain->allFieldInfos(TheTerrain::areaSize * a + i,
+                                                          TheTerrain::areaSize * b + j));
                 }
             }
             areas.push_back(std::move(area));
@@ -144,12 +121,12 @@ TheTerrain::AreaList TheTerrain::CutIntoAreas() const {
     return areas;
 }
 
-void TheTerrain::SpawnPlayer(AreaList& areas) {
-    const int rows = allFieldInfos.Rows();
-    const int columns = allFieldInfos.Columns();
-    const engine::Vec2 topLeft = allFieldInfos(0, 0)->fieldWorldPos;
-    const engine::Vec2 topRight = allFieldInfos(0, columns - 1)->fieldWorldPos;
-    const engine::Vec2 bottomLeft = allFieldInfos(rows - 1, 0)->fieldWorldPos;
+void LevelGenerator::SpawnPlayer(AreaList& areas) {
+    const int rows = terrain->allFieldInfos.Rows();
+    const int columns = terrain->allFieldInfos.Columns();
+    const engine::Vec2 topLeft = terrain->allFieldInfos(0, 0)->fieldWorldPos;
+    const engine::Vec2 topRight = terrain->allFieldInfos(0, columns - 1)->fieldWorldPos;
+    const engine::Vec2 bottomLeft = terrain->allFieldInfos(rows - 1, 0)->fieldWorldPos;
     const engine::Vec2 centre =
         topLeft + (topRight - topLeft) * 0.5f + (bottomLeft - topLeft) * 0.5f;
 
@@ -161,9 +138,9 @@ void TheTerrain::SpawnPlayer(AreaList& areas) {
         }
     } else {
         // The grid's own centre field, so grids of any size work.
-        start = allFieldInfos(rows / 2, columns / 2);
+        start = terrain->allFieldInfos(rows / 2, columns / 2);
     }
-    playerField = start;
+    terrain->playerField = start;
     if (player != nullptr) {
         player->Object().transform.SetPosition({start->fieldWorldPos.x, start->fieldWorldPos.y, z});
         player->currFieldOfPlayer = start;
@@ -175,8 +152,8 @@ void TheTerrain::SpawnPlayer(AreaList& areas) {
     }
 }
 
-void TheTerrain::SpawnDog(AreaList& areas) {
-    if (dog == nullptr) {
+void LevelGenerator::SpawnDog(AreaList& areas) {
+    if (terrain->dog == nullptr) {
         GetScene().Logger().Warning("the terrain has no dog to place");
         return;
     }
@@ -188,17 +165,18 @@ void TheTerrain::SpawnDog(AreaList& areas) {
         return;
     }
     FieldInfo& field = *candidate->field;
-    engine::Transform& transform = dog->Object().transform;
+    engine::Transform& transform = terrain->dog->Object().transform;
     transform.SetPosition({field.fieldWorldPos.x, field.fieldWorldPos.y, transform.Position().z});
-    dog->currFieldOfDog = &field;
+    terrain->dog->currFieldOfDog = &field;
     RemoveFromArea(areas[static_cast<std::size_t>(candidate->area)], &field);
 }
 
-void TheTerrain::RemoveAllFieldsThatAreTooCloseToPlayerField(AreaList& areas) {
+void LevelGenerator::RemoveAllFieldsThatAreTooCloseToPlayerField(AreaList& areas) {
     std::vector<FieldInfo*> tooClose;
     for (const Area& area : areas) {
         for (FieldInfo* field : area) {
-            if (FieldSearch::CalculateDistanceCost(*field, *playerField) < distanceFromPlayer) {
+            if (FieldSearch::CalculateDistanceCost(*field, *terrain->playerField) <
+                terrain->distanceFromPlayer) {
                 tooClose.push_back(field);
             }
         }
@@ -210,19 +188,19 @@ void TheTerrain::RemoveAllFieldsThatAreTooCloseToPlayerField(AreaList& areas) {
     }
 }
 
-void TheTerrain::SpawnObstacles(AreaList& areas) {
-    if (countOfObstaclesToSpawnPerArea <= 0) {
+void LevelGenerator::SpawnObstacles(AreaList& areas) {
+    if (terrain->countOfObstaclesToSpawnPerArea <= 0) {
         return;
     }
-    if (obstaclestoSpawn.size() < 8) {
+    if (terrain->obstaclestoSpawn.size() < 8) {
         GetScene().Logger().Error("SpawnObstacles needs 8 obstacle templates, the terrain has " +
-                                  std::to_string(obstaclestoSpawn.size()) +
+                                  std::to_string(terrain->obstaclestoSpawn.size()) +
                                   "; no obstacle is placed");
         return;
     }
     engine::Random& rng = GetScene().Rng();
     for (Area& area : areas) {
-        for (int repeat = 0; repeat < countOfObstaclesToSpawnPerArea; ++repeat) {
+        for (int repeat = 0; repeat < terrain->countOfObstaclesToSpawnPerArea; ++repeat) {
             if (area.empty()) {
                 continue;
             }
@@ -230,7 +208,7 @@ void TheTerrain::SpawnObstacles(AreaList& areas) {
             FieldInfo& field = *area[static_cast<std::size_t>(position)];
             const engine::Template& chosen = ChooseObstacleToSpawn();
             engine::GameObject& copy = GetScene().Spawn(
-                chosen, {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f}, obstacles);
+                chosen, {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f}, terrain->obstacles);
             field.occupied = true;
             field.obstacleOnField = &copy;
             DrawOrder::SetSpriteOrder(copy, field.orderInLayer);
@@ -239,35 +217,36 @@ void TheTerrain::SpawnObstacles(AreaList& areas) {
     }
 }
 
-const engine::Template& TheTerrain::ChooseObstacleToSpawn() {
+const engine::Template& LevelGenerator::ChooseObstacleToSpawn() {
     engine::Random& rng = GetScene().Rng();
     const int r = rng.Range(0, 101);
     if (r <= 50) {
         static constexpr int kGroup[] = {4, 5, 6};
-        return obstaclestoSpawn[static_cast<std::size_t>(kGroup[rng.Range(0, 3)])];
+        return terrain->obstaclestoSpawn[static_cast<std::size_t>(kGroup[rng.Range(0, 3)])];
     }
     if (r <= 89) {
         static constexpr int kGroup[] = {1, 2, 3, 7};
-        return obstaclestoSpawn[static_cast<std::size_t>(kGroup[rng.Range(0, 4)])];
+        return terrain->obstaclestoSpawn[static_cast<std::size_t>(kGroup[rng.Range(0, 4)])];
     }
-    return obstaclestoSpawn[0];
+    return terrain->obstaclestoSpawn[0];
 }
 
-void TheTerrain::SpawnItems(AreaList& areas) {
-    for (int placed = 0; placed < countOfRainbowGlassesToSpawn; ++placed) {
+void LevelGenerator::SpawnItems(AreaList& areas) {
+    for (int placed = 0; placed < terrain->countOfRainbowGlassesToSpawn; ++placed) {
         const auto candidate =
             DrawCandidate(areas, [&](FieldInfo& field) { return Reachable(field); });
         if (!candidate) {
             GetScene().Logger().Warning(
                 "SpawnItems placed " + std::to_string(placed) + " of " +
-                std::to_string(countOfRainbowGlassesToSpawn) +
+                std::to_string(terrain->countOfRainbowGlassesToSpawn) +
                 " rainbow glasses: no free field left can reach the hero's start");
             return;
         }
         FieldInfo& field = *candidate->field;
         field.itemOnIt = true;
-        engine::GameObject& copy = GetScene().Spawn(
-            itemToSpawn, {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f}, items);
+        engine::GameObject& copy =
+            GetScene().Spawn(terrain->itemToSpawn,
+                             {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f}, terrain->items);
         if (engine::GameObject* sprite = copy.Child(0)) {
             DrawOrder::SetSpriteOrder(*sprite, field.orderInLayer);
         }
@@ -275,26 +254,26 @@ void TheTerrain::SpawnItems(AreaList& areas) {
     }
 }
 
-void TheTerrain::SpawnObjs(AreaList& areas) {
-    if (countOfObjsToSpawnPerArea <= 0) {
+void LevelGenerator::SpawnObjs(AreaList& areas) {
+    if (terrain->countOfObjsToSpawnPerArea <= 0) {
         return;
     }
-    if (objsToSpawn.empty()) {
+    if (terrain->objsToSpawn.empty()) {
         GetScene().Logger().Error("SpawnObjs has no decorative-object template; none is placed");
         return;
     }
     engine::Random& rng = GetScene().Rng();
     for (Area& area : areas) {
-        for (int repeat = 0; repeat < countOfObjsToSpawnPerArea; ++repeat) {
+        for (int repeat = 0; repeat < terrain->countOfObjsToSpawnPerArea; ++repeat) {
             if (area.empty()) {
                 continue;
             }
             FieldInfo& field =
                 *area[static_cast<std::size_t>(rng.Range(0, static_cast<int>(area.size())))];
-            const engine::Template& chosen = objsToSpawn[static_cast<std::size_t>(
-                rng.Range(0, static_cast<int>(objsToSpawn.size())))];
+            const engine::Template& chosen = terrain->objsToSpawn[static_cast<std::size_t>(
+                rng.Range(0, static_cast<int>(terrain->objsToSpawn.size())))];
             engine::GameObject& copy = GetScene().Spawn(
-                chosen, {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f}, objects);
+                chosen, {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f}, terrain->objects);
             field.objOnIt = true;
             field.objOnField = &copy;
             DrawOrder::SetSpriteOrder(copy, field.orderInLayer);
@@ -302,22 +281,23 @@ void TheTerrain::SpawnObjs(AreaList& areas) {
     }
 }
 
-void TheTerrain::SpawnEnemys(AreaList& areas) {
-    for (int placed = 0; placed < countOfEnemysToSpawn; ++placed) {
+void LevelGenerator::SpawnEnemys(AreaList& areas) {
+    for (int placed = 0; placed < terrain->countOfEnemysToSpawn; ++placed) {
         const auto candidate = DrawCandidate(areas, [&](FieldInfo& field) {
-            return Reachable(field) && FieldSearch::CalculateDistanceCost(field, *playerField) >=
-                                           distanceFromPlayerOfEnemy;
+            return Reachable(field) &&
+                   FieldSearch::CalculateDistanceCost(field, *terrain->playerField) >=
+                       terrain->distanceFromPlayerOfEnemy;
         });
         if (!candidate) {
             GetScene().Logger().Warning(
                 "SpawnEnemys placed " + std::to_string(placed) + " of " +
-                std::to_string(countOfEnemysToSpawn) +
+                std::to_string(terrain->countOfEnemysToSpawn) +
                 " enemies: no free field left can reach the hero's start from far enough away");
             return;
         }
         FieldInfo& field = *candidate->field;
-        engine::GameObject& copy =
-            GetScene().Spawn(enemy, {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f}, enemys);
+        engine::GameObject& copy = GetScene().Spawn(
+            terrain->enemy, {field.fieldWorldPos.x, field.fieldWorldPos.y, 0.0f}, terrain->enemys);
         field.enemyOnIt = true;
         if (Enemy* placedEnemy = copy.GetComponent<Enemy>()) {
             placedEnemy->currFieldOfEnemy = &field;
@@ -326,7 +306,7 @@ void TheTerrain::SpawnEnemys(AreaList& areas) {
     }
 }
 
-void TheTerrain::DeleteObstaclesOfAllFieldsInAList(const std::vector<FieldInfo*>& fields) {
+void LevelGenerator::DeleteObstaclesOfAllFieldsInAList(const std::vector<FieldInfo*>& fields) {
     for (FieldInfo* field : fields) {
         if (engine::GameObject* obstacle = field->obstacleOnField.Get()) {
             GetScene().Destroy(*obstacle);
@@ -336,7 +316,7 @@ void TheTerrain::DeleteObstaclesOfAllFieldsInAList(const std::vector<FieldInfo*>
     }
 }
 
-std::optional<TheTerrain::Candidate> TheTerrain::DrawCandidate(
+std::optional<LevelGenerator::Candidate> LevelGenerator::DrawCandidate(
     AreaList& areas, const std::function<bool(FieldInfo&)>& accept) {
     const bool anyLeft =
         std::any_of(areas.begin(), areas.end(), [](const Area& area) { return !area.empty(); });
@@ -347,7 +327,7 @@ std::optional<TheTerrain::Candidate> TheTerrain::DrawCandidate(
     const int areaCount = static_cast<int>(areas.size());
     // Random draws as long as a grid's worth of them; a level whose rules can still be met
     // practically never runs out of them.
-    const int drawBound = std::max(allFieldInfos.Count(), 64);
+    const int drawBound = std::max(terrain->allFieldInfos.Count(), 64);
     for (int draw = 0; draw < drawBound; ++draw) {
         const int areaNumber = rng.Range(0, areaCount);
         Area& area = areas[static_cast<std::size_t>(areaNumber)];
@@ -379,24 +359,24 @@ std::optional<TheTerrain::Candidate> TheTerrain::DrawCandidate(
     return std::nullopt;
 }
 
-bool TheTerrain::Reachable(FieldInfo& field) {
+bool LevelGenerator::Reachable(FieldInfo& field) {
     std::vector<FieldInfo*> path;
-    return FindPath(field, *playerField, path);
+    return FindPath(field, *terrain->playerField, path);
 }
 
-bool TheTerrain::FindPath(FieldInfo& start, FieldInfo& target, std::vector<FieldInfo*>& path) {
+bool LevelGenerator::FindPath(FieldInfo& start, FieldInfo& target, std::vector<FieldInfo*>& path) {
     if (GameManager* manager = Manager()) {
         return manager->FindPath(&start, &target, path);
     }
-    return fallbackSearch.FindPath(allFieldInfos, start, target, path);
+    return fallbackSearch.FindPath(terrain->allFieldInfos, start, target, path);
 }
 
-GameManager* TheTerrain::Manager() const {
+GameManager* LevelGenerator::Manager() const {
     GameManager* manager = GameManager::instance;
-    return manager != nullptr && manager->terrain == this ? manager : nullptr;
+    return manager != nullptr && manager->terrain == terrain ? manager : nullptr;
 }
 
-void TheTerrain::RemoveFromArea(Area& area, const FieldInfo* field) {
+void LevelGenerator::RemoveFromArea(Area& area, const FieldInfo* field) {
     const auto it = std::find(area.begin(), area.end(), field);
     if (it != area.end()) {
         area.erase(it);

@@ -10,6 +10,7 @@
 #include "game/scene/HeroTemplate.h"
 #include "game/scene/PickupTemplates.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelGenerator.h"
 #include "game/flow/LevelSystem.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/grid/TheTerrain.h"
@@ -41,6 +42,8 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
 
     engine::GameObject& terrainObject = scene.CreateObject("Terrain");
     TheTerrain& terrain = terrainObject.AddComponent<TheTerrain>();
+    // Next in creation order, so the generation runs where the terrain's own update used to.
+    terrainObject.AddComponent<LevelGenerator>();
     terrain.width = t.width;
     terrain.height = t.height;
     terrain.fieldDiameter = t.fieldDiameter;
