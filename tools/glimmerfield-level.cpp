@@ -30,9 +30,8 @@
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 #include "game/pathfinding/FieldSearch.h"
+#include "game/pathfinding/LevelQueries.h"
 #include "game/scene/SceneValues.h"
-
-#include "LevelQueries.h"
 
 #include <signal.h>
 #include <unistd.h>

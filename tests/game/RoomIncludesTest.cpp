@@ -33,8 +33,8 @@ const std::vector<std::string> kGameStack = {
 };
 
 // Rooms outside the two stacks and what they stand on. The command line reads only the engine's
-// advert settings; main, the tools and the benchmarks stand on everything in src/ and never on
-// the tests.
+// advert settings; main, the tools, the benchmarks and the fuzz targets stand on everything in
+// src/ and never on the tests or on one another.
 std::map<std::string, std::set<std::string>> AllowedIncludes() {
     std::map<std::string, std::set<std::string>> allowed;
     for (std::size_t i = 0; i < kEngineStack.size(); ++i) {
@@ -47,12 +47,11 @@ std::map<std::string, std::set<std::string>> AllowedIncludes() {
                                       kGameStack.begin() + static_cast<long>(i));
     }
     allowed["src/game/launch"] = {"src/engine/ads"};
-    for (const char* top : {"src/app", "tools", "bench"}) {
+    for (const char* top : {"src/app", "tools", "bench", "fuzz"}) {
         allowed[top].insert(kEngineStack.begin(), kEngineStack.end());
         allowed[top].insert(kGameStack.begin(), kGameStack.end());
         allowed[top].insert("src/game/launch");
     }
-    allowed["tools"].insert("tools");
     return allowed;
 }
 
@@ -78,12 +77,12 @@ std::string RoomOf(const fs::path& file) {
     return fs::relative(file.parent_path(), kSourceDir).generic_string();
 }
 
-// Every quoted include of the .h and .cpp files under src/, tools/ and bench/, resolved the way
-// the build resolves it: against src/, then against the including file's folder.
+// Every quoted include of the .h and .cpp files under src/, tools/, bench/ and fuzz/, resolved the
+// way the build resolves it: against src/, then against the including file's folder.
 std::vector<Include> ReadIncludes() {
     const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<Include> includes;
-    for (const char* top : {"src", "tools", "bench"}) {
+    for (const char* top : {"src", "tools", "bench", "fuzz"}) {
         for (const auto& entry : fs::recursive_directory_iterator(kSourceDir / top)) {
             const fs::path& file = entry.path();
             if (!entry.is_regular_file() ||
