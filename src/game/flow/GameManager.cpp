@@ -107,6 +107,12 @@ void GameManager::OnRunEvent(const RunEvent& event) {
             gameWon = true;
             taskCompleted = true;
             break;
+        case RunEventKind::TimeUp:
+            // Every countdown loss, unlike the once-per-scene die sound of the hearts (rule 3).
+            if (soundOn) {
+                PlayOnce(dieSound);
+            }
+            break;
         case RunEventKind::HeartLost:
             break;  // the interface's: the hearts and the end of the run
     }

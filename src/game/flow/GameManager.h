@@ -217,7 +217,8 @@ protected:
 
 private:
     /// What the actors report: a glass taken asks for the item sound, the last enemy's death
-    /// leaves its field for the bone, the dog fed wins the run and asks for the task sound.
+    /// leaves its field for the bone, the dog fed wins the run and asks for the task sound, the
+    /// countdown's end plays the die sound.
     void OnRunEvent(const RunEvent& event);
     /// Hides the fixed joystick, then 0.5 s later shows the game-over menu.
     engine::Sequence SetActiveGameOverMenu();

@@ -21,6 +21,8 @@ enum class RunEventKind {
     EnemyKilled,
     /// The hero brought the bone to the dog: the run is won.
     DogFed,
+    /// The countdown reached zero and lost the run.
+    TimeUp,
 };
 
 /// One report.
@@ -38,7 +40,8 @@ struct RunEvent {
 ///   (a spit reaching the hero, a glass or the dog touched) is read before the manager or
 ///   anything else updates in that frame;
 /// - at their end (RunEventsAfterUpdates), after every other Update: what an Update posted (an
-///   enemy's death) is read before the sequences, the animators and the drawing of that frame.
+///   enemy's death, the countdown's end) is read before the sequences, the animators and the
+///   drawing of that frame.
 /// So a report takes effect in the frame step it was made in, as a direct call did. Like a
 /// physics engine's sensor events: collected during a step, read once after it.
 class RunEvents : public engine::Behaviour {

@@ -68,8 +68,9 @@ void UserInterface::OnStart() {
     if (Timer != nullptr) {
         Timer->text = TimerText(startTime);
     }
-    if (RunEvents* events = scene.FindObjectOfType<RunEvents>(true)) {
-        events->AddReader([this](const RunEvent& event) { OnRunEvent(event); });
+    events_ = scene.FindObjectOfType<RunEvents>(true);
+    if (events_ != nullptr) {
+        events_->AddReader([this](const RunEvent& event) { OnRunEvent(event); });
     }
 }
 
@@ -87,6 +88,8 @@ void UserInterface::OnRunEvent(const RunEvent& event) {
         case RunEventKind::DogFed:
             PlayShownQuietly(DogFeedTask, "DogFeedTaskBreathe");
             break;
+        case RunEventKind::TimeUp:
+            break;  // the interface's own report
     }
 }
 
@@ -150,12 +153,12 @@ void UserInterface::Update() {
     }
     // The end test runs while the countdown is stopped too: a level without time ends at once.
     if (timer <= 0.0f && !ended) {
-        GameManager* manager = GameManager::instance;
         ended = true;
         GameManager::diedThroughTimer = true;
         SetActiveGameOverMenu();
-        if (manager != nullptr && manager->soundOn && manager->audioSource != nullptr) {
-            manager->audioSource->PlayOneShot(manager->dieSound);
+        // The manager plays the die sound, at the end of this frame's updates.
+        if (events_ != nullptr) {
+            events_->Post({RunEventKind::TimeUp, 0, 0, nullptr});
         }
     }
 }

@@ -16,6 +16,7 @@ class Text;
 namespace game {
 
 class Player;
+class RunEvents;
 class TheTerrain;
 struct RunEvent;
 
@@ -129,7 +130,7 @@ protected:
     /// starts reading the scene's RunEvents (a scene without them shows no lost hearts).
     void OnStart() override;
     /// The countdown: counts down while `timerActivated` and ends the run once at 0 or below,
-    /// also while stopped.
+    /// also while stopped, reporting the end to the run events (the manager's die sound).
     void Update() override;
 
 private:
@@ -157,6 +158,8 @@ private:
     void PlayState(engine::GameObject* object, const std::string& state);
 
     bool levelTimePending_ = false;
+    /// The scene's run events, found on start; none in a scene without them.
+    RunEvents* events_ = nullptr;
 };
 
 }  // namespace game
