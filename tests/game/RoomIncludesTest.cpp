@@ -23,9 +23,9 @@ const fs::path kSourceDir = GLIMMERFIELD_SOURCE_DIR;
 // Each stack from the bottom up: a room may include the rooms before it in its own stack, and
 // the rooms of the stacks it stands on.
 const std::vector<std::string> kEngineStack = {
-    "src/engine/core",    "src/engine/prefs",    "src/engine/audio", "src/engine/render",
-    "src/engine/physics", "src/engine/anim",     "src/engine/input", "src/engine/ui",
-    "src/engine/ads",     "src/engine/platform",
+    "src/engine/core", "src/engine/prefs",    "src/engine/audio",   "src/engine/input",
+    "src/engine/ui",   "src/engine/render",   "src/engine/physics", "src/engine/anim",
+    "src/engine/ads",  "src/engine/platform",
 };
 const std::vector<std::string> kGameStack = {
     "src/game/grid", "src/game/pathfinding", "src/game/run", "src/game/actors", "src/game/controls",
@@ -58,7 +58,6 @@ std::map<std::string, std::set<std::string>> AllowedIncludes() {
 // Arrows that still run upward and are to be turned round; each must still exist, so a pair that
 // has been mended is struck from this list rather than left to allow its return.
 const std::set<std::pair<std::string, std::string>> kStillUpward = {
-    {"src/engine/render", "src/engine/ui"},  // the renderer draws the widget tree itself
     {"src/game/actors", "src/game/flow"},    // actors read the run's flags on the manager
     {"src/game/actors", "src/game/ui"},      // the dog's own sequence opens the level-up menu
     {"src/game/controls", "src/game/flow"},  // the hero's motion waits for the start
