@@ -18,7 +18,7 @@
 #include "game/flow/GameOver.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
-#include "game/pathfinding/NeighbourOrder.h"
+#include "game/pathfinding/SearchSteps.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UserInterface.h"
 #include "game/run/RunEvents.h"
@@ -542,96 +542,45 @@ int GameManager::CalculateDistanceCost(const FieldInfo* a, const FieldInfo* b) c
     return FieldSearch::CalculateDistanceCost(*a, *b);
 }
 
-template <class Estimate>
-void GameManager::EvaluateNeighbours(FieldInfo* fieldToSearch, std::vector<FieldInfo*>& openList,
-                                     const std::unordered_set<FieldInfo*>& closedList,
-                                     Estimate estimate) const {
-    assert(fieldToSearch != nullptr);
-    const FieldSearch::Grid* grid = Grid();
-    if (grid == nullptr) {
-        return;
-    }
-    ForEachNeighbour(*grid, *fieldToSearch, [&](FieldInfo& n, int stepCost) {
-        if (n.occupied || closedList.count(&n) != 0) {
-            return;
-        }
-        const int tentative = fieldToSearch->gCost + stepCost;
-        if (tentative >= n.gCost) {
-            return;
-        }
-        n.hCost = estimate(n, tentative);
-        n.gCost = tentative;
-        n.parent = fieldToSearch;
-        if (std::find(openList.begin(), openList.end(), &n) == openList.end()) {
-            openList.push_back(&n);
-        }
-    });
-}
-
 void GameManager::EvaluateNeighborsOfFieldToCheck(FieldInfo* fieldToSearch,
                                                   std::vector<FieldInfo*>& openList,
                                                   std::unordered_set<FieldInfo*>& closedList,
                                                   FieldInfo* target) {
-    assert(target != nullptr);
-    EvaluateNeighbours(fieldToSearch, openList, closedList,
-                       [&](const FieldInfo& n, int /*tentative*/) -> std::int64_t {
-                           return FieldSearch::CalculateDistanceCost(n, *target);
-                       });
+    if (const FieldSearch::Grid* grid = Grid()) {
+        SearchSteps::EvaluateNeighborsOfFieldToCheck(*grid, fieldToSearch, openList, closedList,
+                                                     target);
+    }
 }
 
 void GameManager::EvaluateNeighboursOfFieldToEvaluate(
     FieldInfo* fieldToSearch, std::vector<FieldInfo*>& openList,
     std::unordered_set<FieldInfo*>& closedList,
     const std::vector<FieldInfo*>& listWithFieldsToBeFledFrom) {
-    EvaluateNeighbours(fieldToSearch, openList, closedList, [&](const FieldInfo& n, int tentative) {
-        // Wide: many threats on a large map pass the int range.
-        std::int64_t sum = 0;
-        for (const FieldInfo* threat : listWithFieldsToBeFledFrom) {
-            sum += FieldSearch::CalculateDistanceCost(n, *threat);
-        }
-        return sum - tentative;
-    });
+    if (const FieldSearch::Grid* grid = Grid()) {
+        SearchSteps::EvaluateNeighboursOfFieldToEvaluate(*grid, fieldToSearch, openList, closedList,
+                                                         listWithFieldsToBeFledFrom);
+    }
 }
 
 FieldInfo* GameManager::SearchFieldWithLowestFAndNearestTargetInOpenList(
     const std::vector<FieldInfo*>& list) const {
-    assert(!list.empty());
-    FieldInfo* best = list.front();
-    for (FieldInfo* e : list) {
-        if (e->hCost + e->gCost < best->hCost + best->gCost) {
-            best = e;
-        }
-    }
-    return best;
+    return SearchSteps::SearchFieldWithLowestFAndNearestTargetInOpenList(list);
 }
 
 FieldInfo* GameManager::SearchFieldWithHighestH(const std::vector<FieldInfo*>& list) const {
-    assert(!list.empty());
-    FieldInfo* best = list.front();
-    for (FieldInfo* e : list) {
-        if (e->hCost > best->hCost) {
-            best = e;
-        }
-    }
-    return best;
+    return SearchSteps::SearchFieldWithHighestH(list);
 }
 
 std::vector<FieldInfo*>& GameManager::CreateFinalPath(std::vector<FieldInfo*>& finalPath,
                                                       FieldInfo* startField,
                                                       FieldInfo* targetField) const {
-    finalPath.clear();
-    for (FieldInfo* field = targetField; field != startField; field = field->parent) {
-        assert(field != nullptr);
-        finalPath.push_back(field);
-    }
-    std::reverse(finalPath.begin(), finalPath.end());
-    return finalPath;
+    return SearchSteps::CreateFinalPath(finalPath, startField, targetField);
 }
 
 std::vector<FieldInfo*>& GameManager::CreateFleeingPath(std::vector<FieldInfo*>& finalPath,
                                                         FieldInfo* startField,
                                                         FieldInfo* lastField) const {
-    return CreateFinalPath(finalPath, startField, lastField);
+    return SearchSteps::CreateFinalPath(finalPath, startField, lastField);
 }
 
 }  // namespace game

@@ -168,10 +168,11 @@ public:
     /// 10 × |dx − dy| + 14 × min(dx, dy) for the column and row differences of a and b.
     int CalculateDistanceCost(const FieldInfo* a, const FieldInfo* b) const;
 
-    // The single steps of the plain open-list search, public for callers that compose a search of
-    // their own. They read and write the fields' values as they stand: such a caller first sets
-    // every field's gCost to the largest int and its parent to none. FindPath and FindFleeingPath
-    // do not need them.
+    // The single steps of the plain open-list search (SearchSteps, on the terrain's grid), public
+    // for callers that compose a search of their own. They read and write the fields' values as
+    // they stand: such a caller first sets every field's gCost to the largest int and its parent
+    // to none. FindPath and FindFleeingPath do not need them. Without a grid the evaluations do
+    // nothing.
 
     /// Updates each free, unexpanded neighbour of fieldToSearch that the route through it improves
     /// (hCost = distance to target), appending new ones to openList.
@@ -250,11 +251,6 @@ private:
     engine::Preferences* PreferenceStore();
 
     const FieldSearch::Grid* Grid() const;
-    /// The one body of both evaluation steps: estimate(neighbour, tentative) gives its hCost.
-    template <class Estimate>
-    void EvaluateNeighbours(FieldInfo* fieldToSearch, std::vector<FieldInfo*>& openList,
-                            const std::unordered_set<FieldInfo*>& closedList,
-                            Estimate estimate) const;
 
     /// The switch to the enemy task has been started.
     bool TaskExchangedToEnemyKillTask = false;
