@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
