@@ -92,8 +92,11 @@ std::vector<Include> ReadIncludes() {
             std::string text;
             for (int line = 1; std::getline(in, text); ++line) {
                 std::smatch match;
-                if (!std::regex_search(text, match, quoted))
+                // The plain search first: a regular expression on every line is slow.
+                if (text.find("#") == std::string::npos ||
+                    !std::regex_search(text, match, quoted)) {
                     continue;
+                }
                 Include include{file, line, RoomOf(file), ""};
                 for (const fs::path& base : {kSourceDir / "src", file.parent_path()}) {
                     const fs::path target = (base / match[1].str()).lexically_normal();
