@@ -13,6 +13,7 @@
 #include "game/actors/Player.h"
 #include "game/flow/GameManager.h"
 #include "game/run/RunState.h"
+#include "game/run/StoredPreferences.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
 
@@ -39,7 +40,7 @@ public:
         std::filesystem::remove(path_);
         prefs_ = std::make_unique<engine::Preferences>(engine::Preferences::Open(path_));
         if (level > 0) {
-            prefs_->SetInt("currLevel", level);
+            prefs_->SetInt(std::string(game::StoredPreferences::kCurrLevel), level);
         }
         engine::Scene& scene = host_.GetScene();
         scene.Logger().SetEcho(false);

@@ -5,6 +5,8 @@
 #include "engine/platform/Headless.h"
 #include "game/scene/LevelScene.h"
 #include "game/grid/LevelTable.h"
+#include "game/actors/Player.h"
+#include "game/flow/LevelGenerator.h"
 #include "game/grid/TheTerrain.h"
 #include "game/scene/SceneValues.h"
 
@@ -14,10 +16,15 @@
 
 namespace game {
 
-// Reaches the terrain's private steps so the generation can be timed without the grid build.
+// Reaches the terrain's and the generator's private steps so the generation can be timed without
+// the grid build.
 struct TheTerrainInspector {
     static void BuildGrid(TheTerrain& terrain) { terrain.BuildGrid(); }
-    static void GenerateTerrain(TheTerrain& terrain) { terrain.GenerateTerrain(); }
+    static void GenerateTerrain(TheTerrain& terrain) {
+        LevelGenerator* generator = terrain.Object().GetComponent<LevelGenerator>();
+        generator->player = terrain.GetScene().FindObjectOfType<Player>();
+        generator->GenerateTerrain();
+    }
 };
 
 }  // namespace game

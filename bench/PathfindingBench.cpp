@@ -6,7 +6,7 @@
 #include "game/grid/FieldMap.h"
 #include "game/pathfinding/FieldSearch.h"
 
-#include "../tests/game/support/PlainFieldSearch.h"
+#include "game/pathfinding/PlainFieldSearch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // "%%", then query lines (no "%%": the whole input is a map, asked a fixed set of queries). Every
 // map is read or refused with a message, and every query answered or refused with one.
 
-#include "../tools/LevelQueries.h"
+#include "game/pathfinding/LevelQueries.h"
 
 #include "FuzzCheck.h"
 

@@ -21,7 +21,7 @@
 #include "engine/core/InputFile.h"
 #include "engine/platform/Headless.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Letterbox.h"
+#include "engine/core/Letterbox.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "game/grid/FieldMap.h"
@@ -31,9 +31,8 @@
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 #include "game/pathfinding/FieldSearch.h"
+#include "game/pathfinding/LevelQueries.h"
 #include "game/scene/SceneValues.h"
-
-#include "LevelQueries.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -15,7 +15,7 @@
 #include "game/scene/GameData.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include <signal.h>
 

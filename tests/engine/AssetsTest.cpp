@@ -1,7 +1,7 @@
 // The data folder's search and the asset reader: an installed or moved program reads its own
 // data, a named folder is taken or refused but never silently replaced, and reading keeps the
 // careful file reader's refusals.
-#include "engine/platform/Assets.h"
+#include "engine/assets/Assets.h"
 
 #include "TempFolder.h"
 

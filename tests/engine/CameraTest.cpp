@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Headless.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
-#include "engine/render/Letterbox.h"
+#include "engine/core/Letterbox.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

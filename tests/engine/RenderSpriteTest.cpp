@@ -3,9 +3,9 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Letterbox.h"
+#include "engine/core/Letterbox.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -2,9 +2,9 @@
 // never below the floor, and the lines the renderer reports are the ones it draws.
 #include "engine/core/Engine.h"
 #include "engine/render/LineBreaker.h"
-#include "engine/render/Letterbox.h"
+#include "engine/core/Letterbox.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

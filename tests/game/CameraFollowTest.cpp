@@ -2,7 +2,7 @@
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Rect.h"
 #include "game/controls/CameraFollow.h"
 #include "support/ControlsFixture.h"

@@ -492,6 +492,34 @@ TEST_F(SpitTest, HitsCostHeartsAndTheLastOneEndsTheRun) {
     EXPECT_LE(Spits(), spits);
 }
 
+// A hit lands in a physics step and is read before the frame's updates: the heart, the end of the
+// run and the manager's game-over all belong to the frame of the hit, not to the next one.
+TEST_F(SpitTest, EveryEffectOfAHitShowsInTheFrameOfTheHit) {
+    Shoot();
+    auto& shooting = *Anim(*enemy).GetBehaviour<game::ShootingBehaviour>("Shoot");
+    struct Expected {
+        int life;
+        std::size_t heartGone;
+        bool lost;
+    };
+    for (const Expected& e : {Expected{2, 2, false}, Expected{1, 1, false}, Expected{0, 0, true}}) {
+        SCOPED_TRACE(e.life);
+        const int life = f.Hero().Life;
+        shooting.timer = 0.0f;
+        int frames = 0;
+        while (f.Hero().Life == life) {
+            ASSERT_TRUE(hearts[e.heartGone]->ActiveSelf()) << "a heart went before its hit";
+            ASSERT_LT(++frames, 120);
+            f.Step();
+        }
+        EXPECT_EQ(f.Hero().Life, e.life);
+        EXPECT_FALSE(hearts[e.heartGone]->ActiveSelf());
+        EXPECT_EQ(f.Manager().gameLost, e.lost);
+        EXPECT_EQ(f.Manager().gameOverMenuActivated, e.lost);
+        EXPECT_EQ(f.GetScene().Find("Puff") != nullptr, e.lost);
+    }
+}
+
 TEST_F(SpitTest, TwoSpitsArrivingInOnePhysicsStepCostTwoHearts) {
     const engine::Vec2 hero = f.Hero().Object().transform.Position().XY();
     auto spitTemplate = Anim(*enemy).GetBehaviour<game::ShootingBehaviour>("Shoot")->spit;

@@ -4,7 +4,7 @@
 
 #include "engine/TempFolder.h"
 #include "engine/prefs/Preferences.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "game/grid/FieldMap.h"
 #include "game/pathfinding/FieldSearch.h"
-#include "support/PlainFieldSearch.h"
+#include "game/pathfinding/PlainFieldSearch.h"
 #include "support/RouteCells.h"
 
 #include <gtest/gtest.h>

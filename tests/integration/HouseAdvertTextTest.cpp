@@ -6,7 +6,7 @@
 #include "engine/ads/LocalAdService.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Headless.h"
-#include "engine/render/Letterbox.h"
+#include "engine/core/Letterbox.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/Canvas.h"

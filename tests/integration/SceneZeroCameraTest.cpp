@@ -4,7 +4,7 @@
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Rect.h"
 #include "game/controls/CameraFollow.h"
 

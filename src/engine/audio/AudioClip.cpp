@@ -1,7 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/prefs/OutputFile.h"
 
 #include <SDL.h>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Vector.h"
 #include "engine/input/Input.h"
-#include "engine/render/Letterbox.h"
+#include "engine/core/Letterbox.h"
 
 #include <cstdint>
 #include <vector>

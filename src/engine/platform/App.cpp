@@ -1,7 +1,7 @@
 #include "engine/platform/App.h"
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/platform/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/platform/WindowFit.h"
 #include "engine/platform/X11WindowGuard.h"
 #include "engine/render/FrameSignature.h"

@@ -4,8 +4,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/AppOptions.h"
-#include "engine/render/Letterbox.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Letterbox.h"
+#include "engine/core/Screen.h"
 
 #include <atomic>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 
 #include <cstdint>
 #include <functional>

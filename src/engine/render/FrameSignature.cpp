@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Letterbox.h"
+#include "engine/core/Letterbox.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"

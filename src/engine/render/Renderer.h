@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/Color.h"
-#include "engine/render/Letterbox.h"
+#include "engine/core/Color.h"
+#include "engine/core/Letterbox.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/Rect.h"

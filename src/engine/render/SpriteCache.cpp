@@ -1,7 +1,7 @@
 #include "engine/render/SpriteCache.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Assets.h"
+#include "engine/assets/Assets.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Tintable.h"
 #include "engine/core/Vector.h"
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 
 #include <string>
 #include <utility>

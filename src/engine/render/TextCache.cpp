@@ -1,7 +1,7 @@
 #include "engine/render/TextCache.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/render/LineBreaker.h"
 
 #include <SDL.h>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Tintable.h"
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Vector.h"
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/ui/Graphic.h"
 
 #include <exception>

@@ -13,6 +13,7 @@
 #include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunEvents.h"
 #include "game/ui/UserInterface.h"
 
 namespace game {
@@ -34,6 +35,7 @@ void Dog::OnStart() {
     anim = Object().GetComponent<engine::Animator>();
     player = scene.FindObjectOfType<Player>();
     UI = scene.FindObjectOfType<UserInterface>();
+    events = scene.FindObjectOfType<RunEvents>(true);
     for (const engine::SpriteRenderer* part : allPartsOfDog) {
         defaultDepthIndexOfDog.push_back(part != nullptr ? part->sortingOrder : 0);
     }
@@ -131,12 +133,11 @@ void Dog::OnCollisionEnter(engine::Collider2D& other) {
         return;
     }
     engine::Scene& scene = GetScene();
+    // Reported first, as the panel's breath came first; read before this frame's updates.
     if (!dogFeedTaskAnimPlayed) {
         dogFeedTaskAnimPlayed = true;
-        if (UI != nullptr && UI->DogFeedTask != nullptr && UI->DogFeedTask->ActiveInHierarchy()) {
-            if (auto* panel = UI->DogFeedTask->GetComponent<engine::Animator>()) {
-                panel->Play("DogFeedTaskBreathe");
-            }
+        if (events != nullptr) {
+            events->Post({RunEventKind::DogFed, 1, 1, nullptr});
         }
     }
     for (int body = 0; body < 2; ++body) {
@@ -154,10 +155,6 @@ void Dog::OnCollisionEnter(engine::Collider2D& other) {
         anim->Controller()->StateIndex(kHappy) >= 0) {
         anim->Play(kHappy);
     }
-    if (GameManager* manager = GameManager::Of(GetScene())) {
-        manager->gameWon = true;
-        manager->taskCompleted = true;
-    }
     if (!UIUpdated) {
         UIUpdated = true;
         StartSequence(UpdateUI());
@@ -165,6 +162,9 @@ void Dog::OnCollisionEnter(engine::Collider2D& other) {
     done = true;
 }
 
+// The counter and the level-up menu stay direct writes: the menu comes from a resumed sequence
+// (frame step 5), after the frame's last hand-out of run events, so a report would open it a frame
+// late.
 engine::Sequence Dog::UpdateUI() {
     if (UI != nullptr && UI->DogFeedTaskText != nullptr) {
         UI->DogFeedTaskText->text = "1 / 1";

@@ -16,6 +16,7 @@ namespace game {
 
 class FieldInfo;
 class Player;
+class RunEvents;
 class TheTerrain;
 class UserInterface;
 
@@ -35,8 +36,11 @@ public:
     Player* player = nullptr;
     /// The field the dog stands on; set by the level generation, then probed every frame.
     FieldInfo* currFieldOfDog = nullptr;
-    /// The HUD, taken on start.
+    /// The HUD, taken on start: UpdateUI's counter and level-up menu.
     UserInterface* UI = nullptr;
+    /// The run events, taken on start: the feeding is reported there (the manager's win and task
+    /// sound, the dog panel's breath).
+    RunEvents* events = nullptr;
     /// The dog's sprite parts (scene) and the sorting orders they had on start, index by index.
     std::vector<engine::SpriteRenderer*> allPartsOfDog;
     std::vector<int> defaultDepthIndexOfDog;

@@ -3,15 +3,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Text.h"
 #include "game/actors/DrawOrder.h"
 #include "game/actors/FieldProbe.h"
 #include "game/actors/Player.h"
 #include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunEvents.h"
 #include "game/run/RunState.h"
-#include "game/ui/UserInterface.h"
 
 #include <string>
 
@@ -30,7 +29,7 @@ void Enemy::OnStart() {
     // Inactive objects count too: an enemy may start while the hero is hidden (after a loss).
     terrain = scene.FindObjectOfType<TheTerrain>(true);
     playerScript = scene.FindObjectOfType<Player>(true);
-    UI = scene.FindObjectOfType<UserInterface>(true);
+    events = scene.FindObjectOfType<RunEvents>(true);
     animator_ = Object().GetComponent<engine::Animator>();
     chasingArea = Object().Child(kChasingAreaChild);
     shootingArea = Object().Child(kShootingAreaChild);
@@ -98,21 +97,14 @@ void Enemy::Die() {
         playerScript->countOfEnemysKilled += 1;
     }
     const int killed = playerScript != nullptr ? playerScript->countOfEnemysKilled : 0;
-    if (UI != nullptr) {
-        if (UI->EnemyKillTaskText != nullptr) {
-            UI->EnemyKillTaskText->text =
-                std::to_string(killed) + " / " + std::to_string(enemyCount);
-        }
-        if (UI->EnemyKillTask != nullptr && UI->EnemyKillTask->ActiveInHierarchy()) {
-            if (auto* panel = UI->EnemyKillTask->GetComponent<engine::Animator>()) {
-                panel->Play("EnemyKillTaskBreathe");
-            }
-        }
+    const bool last = killed >= enemyCount && playerScript != nullptr;
+    // Read at the end of this frame's updates: the interface's counter, and the manager keeps the
+    // last enemy's field for the bone.
+    if (events != nullptr) {
+        events->Post(
+            {RunEventKind::EnemyKilled, killed, enemyCount, last ? currFieldOfEnemy : nullptr});
     }
-    if (killed >= enemyCount && playerScript != nullptr) {
-        if (GameManager* manager = GameManager::Of(GetScene())) {
-            manager->fieldOfLastEnemyKilled = currFieldOfEnemy;
-        }
+    if (last) {
         playerScript->allEnemysKilled = true;
     }
     engine::Scene& scene = GetScene();

@@ -15,8 +15,8 @@ namespace game {
 
 class FieldInfo;
 class Player;
+class RunEvents;
 class TheTerrain;
-class UserInterface;
 
 /// An enemy's bookkeeping; its behaviour proper (idle, patrol, chase, flee, shooting) lives in the
 /// state behaviours of its animator. Every frame it tells the animator when the run has started
@@ -35,10 +35,11 @@ public:
     /// Seconds the enemies pause after a revive.
     static constexpr float kRevivingBreak = 3.0f;
 
-    /// The level terrain, the hero and the interface, taken on start.
+    /// The level terrain, the hero and the run events (where its death is reported), taken on
+    /// start.
     TheTerrain* terrain = nullptr;
     Player* playerScript = nullptr;
-    UserInterface* UI = nullptr;
+    RunEvents* events = nullptr;
     /// The field the enemy stands on: set by the level generation, then probed every frame. Read
     /// by the searches, the strike and the dog.
     FieldInfo* currFieldOfEnemy = nullptr;

@@ -3,11 +3,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/ui/Text.h"
 #include "game/actors/Player.h"
-#include "game/flow/GameManager.h"
 #include "game/grid/TheTerrain.h"
-#include "game/ui/UserInterface.h"
+#include "game/run/RunEvents.h"
 
 #include <string>
 
@@ -40,7 +38,7 @@ void OnPlayerEntry::OnStart() {
 }
 
 void OnPlayerEntry::TakeReferences() {
-    UI = GetScene().FindObjectOfType<UserInterface>();
+    events = GetScene().FindObjectOfType<RunEvents>(true);
     terrain = GetScene().FindObjectOfType<TheTerrain>();
 }
 
@@ -55,20 +53,12 @@ void OnPlayerEntry::OnTriggerEnter(engine::Collider2D& other) {
         TakeReferences();
     }
     player->countOfRainbowGlassesCollected += 1;
-    if (GameManager* manager = GameManager::Of(GetScene())) {
-        manager->itemCollected = true;
-    }
     const int placed = terrain != nullptr ? terrain->rainbowglassesCount : 0;
-    if (UI != nullptr) {
-        if (UI->RainbowglasTaskText != nullptr) {
-            UI->RainbowglasTaskText->text = std::to_string(player->countOfRainbowGlassesCollected) +
-                                            " / " + std::to_string(placed);
-        }
-        if (UI->RainbowglasTask != nullptr && UI->RainbowglasTask->ActiveInHierarchy()) {
-            if (auto* panel = UI->RainbowglasTask->GetComponent<engine::Animator>()) {
-                panel->Play("RainbowglasTaskBreathe");
-            }
-        }
+    // The manager (its item sound) and the interface (the glass counter) read it before this
+    // frame's updates.
+    if (events != nullptr) {
+        events->Post(
+            {RunEventKind::GlassTaken, player->countOfRainbowGlassesCollected, placed, nullptr});
     }
     if (player->countOfRainbowGlassesCollected >= placed) {
         ArmHero(*player, SwordAchievedEffect);

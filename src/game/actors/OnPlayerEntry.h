@@ -10,19 +10,21 @@ class GameObject;
 namespace game {
 
 class Player;
+class RunEvents;
 class TheTerrain;
-class UserInterface;
 
-/// A rainbow glass: the hero walking into its trigger zone picks it up. Each pick-up counts, asks
-/// the game manager for the item sound, writes "count / placed" into the glass task and lets its
-/// panel breathe; the pick-up that completes the count arms the hero. The glass then removes
+/// A rainbow glass: the hero walking into its trigger zone picks it up. Each pick-up counts and is
+/// reported to the run events (the manager plays the item sound, the interface writes
+/// "count / placed" into the glass task and lets its panel breathe); the pick-up that completes
+/// the count arms the hero. The glass then removes
 /// itself. Only the hero's root collider (tag "Player") picks anything up.
 class OnPlayerEntry : public engine::Behaviour {
 public:
     /// Flash shown at the hand of the shown body when the hero is armed (scene template).
     engine::Template SwordAchievedEffect;
-    /// The HUD and the terrain (whose `rainbowglassesCount` is the number placed), taken on start.
-    UserInterface* UI = nullptr;
+    /// The run events and the terrain (whose `rainbowglassesCount` is the number placed), taken on
+    /// start.
+    RunEvents* events = nullptr;
     TheTerrain* terrain = nullptr;
 
     /// Arms hero: shows the sword and switches on the strike zone in both bodies (left first),

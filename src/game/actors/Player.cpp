@@ -46,6 +46,9 @@ void Player::InitialisePlayer() {
 }
 
 void Player::Update() {
+    // A direct request rather than a run event: the hero updates before the manager in the same
+    // frame, so the manager plays the sound in this frame; a report would be read only at the end
+    // of the updates, after the manager, and the sound would come a frame late.
     if (!itemSoundPlayed && boneCollected) {
         itemSoundPlayed = true;
         if (gameManagerInstance != nullptr) {

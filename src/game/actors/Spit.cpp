@@ -5,23 +5,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/DrawOrder.h"
 #include "game/actors/FieldProbe.h"
 #include "game/actors/Player.h"
-#include "game/controls/Joystick.h"
 #include "game/flow/GameManager.h"
-#include "game/ui/UserInterface.h"
+#include "game/run/RunEvents.h"
 
 namespace game {
 namespace {
-
-void Hide(engine::GameObject* object) {
-    if (object != nullptr) {
-        object->SetActive(false);
-    }
-}
 
 void PlayState(engine::GameObject* object, const char* state) {
     if (object == nullptr || !object->ActiveInHierarchy()) {
@@ -51,7 +43,7 @@ void Spit::OnStart() {
     playerPos = player != nullptr ? player->transform.Position().XY() : here;
     rb = Object().GetComponent<engine::RigidBody2D>();
     audioSource = Object().GetComponent<engine::AudioSource>();
-    UI = scene.FindObjectOfType<UserInterface>(true);
+    events = scene.FindObjectOfType<RunEvents>(true);
 
     const engine::Vec2 towards = playerPos - here;
     const float length = towards.Length();
@@ -97,31 +89,16 @@ void Spit::HitHero() {
     }
     playerScript->Life -= 1;
     PlayOnce(hitSound);
-    PlayState(UI != nullptr ? UI->LifeBar : nullptr, "LifeBarBreathe");
     PlayState(&playerScript->Object(), "PellikHit");
     const int hearts = playerScript->Life;
+    // The hero goes now rather than when the interface reads the event: this runs inside a
+    // physics step, and a hero still there could take a second spit in a later step of this
+    // frame. Everything else of the loss is the interface's, read before this frame's updates.
     if (hearts <= 0) {
-        engine::Scene& scene = GetScene();
-        if (puff) {
-            engine::GameObject& smoke =
-                scene.Spawn(puff, playerScript->Object().transform.Position());
-            scene.Destroy(smoke, kPuffLife);
-        }
         playerScript->Object().SetActive(false);
-        if (const engine::Camera* camera = engine::Camera::Main(scene)) {
-            if (const Joystick* joystick = camera->Object().GetComponent<Joystick>()) {
-                Hide(joystick->outerCircle);
-                Hide(joystick->innerCircle);
-            }
-        }
-        if (GameManager* manager = GameManager::Of(GetScene())) {
-            manager->gameLost = true;
-        }
-        Hide(UI != nullptr ? UI->Herzen_1 : nullptr);
-    } else if (hearts == 1) {
-        Hide(UI != nullptr ? UI->Herzen_2 : nullptr);
-    } else if (hearts == 2) {
-        Hide(UI != nullptr ? UI->Herzen_3 : nullptr);
+    }
+    if (events != nullptr) {
+        events->Post({RunEventKind::HeartLost, hearts, 0, nullptr});
     }
 }
 

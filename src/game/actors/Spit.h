@@ -18,7 +18,7 @@ namespace game {
 
 class FieldInfo;
 class Player;
-class UserInterface;
+class RunEvents;
 
 /// An enemy's spit. On start it is pushed once, with `shotStrength`, towards where the hero stands
 /// then (it is not steered afterwards) and plays its launch sound; it keeps its field and draw
@@ -30,9 +30,6 @@ class UserInterface;
 /// the spit vanishes the moment it hits.
 class Spit : public engine::Behaviour {
 public:
-    /// Seconds the puff where the hero dies stays in the scene.
-    static constexpr float kPuffLife = 2.0f;
-
     /// The hero's object and its Player, found on start (also while the hero is hidden).
     engine::GameObject* player = nullptr;
     /// The hero's position (x, y) at launch: the aim.
@@ -43,10 +40,9 @@ public:
     engine::RigidBody2D* rb = nullptr;
     engine::SpriteRenderer* spriteRenderer = nullptr;
     Player* playerScript = nullptr;
-    /// The interface, found on start: the life bar and its hearts.
-    UserInterface* UI = nullptr;
-    /// Smoke left where the hero dies (scene template).
-    engine::Template puff;
+    /// The scene's run events, found on start: a hit is reported there, and the interface shows
+    /// it (the life bar, the hearts, the end of the run).
+    RunEvents* events = nullptr;
     /// Size of the launch force in newtons, applied over one physics step; positive (scene value).
     float shotStrength = 0.0f;
     /// The spit's own audio source, taken on start.
@@ -71,7 +67,7 @@ private:
     /// Field probe, then SetOrderInLayerOfSpit.
     void ProbeAndSort();
     void SetOrderInLayerOfSpit();
-    /// A heart less; the last one runs the hero's death.
+    /// A heart less, reported to the run events; the last one hides the hero at once.
     void HitHero();
     void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip);
 };

@@ -4,6 +4,9 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
 #include "game/run/RunState.h"
+#include "game/run/StoredPreferences.h"
+
+#include <string>
 
 namespace game {
 
@@ -13,7 +16,8 @@ void IntAdTimer::OnCreate() {
     if (survivor == nullptr) {
         survivor = this;
         const engine::Preferences* prefs = scene.Service<engine::Preferences>();
-        firstLaunch_ = prefs != nullptr && !prefs->HasKey("currLevel");
+        firstLaunch_ =
+            prefs != nullptr && !prefs->HasKey(std::string(StoredPreferences::kCurrLevel));
         firstSceneLife_ = scene.LoadCount();
     } else if (survivor.Get() != this) {
         scene.Destroy(Object());

@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/RigidBody2D.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/actors/Dog.h"
@@ -20,6 +20,7 @@
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 #include "game/run/RunState.h"
+#include "game/pathfinding/FieldSearch.h"
 #include "game/scene/HeroTemplate.h"
 
 #include <algorithm>
@@ -833,10 +834,11 @@ void Autoplay::MapFrom(const FieldInfo& from) {
     queue_.clear();
     cameFrom_[static_cast<std::size_t>(start)] = start;
     steps_[static_cast<std::size_t>(start)] = 0;
-    // Cheapest routes over free fields, in the searches' costs: 10 a straight step, 14 a
-    // diagonal one, 20 a diagonal squeeze between two obstacles (the hero's feet pass it, but only
-    // when it walks through the gap's middle). Blocked fields are reached (a goal may stand in an
-    // obstacle's margin) but never left. queue_ keeps the fields in the order they were settled.
+    // Cheapest routes over free fields, in the searches' costs: a straight step, a diagonal
+    // one, and two straight steps for a diagonal squeeze between two obstacles (the hero's feet
+    // pass it, but only when it walks through the gap's middle). Blocked fields are reached (a goal
+    // may stand in an obstacle's margin) but never left. queue_ keeps the fields in the order they
+    // were settled.
     using Entry = std::pair<int, int>;  // cost, cell
     std::vector<Entry> open{{0, start}};
     auto later = [](const Entry& a, const Entry& b) { return a.first > b.first; };
@@ -862,7 +864,7 @@ void Autoplay::MapFrom(const FieldInfo& from) {
                 if ((dr == 0 && dc == 0) || r < 0 || c < 0 || r >= rows || c >= columns) {
                     continue;
                 }
-                int step = 10;
+                int step = FieldSearch::kMoveStraightCost;
                 if (dr != 0 && dc != 0) {
                     // A diagonal step into a blocked field would cut the corner of an obstacle.
                     if (Blocked(r * columns + c)) {
@@ -873,7 +875,8 @@ void Autoplay::MapFrom(const FieldInfo& from) {
                     if (squeeze && SqueezeClosed(cell, r * columns + c)) {
                         continue;
                     }
-                    step = squeeze ? 20 : 14;
+                    step = squeeze ? 2 * FieldSearch::kMoveStraightCost
+                                   : FieldSearch::kMoveDiagonalCost;
                 }
                 const int id = r * columns + c;
                 // When no way keeps out of the spitting range, the one that spends the least time

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include <algorithm>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "game/actors/Player.h"
 #include "game/controls/FixedStickPlace.h"
 #include "game/controls/HeroMotion.h"

@@ -1,6 +1,6 @@
 #include "game/controls/FixedStickPlace.h"
 
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include <algorithm>
 #include <cmath>

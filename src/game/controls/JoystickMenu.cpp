@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "game/controls/FixedStickPlace.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include <string>
 

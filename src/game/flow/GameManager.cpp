@@ -20,14 +20,15 @@
 #include "game/grid/TheTerrain.h"
 #include "game/pathfinding/NeighbourOrder.h"
 #include "game/run/RunState.h"
+#include "game/pathfinding/SearchSteps.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UserInterface.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/RunEvents.h"
+#include "game/run/StoredPreferences.h"
 
 #include <algorithm>
 #include <cassert>
 #include <charconv>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,6 @@
 namespace game {
 namespace {
 
-constexpr const char* kLevelKey = "currLevel";
 constexpr float kGameOverMenuDelay = 0.5f;
 constexpr float kReviveDelay = 0.5f;
 constexpr int kRevivedLife = 3;
@@ -91,6 +91,32 @@ void GameManager::OnCreate() {
     playerScript = GetScene().FindObjectOfType<Player>();
     UI = Object().GetComponent<UserInterface>();
     audioSource = Object().GetComponent<engine::AudioSource>();
+    if (RunEvents* events = GetScene().FindObjectOfType<RunEvents>(true)) {
+        events->AddReader([this](const RunEvent& event) { OnRunEvent(event); });
+    }
+}
+
+void GameManager::OnRunEvent(const RunEvent& event) {
+    switch (event.kind) {
+        case RunEventKind::GlassTaken:
+            itemCollected = true;
+            break;
+        case RunEventKind::EnemyKilled:
+            if (event.field != nullptr) {
+                fieldOfLastEnemyKilled = event.field;
+            }
+            break;
+        case RunEventKind::DogFed:
+            gameWon = true;
+            taskCompleted = true;
+            break;
+        case RunEventKind::TimeUp:
+            // Every countdown loss, unlike the once-per-scene die sound of the hearts (rule 3).
+            PlayOnce(dieSound);
+            break;
+        case RunEventKind::HeartLost:
+            break;  // the interface's: the hearts and the end of the run
+    }
 }
 
 void GameManager::OnDestroy() {
@@ -410,8 +436,8 @@ void GameManager::OnHelpButtonDeselect() {
 void GameManager::Destroyyyyy() {
     engine::Preferences* prefs = PreferenceStore();
     // A level stored as a float counts as none, as on a first launch: nothing is stored.
-    if (StoredPreferences::Int(prefs, kLevelKey).has_value()) {
-        prefs->SetInt(kLevelKey, 1);
+    if (StoredPreferences::Int(prefs, StoredPreferences::kCurrLevel).has_value()) {
+        prefs->SetInt(std::string(StoredPreferences::kCurrLevel), 1);
     }
 }
 
@@ -439,7 +465,7 @@ void GameManager::SetLevel() {
                                  "\" is below level 1; the stored level stays");
     } else {
         // Also over a level stored as a float, which no reader takes.
-        StoredPreferences::SetInt(PreferenceStore(), kLevelKey, *value);
+        StoredPreferences::SetInt(PreferenceStore(), StoredPreferences::kCurrLevel, *value);
     }
     GetScene().LoadScene(0);
 }
@@ -507,96 +533,45 @@ int GameManager::CalculateDistanceCost(const FieldInfo* a, const FieldInfo* b) c
     return FieldSearch::CalculateDistanceCost(*a, *b);
 }
 
-template <class Estimate>
-void GameManager::EvaluateNeighbours(FieldInfo* fieldToSearch, std::vector<FieldInfo*>& openList,
-                                     const std::unordered_set<FieldInfo*>& closedList,
-                                     Estimate estimate) const {
-    assert(fieldToSearch != nullptr);
-    const FieldSearch::Grid* grid = Grid();
-    if (grid == nullptr) {
-        return;
-    }
-    ForEachNeighbour(*grid, *fieldToSearch, [&](FieldInfo& n, int stepCost) {
-        if (n.occupied || closedList.count(&n) != 0) {
-            return;
-        }
-        const int tentative = fieldToSearch->gCost + stepCost;
-        if (tentative >= n.gCost) {
-            return;
-        }
-        n.hCost = estimate(n, tentative);
-        n.gCost = tentative;
-        n.parent = fieldToSearch;
-        if (std::find(openList.begin(), openList.end(), &n) == openList.end()) {
-            openList.push_back(&n);
-        }
-    });
-}
-
 void GameManager::EvaluateNeighborsOfFieldToCheck(FieldInfo* fieldToSearch,
                                                   std::vector<FieldInfo*>& openList,
                                                   std::unordered_set<FieldInfo*>& closedList,
                                                   FieldInfo* target) {
-    assert(target != nullptr);
-    EvaluateNeighbours(fieldToSearch, openList, closedList,
-                       [&](const FieldInfo& n, int /*tentative*/) -> std::int64_t {
-                           return FieldSearch::CalculateDistanceCost(n, *target);
-                       });
+    if (const FieldSearch::Grid* grid = Grid()) {
+        SearchSteps::EvaluateNeighborsOfFieldToCheck(*grid, fieldToSearch, openList, closedList,
+                                                     target);
+    }
 }
 
 void GameManager::EvaluateNeighboursOfFieldToEvaluate(
     FieldInfo* fieldToSearch, std::vector<FieldInfo*>& openList,
     std::unordered_set<FieldInfo*>& closedList,
     const std::vector<FieldInfo*>& listWithFieldsToBeFledFrom) {
-    EvaluateNeighbours(fieldToSearch, openList, closedList, [&](const FieldInfo& n, int tentative) {
-        // Wide: many threats on a large map pass the int range.
-        std::int64_t sum = 0;
-        for (const FieldInfo* threat : listWithFieldsToBeFledFrom) {
-            sum += FieldSearch::CalculateDistanceCost(n, *threat);
-        }
-        return sum - tentative;
-    });
+    if (const FieldSearch::Grid* grid = Grid()) {
+        SearchSteps::EvaluateNeighboursOfFieldToEvaluate(*grid, fieldToSearch, openList, closedList,
+                                                         listWithFieldsToBeFledFrom);
+    }
 }
 
 FieldInfo* GameManager::SearchFieldWithLowestFAndNearestTargetInOpenList(
     const std::vector<FieldInfo*>& list) const {
-    assert(!list.empty());
-    FieldInfo* best = list.front();
-    for (FieldInfo* e : list) {
-        if (e->hCost + e->gCost < best->hCost + best->gCost) {
-            best = e;
-        }
-    }
-    return best;
+    return SearchSteps::SearchFieldWithLowestFAndNearestTargetInOpenList(list);
 }
 
 FieldInfo* GameManager::SearchFieldWithHighestH(const std::vector<FieldInfo*>& list) const {
-    assert(!list.empty());
-    FieldInfo* best = list.front();
-    for (FieldInfo* e : list) {
-        if (e->hCost > best->hCost) {
-            best = e;
-        }
-    }
-    return best;
+    return SearchSteps::SearchFieldWithHighestH(list);
 }
 
 std::vector<FieldInfo*>& GameManager::CreateFinalPath(std::vector<FieldInfo*>& finalPath,
                                                       FieldInfo* startField,
                                                       FieldInfo* targetField) const {
-    finalPath.clear();
-    for (FieldInfo* field = targetField; field != startField; field = field->parent) {
-        assert(field != nullptr);
-        finalPath.push_back(field);
-    }
-    std::reverse(finalPath.begin(), finalPath.end());
-    return finalPath;
+    return SearchSteps::CreateFinalPath(finalPath, startField, targetField);
 }
 
 std::vector<FieldInfo*>& GameManager::CreateFleeingPath(std::vector<FieldInfo*>& finalPath,
                                                         FieldInfo* startField,
                                                         FieldInfo* lastField) const {
-    return CreateFinalPath(finalPath, startField, lastField);
+    return SearchSteps::CreateFinalPath(finalPath, startField, lastField);
 }
 
 }  // namespace game

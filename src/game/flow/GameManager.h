@@ -21,6 +21,7 @@ namespace game {
 class FieldInfo;
 class Player;
 class RunState;
+struct RunEvent;
 class Settings;
 class TheTerrain;
 class UserInterface;
@@ -160,10 +161,11 @@ public:
     /// 10 × |dx − dy| + 14 × min(dx, dy) for the column and row differences of a and b.
     int CalculateDistanceCost(const FieldInfo* a, const FieldInfo* b) const;
 
-    // The single steps of the plain open-list search, public for callers that compose a search of
-    // their own. They read and write the fields' values as they stand: such a caller first sets
-    // every field's gCost to the largest int and its parent to none. FindPath and FindFleeingPath
-    // do not need them.
+    // The single steps of the plain open-list search (SearchSteps, on the terrain's grid), public
+    // for callers that compose a search of their own. They read and write the fields' values as
+    // they stand: such a caller first sets every field's gCost to the largest int and its parent
+    // to none. FindPath and FindFleeingPath do not need them. Without a grid the evaluations do
+    // nothing.
 
     /// Updates each free, unexpanded neighbour of fieldToSearch that the route through it improves
     /// (hCost = distance to target), appending new ones to openList.
@@ -198,8 +200,8 @@ public:
     static constexpr float kHitStopScale = 0.05f;
 
 protected:
-    /// Time scale 1, `instance` of the run state, then the terrain, the hero, the interface and the
-    /// audio source.
+    /// Time scale 1, `instance`, then the terrain, the hero, the interface and the audio source;
+    /// starts reading the scene's RunEvents.
     void OnCreate() override;
     void OnDestroy() override;
     /// The end of a hit-stop, then the every-frame rules, in order: task sound, item sound, die
@@ -208,6 +210,10 @@ protected:
     void Update() override;
 
 private:
+    /// What the actors report: a glass taken asks for the item sound, the last enemy's death
+    /// leaves its field for the bone, the dog fed wins the run and asks for the task sound, the
+    /// countdown's end plays the die sound.
+    void OnRunEvent(const RunEvent& event);
     /// Hides the fixed joystick, then 0.5 s later shows the game-over menu.
     engine::Sequence SetActiveGameOverMenu();
     /// 0.5 s after continue: hero, hearts, joystick, the enemies' revive reaction, countdown.
@@ -238,11 +244,6 @@ private:
     engine::Preferences* PreferenceStore();
 
     const FieldSearch::Grid* Grid() const;
-    /// The one body of both evaluation steps: estimate(neighbour, tentative) gives its hCost.
-    template <class Estimate>
-    void EvaluateNeighbours(FieldInfo* fieldToSearch, std::vector<FieldInfo*>& openList,
-                            const std::unordered_set<FieldInfo*>& closedList,
-                            Estimate estimate) const;
 
     /// The switch to the enemy task has been started.
     bool TaskExchangedToEnemyKillTask = false;

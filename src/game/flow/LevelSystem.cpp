@@ -8,7 +8,7 @@
 #include "game/grid/TheTerrain.h"
 #include "game/run/RunState.h"
 #include "game/ui/BackgroundTrack.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 #include "game/ui/UserInterface.h"
 
 #include <optional>

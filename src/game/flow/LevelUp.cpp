@@ -11,6 +11,7 @@
 #include "game/flow/LevelSystem.h"
 #include "game/flow/StartMenuReturn.h"
 #include "game/grid/LevelTable.h"
+#include "game/run/StoredPreferences.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,7 +20,6 @@
 namespace game {
 namespace {
 
-constexpr const char* kLevelKey = "currLevel";
 constexpr float kBackToStartWait = 4.0f;
 
 void Hide(engine::GameObject* object) {
@@ -94,7 +94,7 @@ void LevelUp::StoreLevel(int n) {
                                     " is not kept");
         return;
     }
-    prefs->SetInt(kLevelKey, n);
+    prefs->SetInt(std::string(StoredPreferences::kCurrLevel), n);
     const engine::SaveResult saved = prefs->Save();
     if (!saved.ok) {
         GetScene().Logger().Error("level " + std::to_string(n) + " was not saved: " + saved.error);

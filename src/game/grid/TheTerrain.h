@@ -5,24 +5,22 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Vector.h"
 #include "game/grid/Array2D.h"
-#include "game/pathfinding/FieldSearch.h"
 
-#include <functional>
-#include <optional>
 #include <vector>
 
 namespace game {
 
 class Dog;
 class FieldInfo;
-class GameManager;
+class LevelGenerator;
 class LevelSystem;
-class Player;
 
-/// The level terrain: builds the grid of fields once the level system has written this level's
-/// parameters, then generates the random level on it (hero's start, dog, free zone, obstacles,
-/// rainbow glasses, decorative objects, enemies, the corner-to-corner corridor) and counts the
-/// glasses and enemies placed. Both happen in one frame, once per scene load.
+/// The level terrain: the grid of fields and the level's parameters. The LevelGenerator on the
+/// same object builds the grid once the level system has written this level's parameters, then
+/// generates the random level on it (hero's start, dog, free zone, obstacles, rainbow glasses,
+/// decorative objects, enemies, the corner-to-corner corridor) and counts the glasses and enemies
+/// placed. Both happen in one frame, once per scene load. The terrain keeps only the grid and what
+/// the generation reports, so the rooms below the actors can hold it.
 ///
 /// Scene references (parents, templates, the dog, the level system) are plain pointers to objects
 /// that live as long as the scene.
@@ -117,55 +115,21 @@ public:
     /// The hero's start field chosen by the generation, or null before it.
     FieldInfo* PlayerStartField() const { return playerField; }
 
-    /// Every frame: builds the grid and generates the level in the first frame in which the level
-    /// system reports the level initialised; does nothing before and after.
-    void Update() override;
-
 private:
-    friend struct TheTerrainInspector;  // benchmarks time GenerateTerrain alone
+    // The generator builds the grid and writes what it placed; the benchmarks time its steps.
+    friend class LevelGenerator;
+    friend struct TheTerrainInspector;
 
-    /// Fields still free for placing, one list per area of areaSize × areaSize fields.
-    using Area = std::vector<FieldInfo*>;
-    using AreaList = std::vector<Area>;
-
+    /// Spawns the fields under felder, row by row from originPosition, and fills allFields and
+    /// allFieldInfos; stops with a message at a field template without a FieldInfo.
     void BuildGrid();
-    void GenerateTerrain();
-    std::vector<FieldInfo*> GetPathBetweenTopLeftOfTerrainAndBotRightOfTerrain();
-    AreaList CutIntoAreas() const;
-    void SpawnPlayer(AreaList& areas);
-    void SpawnDog(AreaList& areas);
-    void RemoveAllFieldsThatAreTooCloseToPlayerField(AreaList& areas);
-    void SpawnObstacles(AreaList& areas);
-    const engine::Template& ChooseObstacleToSpawn();
-    void SpawnItems(AreaList& areas);
-    void SpawnObjs(AreaList& areas);
-    void SpawnEnemys(AreaList& areas);
-    void DeleteObstaclesOfAllFieldsInAList(const std::vector<FieldInfo*>& fields);
-
-    /// A field drawn from an area, with the area it was drawn from.
-    struct Candidate {
-        int area;
-        FieldInfo* field;
-    };
-    /// Draws an area number, then a position in it, until accept passes; after a bounded number
-    /// of draws tries each remaining field once in random order. None when no field passes.
-    std::optional<Candidate> DrawCandidate(AreaList& areas,
-                                           const std::function<bool(FieldInfo&)>& accept);
-    /// FindPath of the game manager from field to the hero's start succeeds.
-    bool Reachable(FieldInfo& field);
-    bool FindPath(FieldInfo& start, FieldInfo& target, std::vector<FieldInfo*>& path);
-    /// The scene's game manager when it searches this terrain's grid.
-    GameManager* Manager() const;
-    static void RemoveFromArea(Area& area, const FieldInfo* field);
 
     int depthIndexValueToAd = 0;
-    Player* player = nullptr;
     bool generated = false;
     FieldInfo* playerField = nullptr;
     bool corridorOpened = false;
     bool dogWayOpened = false;
     std::vector<FieldInfo*> openedDogWay;
-    FieldSearch fallbackSearch;  // only when the scene has no game manager
 };
 
 }  // namespace game

@@ -313,10 +313,9 @@ engine::Template EnemyTemplate::Enemy(const SceneValues& values, const SceneSoun
 engine::Template EnemyTemplate::Spit(const SceneValues& values, const SceneSounds& sounds) {
     const float fieldDiameter = values.terrain.fieldDiameter;
     const SceneValues::EnemyValues e = values.enemy;
-    const engine::Template puff = EffectTemplates::Puff(fieldDiameter);
     auto launch = sounds.spit;
     auto hit = sounds.spitHit;
-    return [fieldDiameter, e, puff, launch, hit](engine::GameObject& root) {
+    return [fieldDiameter, e, launch, hit](engine::GameObject& root) {
         root.name = "Spit";
         root.tag = "Spit";
         root.layer = Layers::kSpit;
@@ -335,7 +334,6 @@ engine::Template EnemyTemplate::Spit(const SceneValues& values, const SceneSound
         game::Spit& behaviour = root.AddComponent<game::Spit>();
         behaviour.shotStrength = e.shotStrength;
         behaviour.life = e.spitLife;
-        behaviour.puff = puff;
         behaviour.spitSound = launch;
         behaviour.hitSound = hit;
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/Assets.h"
+#include "engine/assets/Assets.h"
 
 #include <filesystem>
 #include <string>

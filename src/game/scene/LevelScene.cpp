@@ -10,9 +10,11 @@
 #include "game/scene/HeroTemplate.h"
 #include "game/scene/PickupTemplates.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelGenerator.h"
 #include "game/flow/LevelSystem.h"
 #include "game/scene/LevelTemplates.h"
 #include "game/grid/TheTerrain.h"
+#include "game/run/RunEvents.h"
 #include "game/scene/DogTemplate.h"
 #include "game/scene/EnemyTemplate.h"
 #include "game/scene/SceneSounds.h"
@@ -40,6 +42,8 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
 
     engine::GameObject& terrainObject = scene.CreateObject("Terrain");
     TheTerrain& terrain = terrainObject.AddComponent<TheTerrain>();
+    // Next in creation order, so the generation runs where the terrain's own update used to.
+    terrainObject.AddComponent<LevelGenerator>();
     terrain.width = t.width;
     terrain.height = t.height;
     terrain.fieldDiameter = t.fieldDiameter;
@@ -92,6 +96,10 @@ LevelScene LevelScene::Build(engine::Scene& scene, const SceneValues& values,
 
     // The interface object: the game manager finds the terrain on creation, so it comes after.
     engine::GameObject& interface = scene.CreateObject("Interface");
+    // What the actors report is handed out here to the interface and the manager, at the start
+    // and at the end of every frame's updates.
+    interface.AddComponent<RunEvents>();
+    interface.AddComponent<RunEventsAfterUpdates>();
     LevelSystem& levelSystem = interface.AddComponent<LevelSystem>();
     levelSystem.level = values.levelSystem.level;
     levelSystem.prestigeLevel = values.levelSystem.prestigeLevel;

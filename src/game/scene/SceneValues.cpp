@@ -1,7 +1,7 @@
 #include "game/scene/SceneValues.h"
 
 #include "engine/core/InputFile.h"
-#include "engine/platform/Assets.h"
+#include "engine/assets/Assets.h"
 #include "game/scene/GameData.h"
 #include "engine/core/JsonNesting.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -14,7 +14,7 @@
 #include "game/controls/FixedStickPlace.h"
 #include "game/controls/Joystick.h"
 #include "game/controls/JoystickMenu.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,9 @@
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 #include "game/run/RunState.h"
+#include "game/run/RunEvents.h"
 #include "game/ui/BackgroundTrack.h"
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include <array>
 #include <charconv>
@@ -60,6 +61,65 @@ void UserInterface::OnStart() {
     if (Timer != nullptr) {
         Timer->text = TimerText(startTime);
     }
+    events_ = scene.FindObjectOfType<RunEvents>(true);
+    if (events_ != nullptr) {
+        events_->AddReader([this](const RunEvent& event) { OnRunEvent(event); });
+    }
+}
+
+void UserInterface::OnRunEvent(const RunEvent& event) {
+    switch (event.kind) {
+        case RunEventKind::HeartLost:
+            ShowHeartLost(event.count);
+            break;
+        case RunEventKind::GlassTaken:
+            ShowCount(RainbowglasTaskText, RainbowglasTask, "RainbowglasTaskBreathe", event);
+            break;
+        case RunEventKind::EnemyKilled:
+            ShowCount(EnemyKillTaskText, EnemyKillTask, "EnemyKillTaskBreathe", event);
+            break;
+        case RunEventKind::DogFed:
+            PlayShownQuietly(DogFeedTask, "DogFeedTaskBreathe");
+            break;
+        case RunEventKind::TimeUp:
+            break;  // the interface's own report
+    }
+}
+
+void UserInterface::ShowCount(engine::Text* text, engine::GameObject* panel, const char* state,
+                              const RunEvent& event) {
+    if (text != nullptr) {
+        text->text = std::to_string(event.count) + " / " + std::to_string(event.total);
+    }
+    PlayShownQuietly(panel, state);
+}
+
+void UserInterface::PlayShownQuietly(engine::GameObject* object, const char* state) {
+    // A panel or the life bar may be hidden, or carry no animator in a level without its
+    // display: there is nothing to see then, and nothing to warn about.
+    if (object != nullptr && object->ActiveInHierarchy()) {
+        if (auto* animator = object->GetComponent<engine::Animator>()) {
+            animator->Play(state);
+        }
+    }
+}
+
+void UserInterface::ShowHeartLost(int heartsLeft) {
+    PlayShownQuietly(LifeBar, "LifeBarBreathe");
+    if (heartsLeft <= 0) {
+        LoseRun();
+        if (Herzen_1 != nullptr) {
+            Herzen_1->SetActive(false);
+        }
+    } else if (heartsLeft == 1) {
+        if (Herzen_2 != nullptr) {
+            Herzen_2->SetActive(false);
+        }
+    } else if (heartsLeft == 2) {
+        if (Herzen_3 != nullptr) {
+            Herzen_3->SetActive(false);
+        }
+    }
 }
 
 void UserInterface::TakeLevelTime() {
@@ -87,33 +147,34 @@ void UserInterface::Update() {
     }
     // The end test runs while the countdown is stopped too: a level without time ends at once.
     if (timer <= 0.0f && !ended) {
-        GameManager* manager = GameManager::Of(GetScene());
-        if (manager != nullptr) {
-            manager->gameLost = true;
-        }
         ended = true;
         RunState::Of(GetScene()).diedThroughTimer = true;
         SetActiveGameOverMenu();
-        if (manager != nullptr && manager->audioSource != nullptr) {
-            manager->audioSource->PlayOneShot(manager->dieSound);
+        // The manager plays the die sound, at the end of this frame's updates.
+        if (events_ != nullptr) {
+            events_->Post({RunEventKind::TimeUp, 0, 0, nullptr});
         }
     }
 }
 
 void UserInterface::SetActiveGameOverMenu() {
-    engine::Scene& scene = GetScene();
     timerActivated = false;
+    // The countdown may end while its display is still hidden (a level without time, on the start
+    // menu); a hidden animator cannot play, and there is nothing to see.
+    if (Timer != nullptr && Timer->Object().ActiveInHierarchy()) {
+        PlayState(&Timer->Object(), "TimerEnd");
+    }
+    LoseRun();
+}
+
+void UserInterface::LoseRun() {
+    engine::Scene& scene = GetScene();
     if (player != nullptr) {
         if (puff) {
             engine::GameObject& smoke = scene.Spawn(puff, player->Object().transform.Position());
             scene.Destroy(smoke, kPuffSeconds);
         }
         player->Object().SetActive(false);
-    }
-    // The countdown may end while its display is still hidden (a level without time, on the start
-    // menu); a hidden animator cannot play, and there is nothing to see.
-    if (Timer != nullptr && Timer->Object().ActiveInHierarchy()) {
-        PlayState(&Timer->Object(), "TimerEnd");
     }
     if (engine::Camera* camera = engine::Camera::Main(scene)) {
         if (Joystick* joystick = camera->Object().GetComponent<Joystick>()) {

@@ -16,11 +16,15 @@ class Text;
 namespace game {
 
 class Player;
+class RunEvents;
 class TheTerrain;
+struct RunEvent;
 
 /// The screens and the heads-up display: start menu, in-game display (task panels, life bar with
 /// three hearts, countdown, home and help buttons), game-over, continue and level-up menus, and
-/// the sound and music buttons. It runs the run's countdown and ends the run when it reaches zero.
+/// the sound and music buttons. It runs the run's countdown and ends the run when it reaches zero,
+/// and shows what the actors report through the scene's RunEvents (hearts lost, the last one
+/// ending the run too; glasses taken; enemies killed; the dog fed).
 ///
 /// It sits on the interface object with GameManager, LevelSystem and an AudioSource, and reaches
 /// the manager through `GameManager::Of`. Widget and screen references are plain pointers set
@@ -71,7 +75,7 @@ public:
     /// Holds the countdown from a revive press until the revived hero is back: it neither counts
     /// nor ends the run meanwhile, so the video and the continue menu cannot lose the run again.
     bool countdownHeld = false;
-    /// Smoke shown for 2 s where the hero vanishes when the countdown ends (scene template).
+    /// Smoke shown for 2 s where the hero vanishes when the run is lost (scene template).
     engine::Template puff;
     /// The countdown has ended the run; cleared by a revive after a countdown loss.
     bool ended = false;
@@ -122,17 +126,29 @@ public:
     static std::string TimerText(float seconds);
 
 protected:
-    /// Finds the terrain and the hero, takes the level's time and writes startTime into `Timer`.
+    /// Finds the terrain and the hero, takes the level's time, writes startTime into `Timer` and
+    /// starts reading the scene's RunEvents (a scene without them shows no lost hearts).
     void OnStart() override;
     /// The countdown: counts down while `timerActivated` and ends the run once at 0 or below,
-    /// also while stopped.
+    /// also while stopped, reporting the end to the run events (the manager's die sound).
     void Update() override;
 
 private:
-    /// The countdown's end of the run: stops the countdown, puffs the hero away, plays "TimerEnd",
-    /// hides the floating joystick and marks the run lost.
+    /// The countdown's end of the run: stops the countdown, plays "TimerEnd", then LoseRun.
     void SetActiveGameOverMenu();
-    /// timer := the level's time (the terrain's StartTime without a level system).
+    /// The run is lost, however: puffs the hero away, hides the floating joystick and marks the
+    /// run lost on the manager.
+    void LoseRun();
+    /// What the actors report: a lost heart, a glass taken, an enemy killed, the dog fed.
+    void OnRunEvent(const RunEvent& event);
+    /// The life bar breathes and the heart goes; the last one loses the run.
+    void ShowHeartLost(int heartsLeft);
+    /// A task counter reads "count / total" and its panel breathes.
+    void ShowCount(engine::Text* text, engine::GameObject* panel, const char* state,
+                   const RunEvent& event);
+    /// Plays state on the animator of object when it is shown and has one; silent otherwise.
+    void PlayShownQuietly(engine::GameObject* object, const char* state);
+    /// timer := the terrain's StartTime.
     void TakeLevelTime();
     /// The sound switch: the stored key, the two buttons and the run state's switch.
     void SetSound(bool on);
@@ -140,6 +156,9 @@ private:
     void SetMusic(bool on);
     /// Plays state on the animator of object, when both are there.
     void PlayState(engine::GameObject* object, const std::string& state);
+
+    /// The scene's run events, found on start; none in a scene without them.
+    RunEvents* events_ = nullptr;
 };
 
 }  // namespace game

@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/render/Letterbox.h"
+#include "engine/core/Letterbox.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "game/ui/StoredPreferences.h"
+#include "game/run/StoredPreferences.h"
 
 #include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"

@@ -1,4 +1,4 @@
-#include "engine/render/Letterbox.h"
+#include "engine/core/Letterbox.h"
 
 #include <algorithm>
 #include <cmath>

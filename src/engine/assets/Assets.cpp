@@ -1,4 +1,4 @@
-#include "engine/platform/Assets.h"
+#include "engine/assets/Assets.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The query language of `glimmerfield-level search`: one query per line on a map read by
-// game::FieldMap::Parse. Shared by the tool and its fuzz target.
+// game::FieldMap::Parse. Shared by the tool, its fuzz target and anything that wants to ask a map
+// the same questions.
 
 #include "game/grid/FieldMap.h"
 #include "game/pathfinding/FieldSearch.h"

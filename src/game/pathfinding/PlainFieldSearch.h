@@ -3,7 +3,8 @@
 // The path and flee searches exactly as the game describes them, written plainly: an insertion-
 // ordered open list scanned from the front, a hash set of expanded fields, and a reset of every
 // field before each search. It is the reference the fast searches are compared with, in the tests
-// and in the benchmark.
+// and in the benchmark; nothing in the game calls it. It spells its step costs out rather than
+// sharing FieldSearch's, so a wrong constant there shows up as a difference here.
 
 #include "game/grid/Array2D.h"
 #include "game/grid/FieldInfo.h"
