@@ -67,6 +67,28 @@ SDL_Color ToSdl(Color color) {
             Color::ToByte(color.a)};
 }
 
+// Counts a copy into dst (target coordinates) on a screen of width × height.
+void CountCopy(DrawCounts& counts, const SDL_FRect& dst, int width, int height) {
+    ++counts.copies;
+    const float w = std::min(dst.x + dst.w, static_cast<float>(width)) - std::max(dst.x, 0.0f);
+    const float h = std::min(dst.y + dst.h, static_cast<float>(height)) - std::max(dst.y, 0.0f);
+    if (w > 0.0f && h > 0.0f) {
+        counts.pixels += static_cast<double>(w) * static_cast<double>(h);
+    }
+}
+
+// Copies all of texture into dst (target coordinates), counting it.
+void Copy(SDL_Renderer* target, DrawCounts& counts, const Letterbox& view, SDL_Texture* texture,
+          const SDL_FRect& dst, double angle, const SDL_FPoint* centre, int flip) {
+    CountCopy(counts, dst, view.width, view.height);
+    if (angle == 0.0 && flip == 0) {
+        SDL_RenderCopyF(target, texture, nullptr, &dst);
+        return;
+    }
+    SDL_RenderCopyExF(target, texture, nullptr, &dst, angle, centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* target, const std::filesystem::path& assetDir, Log& log)
@@ -76,6 +98,7 @@ Renderer::Renderer(SDL_Renderer* target, const std::filesystem::path& assetDir, 
 
 void Renderer::Draw(Scene& scene, const Letterbox& view) {
     view_ = view;
+    counts_ = {};
     scene.System<WidgetEvents>().Layout();
 
     SDL_RenderSetViewport(target_, nullptr);
@@ -143,11 +166,11 @@ void Renderer::DrawNotice(const Letterbox& view, const std::string& title,
                 const SDL_FRect edge{x - static_cast<float>(ow - row.width) * 0.5f,
                                      y - static_cast<float>(oh - row.height) * 0.5f,
                                      static_cast<float>(ow), static_cast<float>(oh)};
-                SDL_RenderCopyF(target_, row.outline, nullptr, &edge);
+                Copy(target_, counts_, view_, row.outline, edge, 0.0, nullptr, 0);
             }
             SetTint(row.fill, Color(1.0f, 1.0f, 1.0f));
             const SDL_FRect dst{x, y, w, h};
-            SDL_RenderCopyF(target_, row.fill, nullptr, &dst);
+            Copy(target_, counts_, view_, row.fill, dst, 0.0, nullptr, 0);
         }
     };
     line(title, kBoldFont, height * 0.07f, height * 0.45f);
@@ -241,8 +264,7 @@ void Renderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
     const SDL_FPoint centre{pivotX * width, (1.0f - pivotY) * height};
     const double angle = TargetAngle(transform.RotationZ(), mirrorX, flipY);
     const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(target_, entry.texture, nullptr, &dst, angle, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    Copy(target_, counts_, view_, entry.texture, dst, angle, &centre, flip);
 }
 
 void Renderer::DrawWidgets(GameObject& object) {
@@ -358,6 +380,7 @@ void Renderer::DrawImage(const Image& image) {
                 }
             }
         }
+        CountCopy(counts_, dst, view_.width, view_.height);
         SDL_RenderGeometry(target_, entry.texture, vertices, 16, indices, 54);
         return;
     }
@@ -375,8 +398,7 @@ void Renderer::DrawImage(const Image& image) {
     SetTint(entry.texture, color);
     const SDL_FRect picture = ToTarget(drawn, screenHeight);
     const SDL_FPoint centre{turnCentre.x - picture.x, turnCentre.y - picture.y};
-    SDL_RenderCopyExF(target_, entry.texture, nullptr, &picture, angle, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    Copy(target_, counts_, view_, entry.texture, picture, angle, &centre, flip);
 }
 
 std::optional<Renderer::PlacedText> Renderer::PlaceText(const Text& text) {
@@ -484,7 +506,7 @@ void Renderer::DrawText(const Text& text) {
     // Copies dst of texture turned about the widget's pivot, so the lines turn as one block.
     auto copy = [&](SDL_Texture* texture, const SDL_FRect& dst) {
         const SDL_FPoint centre{turnCentre.x - dst.x, turnCentre.y - dst.y};
-        SDL_RenderCopyExF(target_, texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+        Copy(target_, counts_, view_, texture, dst, angle, &centre, 0);
     };
 
     Color edge = text.effectColor;

@@ -34,6 +34,14 @@ struct TypesetText {
     std::vector<Rect> lines;
 };
 
+/// What one drawn frame cost: the pictures copied and the screen pixels they covered.
+struct DrawCounts {
+    /// Textures copied (sprites, widget pictures, lines of text, cached layers).
+    int copies = 0;
+    /// Pixels those copies covered inside the game screen, counting overlaps each time.
+    double pixels = 0.0;
+};
+
 /// Draws a scene into an SDL renderer: the world's sprites through the main camera by sorting
 /// order, then every canvas's widgets in tree order, all inside the letterbox (the bars stay
 /// black). The scene's Screen should hold the letterbox's size.
@@ -61,6 +69,9 @@ public:
     /// sees of it, for checking that every line lies inside its box.
     TypesetText Typeset(const Text& text);
 
+    /// The copies and pixels of the last Draw (DrawNotice adds to them).
+    const DrawCounts& LastCounts() const { return counts_; }
+
     SpriteCache& Sprites() { return sprites_; }
     TextCache& Texts() { return texts_; }
 
@@ -82,6 +93,7 @@ private:
     std::optional<PlacedText> PlaceText(const Text& text);
 
     SDL_Renderer* target_;
+    DrawCounts counts_;
     SpriteCache sprites_;
     TextCache texts_;
     Letterbox view_;
