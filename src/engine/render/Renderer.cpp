@@ -16,6 +16,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -96,6 +101,10 @@ Renderer::Renderer(SDL_Renderer* target, const std::filesystem::path& assetDir, 
       sprites_(target, assetDir / "sprites", log),
       texts_(target, assetDir / "fonts", log) {}
 
+Renderer::~Renderer() {
+    DropLayer();
+}
+
 void Renderer::Draw(Scene& scene, const Letterbox& view) {
     view_ = view;
     counts_ = {};
@@ -111,10 +120,6 @@ void Renderer::Draw(Scene& scene, const Letterbox& view) {
     SDL_RenderSetViewport(target_, &screen);
     const SDL_Rect clip{0, 0, view.width, view.height};
     SDL_RenderSetClipRect(target_, &clip);
-    SDL_SetRenderDrawColor(target_, Color::ToByte(clearColor.r), Color::ToByte(clearColor.g),
-                           Color::ToByte(clearColor.b), 255);
-    SDL_RenderFillRect(target_, nullptr);
-
     DrawWorld(scene);
     for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
         DrawWidgets(canvas->Object());
@@ -207,14 +212,157 @@ void Renderer::DrawFocusRing(const Scene& scene) {
     band(4.0f * unit, 5.0f * unit, 30, 20, 10);
 }
 
+void Renderer::FillClear() {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, Color::ToByte(clearColor.r), Color::ToByte(clearColor.g),
+                           Color::ToByte(clearColor.b), 255);
+    SDL_RenderFillRect(target_, nullptr);
+}
+
 void Renderer::DrawWorld(Scene& scene) {
+    ++frame_;
     const Camera* camera = Camera::Main(scene);
     if (camera == nullptr) {
+        FillClear();
+        DropLayer();
         return;
     }
-    for (const SpriteRenderer* sprite : WorldSpritesInDrawOrder(scene)) {
-        DrawSprite(*camera, *sprite);
+    const std::vector<SpriteRenderer*> sprites = WorldSpritesInDrawOrder(scene);
+    const float ppu = camera->PixelsPerUnit();
+    const Vec3 eye = camera->Object().transform.Position();
+    const float width = static_cast<float>(view_.width);
+    const float height = static_cast<float>(view_.height);
+    // Target x = world x · ppu + offset.x, target y = offset.y − world y · ppu.
+    const Vec2 offset{width * 0.5f - eye.x * ppu, height * 0.5f + eye.y * ppu};
+    std::size_t first = 0;
+    if (cacheStaticBack && SDL_RenderTargetSupported(target_) == SDL_TRUE) {
+        while (first < sprites.size() && sprites[first]->isStatic) {
+            ++first;
+        }
     }
+    if (first == 0 || !DrawLayer(sprites, first, ppu, offset)) {
+        DropLayer();
+        FillClear();
+        first = 0;
+    }
+    const Vec2 size{width, height};
+    for (std::size_t i = first; i < sprites.size(); ++i) {
+        DrawSprite(*sprites[i], ppu, offset, size);
+    }
+}
+
+void Renderer::DropLayer() {
+    for (auto& [at, chunk] : chunks_) {
+        SDL_DestroyTexture(chunk.texture);
+    }
+    chunks_.clear();
+}
+
+bool Renderer::DrawLayer(const std::vector<SpriteRenderer*>& sprites, std::size_t count, float ppu,
+                         Vec2 offset) {
+    // Everything a cached picture shows goes into its fingerprint, so a static sprite that
+    // changes after all only costs drawing the pictures again.
+    std::uint64_t signature = 1469598103934665603ull;
+    auto mix = [&](std::uint64_t word) {
+        signature = (signature ^ word) * 1099511628211ull;
+        signature ^= signature >> 29;
+    };
+    auto bits = [](float value) {
+        return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value));
+    };
+    mix(bits(ppu));
+    mix(static_cast<std::uint64_t>(Color::ToByte(clearColor.r)) << 16 |
+        static_cast<std::uint64_t>(Color::ToByte(clearColor.g)) << 8 | Color::ToByte(clearColor.b));
+    for (std::size_t i = 0; i < count; ++i) {
+        const SpriteRenderer& sprite = *sprites[i];
+        const Transform& transform = sprite.Object().transform;
+        const Vec3 position = transform.Position();
+        const Vec3 scale = transform.Scale();
+        mix(reinterpret_cast<std::uintptr_t>(&sprite));
+        mix(std::hash<std::string>{}(sprite.sprite));
+        mix(bits(position.x) << 32 | bits(position.y));
+        mix(bits(scale.x) << 32 | bits(scale.y));
+        mix(bits(sprite.size.x) << 32 | bits(sprite.size.y));
+        mix(bits(sprite.pivot.x) << 32 | bits(sprite.pivot.y));
+        mix(bits(transform.RotationZ()) << 1 | (sprite.DrawnMirrored() ? 1u : 0u));
+        mix(bits(sprite.color.r) << 32 | bits(sprite.color.g));
+        mix(bits(sprite.color.b) << 32 | bits(sprite.color.a));
+    }
+    if (signature != layerSignature_) {
+        DropLayer();
+        layerSignature_ = signature;
+    }
+
+    // Pictures lie on a grid of world pixels, so every one is drawn the same whatever the camera
+    // did meanwhile, and all are placed on the same whole-pixel offset: neighbours meet exactly.
+    const float originX = std::round(offset.x);
+    const float originY = std::round(offset.y);
+    const float side = static_cast<float>(kLayerPixels);
+    const int firstColumn = static_cast<int>(std::floor(-originX / side));
+    const int lastColumn =
+        static_cast<int>(std::floor((static_cast<float>(view_.width) - originX - 1.0f) / side));
+    const int firstRow = static_cast<int>(std::floor(-originY / side));
+    const int lastRow =
+        static_cast<int>(std::floor((static_cast<float>(view_.height) - originY - 1.0f) / side));
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            auto found = chunks_.find({column, row});
+            if (found == chunks_.end()) {
+                SDL_Texture* texture = MakeChunk(sprites, count, ppu, column, row);
+                if (texture == nullptr) {
+                    return false;
+                }
+                found = chunks_.emplace(std::make_pair(column, row), Chunk{texture, 0}).first;
+            }
+            found->second.lastUsed = frame_;
+            const SDL_FRect dst{originX + static_cast<float>(column) * side,
+                                originY + static_cast<float>(row) * side, side, side};
+            Copy(target_, counts_, view_, found->second.texture, dst, 0.0, nullptr, 0);
+        }
+    }
+    std::erase_if(chunks_, [&](auto& item) {
+        if (frame_ - item.second.lastUsed <= kLayerFramesKept) {
+            return false;
+        }
+        SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+    return true;
+}
+
+SDL_Texture* Renderer::MakeChunk(const std::vector<SpriteRenderer*>& sprites, std::size_t count,
+                                 float ppu, int column, int row) {
+    SDL_Texture* texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, kLayerPixels, kLayerPixels);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    if (SDL_SetRenderTarget(target_, texture) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    // Opaque: the picture stands for the clear screen and what lies on it, so it is copied
+    // without blending and no clear is needed under it.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, Color::ToByte(clearColor.r), Color::ToByte(clearColor.g),
+                           Color::ToByte(clearColor.b), 255);
+    SDL_RenderClear(target_);
+    const float side = static_cast<float>(kLayerPixels);
+    const Vec2 offset{-static_cast<float>(column) * side, -static_cast<float>(row) * side};
+    DrawCounts drawn;
+    std::swap(drawn, counts_);
+    for (std::size_t i = 0; i < count; ++i) {
+        DrawSprite(*sprites[i], ppu, offset, {side, side});
+    }
+    std::swap(drawn, counts_);
+    counts_.cached += drawn.copies;
+    SDL_SetRenderTarget(target_, nullptr);
+    const SDL_Rect screen{view_.x, view_.y, view_.width, view_.height};
+    SDL_RenderSetViewport(target_, &screen);
+    const SDL_Rect clip{0, 0, view_.width, view_.height};
+    SDL_RenderSetClipRect(target_, &clip);
+    return texture;
 }
 
 std::vector<SpriteRenderer*> Renderer::WorldSpritesInDrawOrder(Scene& scene) {
@@ -228,14 +376,13 @@ std::vector<SpriteRenderer*> Renderer::WorldSpritesInDrawOrder(Scene& scene) {
     return sprites;
 }
 
-void Renderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
+void Renderer::DrawSprite(const SpriteRenderer& sprite, float ppu, Vec2 offset, Vec2 targetSize) {
     Vec2 size = sprite.size;
     if (size.x <= 0.0f || size.y <= 0.0f) {
         size = sprites_.NaturalSize(sprite.sprite) / SpriteRenderer::kViewBoxUnitsPerWorldUnit;
     }
     const Transform& transform = sprite.Object().transform;
     const Vec3 scale = transform.Scale();
-    const float ppu = camera.PixelsPerUnit();
     const float width = size.x * std::fabs(scale.x) * ppu;
     const float height = size.y * std::fabs(scale.y) * ppu;
     if (width < 0.01f || height < 0.01f) {
@@ -245,24 +392,35 @@ void Renderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
     const bool flipY = scale.y < 0.0f;
     const float pivotX = mirrorX ? 1.0f - sprite.pivot.x : sprite.pivot.x;
     const float pivotY = flipY ? 1.0f - sprite.pivot.y : sprite.pivot.y;
-    const Vec3 at = camera.WorldToScreen(transform.Position());
-    const float screenHeight = static_cast<float>(view_.height);
-    const SDL_FRect dst{at.x - pivotX * width, screenHeight - at.y - (1.0f - pivotY) * height,
-                        width, height};
+    const Vec3 at = transform.Position();
+    SDL_FRect dst{at.x * ppu + offset.x - pivotX * width,
+                  offset.y - at.y * ppu - (1.0f - pivotY) * height, width, height};
 
-    // Anything whose turning circle misses the screen is skipped before touching the cache.
+    // Anything whose turning circle misses the target is skipped before touching the cache.
     const float reach = std::hypot(width, height);
-    if (dst.x > static_cast<float>(view_.width) + reach || dst.x + dst.w < -reach ||
-        dst.y > screenHeight + reach || dst.y + dst.h < -reach) {
+    if (dst.x > targetSize.x + reach || dst.x + dst.w < -reach || dst.y > targetSize.y + reach ||
+        dst.y + dst.h < -reach) {
         return;
     }
     const SpriteCache::Entry entry = sprites_.Get(sprite.sprite, width, height);
     if (entry.texture == nullptr) {
         return;
     }
+    const double angle = TargetAngle(transform.RotationZ(), mirrorX, flipY);
+    if (angle == 0.0) {
+        // Whole pixels: a picture of the drawn size copies unscaled, and static tiles share
+        // their edges so no seam shows between them.
+        const float left = std::round(dst.x);
+        const float top = std::round(dst.y);
+        if (sprite.isStatic) {
+            dst = {left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+        } else if (static_cast<float>(entry.width) == std::round(width) &&
+                   static_cast<float>(entry.height) == std::round(height)) {
+            dst = {left, top, static_cast<float>(entry.width), static_cast<float>(entry.height)};
+        }
+    }
     SetTint(entry.texture, sprite.color);
     const SDL_FPoint centre{pivotX * width, (1.0f - pivotY) * height};
-    const double angle = TargetAngle(transform.RotationZ(), mirrorX, flipY);
     const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     Copy(target_, counts_, view_, entry.texture, dst, angle, &centre, flip);
 }

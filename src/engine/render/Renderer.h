@@ -1,17 +1,23 @@
 #pragma once
 
+#include "engine/core/Vector.h"
 #include "engine/render/Color.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/Rect.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -40,6 +46,8 @@ struct DrawCounts {
     int copies = 0;
     /// Pixels those copies covered inside the game screen, counting overlaps each time.
     double pixels = 0.0;
+    /// Sprites drawn into cached pictures of the world's static back (not in copies).
+    int cached = 0;
 };
 
 /// Draws a scene into an SDL renderer: the world's sprites through the main camera by sorting
@@ -50,9 +58,21 @@ public:
     /// Draws into target with sprites and fonts from assetDir ("sprites/", "fonts/") and reports
     /// missing files to log; target and log must outlive the renderer.
     Renderer(SDL_Renderer* target, const std::filesystem::path& assetDir, Log& log);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Side in pixels of the cached square pictures of the static back of the world.
+    static constexpr int kLayerPixels = 1024;
+    /// Cached pictures out of sight for this many frames are freed.
+    static constexpr std::uint64_t kLayerFramesKept = 120;
 
     /// Colour of the game screen where no sprite covers it.
     Color clearColor = Color::Hex(0x1b2430);
+    /// Draws the static sprites at the back of the world from cached pictures (see
+    /// SpriteRenderer::isStatic); false draws them one by one, as where the renderer cannot draw
+    /// into textures. Takes effect at the next Draw.
+    bool cacheStaticBack = true;
 
     /// Lays the widgets out and draws one frame (does not present it).
     void Draw(Scene& scene, const Letterbox& view);
@@ -77,8 +97,18 @@ public:
 
 private:
     void DrawFocusRing(const Scene& scene);
+    void FillClear();
     void DrawWorld(Scene& scene);
-    void DrawSprite(const Camera& camera, const SpriteRenderer& sprite);
+    // Copies the cached pictures of the first count sprites (all static) over the screen, making
+    // those missing; false when no picture can be made (the sprites are then drawn one by one).
+    bool DrawLayer(const std::vector<SpriteRenderer*>& sprites, std::size_t count, float ppu,
+                   Vec2 offset);
+    SDL_Texture* MakeChunk(const std::vector<SpriteRenderer*>& sprites, std::size_t count,
+                           float ppu, int column, int row);
+    void DropLayer();
+    // Draws sprite into a target of targetSize pixels where world point (x, y) lands at
+    // (x · ppu + offset.x, offset.y − y · ppu).
+    void DrawSprite(const SpriteRenderer& sprite, float ppu, Vec2 offset, Vec2 targetSize);
     void DrawWidgets(GameObject& object);
     void DrawImage(const Image& image);
     void DrawText(const Text& text);
@@ -97,6 +127,14 @@ private:
     SpriteCache sprites_;
     TextCache texts_;
     Letterbox view_;
+    struct Chunk {
+        SDL_Texture* texture;
+        std::uint64_t lastUsed;
+    };
+    // The cached pictures by (column, row) of their square on the grid of world pixels.
+    std::map<std::pair<int, int>, Chunk> chunks_;
+    std::uint64_t layerSignature_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ std::filesystem::path SpriteCache::PathOf(const std::string& sprite) const {
     return path;
 }
 
-const SpriteCache::Source& SpriteCache::Load(const std::string& sprite) {
+SpriteCache::Source& SpriteCache::Load(const std::string& sprite) {
     auto found = sources_.find(sprite);
     if (found != sources_.end()) {
         return found->second;
@@ -97,39 +97,77 @@ Vec2 SpriteCache::NaturalSize(const std::string& sprite) {
 
 SpriteCache::Entry SpriteCache::Get(const std::string& sprite, float pixelWidth,
                                     float pixelHeight) {
-    const Source& source = Load(sprite);
+    Source& source = Load(sprite);
     if (!source.ok) {
         return {};
     }
-    int step = 0;
+    Key key{sprite, {0, 0}};
     if (source.svg) {
-        const float needed = std::max(pixelWidth / static_cast<float>(source.naturalWidth),
-                                      pixelHeight / static_cast<float>(source.naturalHeight));
-        const float longest =
-            static_cast<float>(std::max(source.naturalWidth, source.naturalHeight));
+        const float naturalWidth = static_cast<float>(source.naturalWidth);
+        const float naturalHeight = static_cast<float>(source.naturalHeight);
+        const float longest = std::max(naturalWidth, naturalHeight);
         const float largest = static_cast<float>(kMaxPixels) / longest;
-        const float factor = std::clamp(needed, 1.0f / longest, largest);
-        step = static_cast<int>(std::ceil(std::log2(factor) * kStepsPerOctave - 1e-4f));
-        // Rounding up may pass the cap by one step.
-        while (step > -64 && std::exp2(static_cast<float>(step) / kStepsPerOctave) > largest) {
-            --step;
+        // The picture keeps the sprite's own shape: a sprite drawn stretched is rasterised at
+        // the larger of the two scales, as SDL_image keeps the view box's shape.
+        const float needed =
+            std::clamp(std::max(pixelWidth / naturalWidth, pixelHeight / naturalHeight),
+                       1.0f / longest, largest);
+        auto sized = [&](float scale) {
+            return std::make_pair(
+                std::clamp(static_cast<int>(std::lround(naturalWidth * scale)), 1, kMaxPixels),
+                std::clamp(static_cast<int>(std::lround(naturalHeight * scale)), 1, kMaxPixels));
+        };
+        key.second = sized(needed);
+        auto found = textures_.find(key);
+        if (found != textures_.end()) {
+            found->second.lastUsed = frame_;
+            return found->second.entry;
+        }
+        if (frame_ - source.lastNewSize > kSettleFrames) {
+            source.newSizes = 0;
+        }
+        source.lastNewSize = frame_;
+        bool exact = source.newSizes < kNewSizesAtOnce;
+        if (exact) {
+            ++source.newSizes;
+        } else {
+            Steady& steady = steady_[key];
+            if (steady.lastFrame + 1 == frame_) {
+                ++steady.frames;
+            } else if (steady.frames == 0 || steady.lastFrame != frame_) {
+                steady.frames = 1;
+            }
+            steady.lastFrame = frame_;
+            exact = steady.frames >= kSteadyFrames;
+            if (exact) {
+                steady_.erase(key);
+            }
+        }
+        if (!exact) {
+            int step = static_cast<int>(std::ceil(std::log2(needed) * kStepsPerOctave - 1e-4f));
+            // Rounding up may pass the cap by one step.
+            while (step > -64 && std::exp2(static_cast<float>(step) / kStepsPerOctave) > largest) {
+                --step;
+            }
+            const float scale = std::exp2(static_cast<float>(step) / kStepsPerOctave);
+            key.second = {
+                std::clamp(static_cast<int>(std::ceil(naturalWidth * scale)), 1, kMaxPixels),
+                std::clamp(static_cast<int>(std::ceil(naturalHeight * scale)), 1, kMaxPixels)};
         }
     }
-    auto key = std::make_pair(sprite, step);
     auto found = textures_.find(key);
     if (found != textures_.end()) {
         found->second.lastUsed = frame_;
         return found->second.entry;
     }
+    return Make(key, source);
+}
 
-    const float scale = std::exp2(static_cast<float>(step) / kStepsPerOctave);
-    const int width =
-        std::max(1, static_cast<int>(std::ceil(static_cast<float>(source.naturalWidth) * scale)));
-    const int height =
-        std::max(1, static_cast<int>(std::ceil(static_cast<float>(source.naturalHeight) * scale)));
+SpriteCache::Entry SpriteCache::Make(const Key& key, const Source& source) {
+    const std::string& sprite = key.first;
     Texture& texture = textures_[key];
     texture.lastUsed = frame_;
-    SDL_Surface* surface = Picture(source, width, height);
+    SDL_Surface* surface = Picture(source, key.second.first, key.second.second);
     ++loads_;
     if (surface == nullptr) {
         log_.Error("sprite '" + sprite + "' could not be rasterised: " + IMG_GetError());
@@ -195,6 +233,8 @@ SDL_Surface* SpriteCache::Picture(const Source& source, int width, int height) {
 
 void SpriteCache::EndFrame() {
     ++frame_;
+    // A size skipped for a frame is not steady.
+    std::erase_if(steady_, [&](const auto& item) { return item.second.lastFrame + 1 < frame_; });
     std::erase_if(textures_, [&](auto& item) {
         if (frame_ - item.second.lastUsed <= kUnusedFramesKept) {
             return false;

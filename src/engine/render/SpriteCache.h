@@ -20,9 +20,13 @@ namespace engine {
 class Log;
 
 /// Sprite pictures as textures of one SDL renderer. SVG files are rasterised by SDL_image at the
-/// size the screen needs, in steps of a quarter octave (at most 19 % larger than needed, drawn
-/// scaled down), and kept per (sprite, step) while they are used; other image files are loaded at
-/// their own size. A sprite that cannot be loaded is reported once and then drawn as nothing.
+/// whole-pixel size they are drawn at, so they copy without scaling (and tiles meet without a
+/// seam), and kept per (sprite, size) while they are used. That size changes with the window, not
+/// from frame to frame, except where an animation scales a sprite: a sprite asking for many new
+/// sizes in a short time (kNewSizesAtOnce within kSettleFrames) is given pictures in steps of a
+/// quarter octave instead (at most 19 % larger than needed, drawn scaled down), until a size has
+/// been asked for on kSteadyFrames frames in a row. Other image files are loaded at their own
+/// size. A sprite that cannot be loaded is reported once and then drawn as nothing.
 class SpriteCache {
 public:
     /// A texture and its size in pixels; texture is null when the sprite cannot be loaded.
@@ -36,6 +40,12 @@ public:
     static constexpr std::uint64_t kUnusedFramesKept = 300;
     /// Longest side of a rasterised picture in pixels.
     static constexpr int kMaxPixels = 4096;
+    /// New sizes of one sprite rasterised exactly before it counts as animated.
+    static constexpr int kNewSizesAtOnce = 4;
+    /// Frames without a new size after which a sprite counts as settled again.
+    static constexpr std::uint64_t kSettleFrames = 60;
+    /// Frames in a row a size of an animated sprite is asked for before it is rasterised exactly.
+    static constexpr int kSteadyFrames = 30;
 
     /// Loads from spriteDir, makes textures for renderer and reports failures to log; renderer
     /// and log must outlive the cache.
@@ -47,7 +57,8 @@ public:
     /// The sprite's own size: view-box units for SVG, pixels for bitmaps; zero when it cannot be
     /// loaded.
     Vec2 NaturalSize(const std::string& sprite);
-    /// A texture of sprite good for drawing at pixelWidth × pixelHeight; valid until EndFrame.
+    /// A texture of sprite good for drawing at pixelWidth × pixelHeight: of exactly that size
+    /// rounded to whole pixels where it can be (see above); valid until EndFrame.
     Entry Get(const std::string& sprite, float pixelWidth, float pixelHeight);
     /// Frees textures unused for kUnusedFramesKept frames; call once after each drawn frame.
     void EndFrame();
@@ -73,13 +84,23 @@ private:
         bool ok = false;
         int naturalWidth = 0;
         int naturalHeight = 0;
+        // New sizes asked for lately, and the frame of the last.
+        int newSizes = 0;
+        std::uint64_t lastNewSize = 0;
+    };
+    using Key = std::pair<std::string, std::pair<int, int>>;
+    // A size of an animated sprite asked for on frames in a row.
+    struct Steady {
+        std::uint64_t lastFrame = 0;
+        int frames = 0;
     };
     struct Texture {
         Entry entry;
         std::uint64_t lastUsed = 0;
     };
 
-    const Source& Load(const std::string& sprite);
+    Source& Load(const std::string& sprite);
+    Entry Make(const Key& key, const Source& source);
     SDL_Surface* Picture(const Source& source, int width, int height);
     std::filesystem::path PathOf(const std::string& sprite) const;
 
@@ -87,7 +108,8 @@ private:
     std::filesystem::path spriteDir_;
     Log& log_;
     std::unordered_map<std::string, Source> sources_;
-    std::map<std::pair<std::string, int>, Texture> textures_;
+    std::map<Key, Texture> textures_;
+    std::map<Key, Steady> steady_;
     SpriteDiskCache disk_{std::filesystem::path()};
     std::uint64_t frame_ = 0;
     int loads_ = 0;
