@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <cmath>
 #include <numbers>
@@ -103,6 +104,9 @@ Renderer::Renderer(SDL_Renderer* target, const std::filesystem::path& assetDir, 
 
 Renderer::~Renderer() {
     DropLayer();
+    for (auto& [key, solid] : solids_) {
+        SDL_DestroyTexture(solid.texture);
+    }
 }
 
 void Renderer::Draw(Scene& scene, const Letterbox& view) {
@@ -130,6 +134,13 @@ void Renderer::Draw(Scene& scene, const Letterbox& view) {
     SDL_RenderSetViewport(target_, nullptr);
     sprites_.EndFrame();
     texts_.EndFrame();
+    std::erase_if(solids_, [&](auto& item) {
+        if (frame_ - item.second.lastUsed <= kLayerFramesKept) {
+            return false;
+        }
+        SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
 }
 
 void Renderer::DrawNotice(const Letterbox& view, const std::string& title,
@@ -365,6 +376,39 @@ SDL_Texture* Renderer::MakeChunk(const std::vector<SpriteRenderer*>& sprites, st
     return texture;
 }
 
+SDL_Texture* Renderer::Solid(int width, int height, Color color) {
+    if (width <= 0 || height <= 0 || width > SpriteCache::kMaxPixels ||
+        height > SpriteCache::kMaxPixels) {
+        return nullptr;
+    }
+    const std::uint32_t rgb = static_cast<std::uint32_t>(Color::ToByte(color.r)) << 16 |
+                              static_cast<std::uint32_t>(Color::ToByte(color.g)) << 8 |
+                              Color::ToByte(color.b);
+    const auto key = std::make_tuple(width, height, rgb);
+    auto found = solids_.find(key);
+    if (found == solids_.end()) {
+        // Opaque pixels of the colour itself: a translucent one copies through SDL's quick
+        // surface-alpha blit, where a blended fill goes pixel by pixel.
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+        if (surface == nullptr) {
+            return nullptr;
+        }
+        SDL_FillRect(surface, nullptr,
+                     SDL_MapRGB(surface->format, Color::ToByte(color.r), Color::ToByte(color.g),
+                                Color::ToByte(color.b)));
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
+        SDL_FreeSurface(surface);
+        if (texture == nullptr) {
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        found = solids_.emplace(key, Chunk{texture, 0}).first;
+    }
+    found->second.lastUsed = frame_;
+    return found->second.texture;
+}
+
 std::vector<SpriteRenderer*> Renderer::WorldSpritesInDrawOrder(Scene& scene) {
     std::vector<SpriteRenderer*> sprites;
     for (SpriteRenderer* sprite : ActiveSet<SpriteRenderer>::In(scene)) {
@@ -468,6 +512,15 @@ void Renderer::DrawImage(const Image& image) {
     if (image.sprite.empty()) {
         SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
         if (angle == 0.0) {
+            const SDL_FRect snapped{std::round(dst.x), std::round(dst.y),
+                                    std::round(dst.x + dst.w) - std::round(dst.x),
+                                    std::round(dst.y + dst.h) - std::round(dst.y)};
+            if (SDL_Texture* solid =
+                    Solid(static_cast<int>(snapped.w), static_cast<int>(snapped.h), color)) {
+                SDL_SetTextureAlphaMod(solid, Color::ToByte(color.a));
+                Copy(target_, counts_, view_, solid, snapped, 0.0, nullptr, 0);
+                return;
+            }
             SDL_SetRenderDrawColor(target_, Color::ToByte(color.r), Color::ToByte(color.g),
                                    Color::ToByte(color.b), Color::ToByte(color.a));
             SDL_RenderFillRectF(target_, &dst);

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,9 @@ private:
     SDL_Texture* MakeChunk(const std::vector<SpriteRenderer*>& sprites, std::size_t count,
                            float ppu, int column, int row);
     void DropLayer();
+    // A width × height texture of color's opaque colour, kept while used; null when none can be
+    // made.
+    SDL_Texture* Solid(int width, int height, Color color);
     // Draws sprite into a target of targetSize pixels where world point (x, y) lands at
     // (x · ppu + offset.x, offset.y − y · ppu).
     void DrawSprite(const SpriteRenderer& sprite, float ppu, Vec2 offset, Vec2 targetSize);
@@ -134,6 +138,7 @@ private:
     // The cached pictures by (column, row) of their square on the grid of world pixels.
     std::map<std::pair<int, int>, Chunk> chunks_;
     std::uint64_t layerSignature_ = 0;
+    std::map<std::tuple<int, int, std::uint32_t>, Chunk> solids_;
     std::uint64_t frame_ = 0;
 };
 
