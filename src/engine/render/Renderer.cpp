@@ -440,17 +440,18 @@ void Renderer::DrawSprite(const SpriteRenderer& sprite, float ppu, Vec2 offset, 
     SDL_FRect dst{at.x * ppu + offset.x - pivotX * width,
                   offset.y - at.y * ppu - (1.0f - pivotY) * height, width, height};
 
-    // Anything whose turning circle misses the target is skipped before touching the cache.
-    const float reach = std::hypot(width, height);
-    if (dst.x > targetSize.x + reach || dst.x + dst.w < -reach || dst.y > targetSize.y + reach ||
-        dst.y + dst.h < -reach) {
+    // Anything that misses the target (turned: whose turning circle does) is skipped before
+    // touching the cache.
+    const double angle = TargetAngle(transform.RotationZ(), mirrorX, flipY);
+    const float reach = angle == 0.0 ? 0.0f : std::hypot(width, height);
+    if (dst.x >= targetSize.x + reach || dst.x + dst.w <= -reach || dst.y >= targetSize.y + reach ||
+        dst.y + dst.h <= -reach) {
         return;
     }
     const SpriteCache::Entry entry = sprites_.Get(sprite.sprite, width, height);
     if (entry.texture == nullptr) {
         return;
     }
-    const double angle = TargetAngle(transform.RotationZ(), mirrorX, flipY);
     if (angle == 0.0) {
         // Whole pixels: a picture of the drawn size copies unscaled, and static tiles share
         // their edges so no seam shows between them.
