@@ -12,13 +12,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace engine {
 namespace {
 
 constexpr float kOffscreenFrameSeconds = 1.0f / 60.0f;
-constexpr float kPacedFrameSeconds = 1.0f / 60.0f;
+// The display's refresh when it does not tell, and the range a told one is trusted in.
+constexpr int kDefaultRefreshHz = 60;
+constexpr int kLowestRefreshHz = 30;
+constexpr int kHighestRefreshHz = 240;
 // A picture kept because nothing changed is drawn afresh at least this often, in case something
 // drawn changed that the frame's fingerprint does not see.
 constexpr double kLongestKeptSeconds = 1.0;
@@ -140,10 +144,7 @@ bool App::Open() {
             log.Error(std::string("nothing can draw into the window: ") + SDL_GetError());
             return false;
         }
-        SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
-            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        }
+        ReadRefreshRate();
         // Only now: an OpenGL renderer may replace the first native window with another, which
         // would not keep the size hints nor be the one watched.
         SDL_SetWindowMinimumSize(window_, minimum.width, minimum.height);
@@ -158,6 +159,18 @@ bool App::Open() {
     opened_ = true;
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+void App::ReadRefreshRate() {
+    int hz = 0;
+    SDL_DisplayMode mode{};
+    if (window_ != nullptr && SDL_GetWindowDisplayMode(window_, &mode) == 0) {
+        hz = mode.refresh_rate;
+    }
+    if (hz < kLowestRefreshHz || hz > kHighestRefreshHz) {
+        hz = kDefaultRefreshHz;
+    }
+    frameSeconds_ = 1.0 / static_cast<double>(hz);
 }
 
 void App::Close() {
@@ -349,6 +362,9 @@ void App::HandleEvent(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     unfocused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    ReadRefreshRate();  // another display may refresh at another pace
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateView();
@@ -582,13 +598,15 @@ int App::Run() {
         if (!Tick()) {
             break;
         }
-        // Waiting for the display's refresh paces only a frame that is shown.
-        if (!offscreen_ && (!vsync_ || !presented_)) {
+        // The loop keeps its own pace whatever the renderer says of vsync: some presents never
+        // wait for the display (a software framebuffer, some drivers). Where one did wait, the
+        // frame has used its time already and this waits for nothing.
+        if (!offscreen_) {
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
-            const double rest = kPacedFrameSeconds - spent;
+            const double rest = frameSeconds_ - spent;
             if (rest > 0.001) {
-                SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+                SDL_Delay(static_cast<Uint32>(std::lround(rest * 1000.0)));
             }
         }
     }

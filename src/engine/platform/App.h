@@ -104,6 +104,8 @@ private:
     bool HandleOwnKey(const SDL_Event& event);
     void HandleGamepadChange(const SDL_Event& event);
     void UpdateView();
+    // Reads the refresh rate of the window's display into frameSeconds_.
+    void ReadRefreshRate();
     void UpdatePause();
     void Leave();
     void FirstFrameShown();
@@ -125,7 +127,8 @@ private:
     bool sdlStarted_ = false;
     bool opened_ = false;
     bool offscreen_ = false;
-    bool vsync_ = false;
+    // One refresh of the display: the shortest time between frames.
+    double frameSeconds_ = 1.0 / 60.0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SoftwareTarget> target_;
