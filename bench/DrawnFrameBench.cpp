@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -75,6 +77,9 @@ public:
     }
 
     void Draw() { renderer_->Draw(host_.GetScene(), view_); }
+    std::uint64_t Signature() {
+        return engine::FrameSignature(host_.GetScene(), view_, renderer_->Sprites());
+    }
     const engine::DrawCounts& Counts() const { return renderer_->LastCounts(); }
     const engine::SoftwareTarget& Target() const { return target_; }
 
@@ -152,5 +157,20 @@ BENCHMARK(BM_DrawnFrameRunAtLevel1000)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond);
+
+// The still check a window makes each frame to keep the picture it shows: the fingerprint of
+// what the start menu would draw. Arguments: width, height.
+void BM_StillCheckStartMenu(benchmark::State& state) {
+    DrawnScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0);
+    if (!scene.Ok()) {
+        state.SkipWithError("scene 0 could not be built");
+        return;
+    }
+    scene.Draw();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scene.Signature());
+    }
+}
+BENCHMARK(BM_StillCheckStartMenu)->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/platform/WindowFit.h"
 #include "engine/platform/X11WindowGuard.h"
+#include "engine/render/Color.h"
 #include "engine/render/FrameSignature.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
@@ -23,9 +24,6 @@ constexpr float kOffscreenFrameSeconds = 1.0f / 60.0f;
 constexpr int kDefaultRefreshHz = 60;
 constexpr int kLowestRefreshHz = 30;
 constexpr int kHighestRefreshHz = 240;
-// A picture kept because nothing changed is drawn afresh at least this often, in case something
-// drawn changed that the frame's fingerprint does not see.
-constexpr double kLongestKeptSeconds = 1.0;
 // While paused the loop wakes this often even without events, to notice a stop flag.
 constexpr int kPausedWaitMilliseconds = 250;
 // Side of the window icon in pixels; window managers scale it for their own use.
@@ -486,22 +484,26 @@ void App::DrawPaused() {
     ++pausedPictures_;
 }
 
-void App::DrawIfChanged(float seconds) {
-    keptSeconds_ += seconds;
+void App::DrawIfChanged() {
     if (offscreen_) {
         renderer_->Draw(scene_, view_);  // a picture to save: always the whole frame
         presented_ = false;
         return;
     }
-    const std::uint64_t signature = FrameSignature(scene_, view_, renderer_->Sprites());
-    if (!redrawNeeded_ && signature == lastSignature_ && keptSeconds_ < kLongestKeptSeconds) {
+    // The fingerprint sees all the frame draws, so a kept picture is drawn again only when it
+    // changes or the window system lost it (uncovered, resized).
+    const Color clear = renderer_->clearColor;
+    const std::uint64_t signature =
+        FrameSignature(scene_, view_, renderer_->Sprites()) ^
+        (static_cast<std::uint64_t>(Color::ToByte(clear.r)) << 16 |
+         static_cast<std::uint64_t>(Color::ToByte(clear.g)) << 8 | Color::ToByte(clear.b));
+    if (!redrawNeeded_ && signature == lastSignature_) {
         presented_ = false;
         return;
     }
     renderer_->Draw(scene_, view_);
     lastSignature_ = signature;
     redrawNeeded_ = false;
-    keptSeconds_ = 0.0;
     presented_ = true;
     ++framesDrawn_;
 }
@@ -520,7 +522,7 @@ void App::RunFrame(float seconds) {
             typing ? SDL_StartTextInput() : SDL_StopTextInput();
         }
     }
-    scene_.Frame(seconds, [&] { DrawIfChanged(seconds); });
+    scene_.Frame(seconds, [&] { DrawIfChanged(); });
     if (!offscreen_ && presented_) {
         SDL_RenderPresent(sdlRenderer_);
     }
