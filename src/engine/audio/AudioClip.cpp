@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -31,7 +33,94 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
       samples_(std::move(samples)),
       channels_(channels),
       sampleRate_(sampleRate),
+      frames_(static_cast<int>(samples_.size()) / channels),
       id_(nextClipId++) {}
+
+const std::vector<float>& AudioClip::Samples() const {
+    if (!path_.empty()) {
+        std::call_once(once_, [this] {
+            Log quiet;
+            quiet.SetEcho(false);
+            const std::shared_ptr<AudioClip> whole = LoadWav(path_, quiet);
+            if (whole != nullptr && whole->channels_ == channels_) {
+                samples_ = whole->samples_;
+                // Keeps the length the header promised, which the silent backend already used.
+                samples_.resize(
+                    static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_), 0.0f);
+            }
+            decoded_ = true;
+        });
+    }
+    return samples_;
+}
+
+std::shared_ptr<AudioClip> AudioClip::OpenWav(const std::string& path, Log& log) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return LoadWav(path, log);  // it reports what is wrong
+    }
+    // RIFF chunks: "fmt " gives the shape, "data" the length; anything else is skipped.
+    auto read = [&](unsigned char* into, std::size_t size) {
+        return std::fread(into, 1, size, file) == size;
+    };
+    auto little = [](const unsigned char* bytes, int count) {
+        std::uint32_t value = 0;
+        for (int i = count - 1; i >= 0; --i) {
+            value = value << 8 | bytes[i];
+        }
+        return value;
+    };
+    unsigned char riff[12];
+    std::uint32_t format = 0;
+    std::uint32_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint32_t blockAlign = 0;
+    long dataBytes = -1;
+    bool ok = read(riff, 12) && std::memcmp(riff, "RIFF", 4) == 0 &&
+              std::memcmp(riff + 8, "WAVE", 4) == 0;
+    // A bound on the chunks looked at, should a file loop on itself.
+    for (int chunks = 0; ok && dataBytes < 0 && chunks < 64; ++chunks) {
+        unsigned char head[8];
+        if (!read(head, 8)) {
+            ok = false;
+            break;
+        }
+        const std::uint32_t size = little(head + 4, 4);
+        if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
+            unsigned char fmt[16];
+            ok = read(fmt, 16) &&
+                 std::fseek(file, static_cast<long>(size - 16 + size % 2), SEEK_CUR) == 0;
+            format = little(fmt, 2);
+            channels = little(fmt + 2, 2);
+            rate = little(fmt + 4, 4);
+            blockAlign = little(fmt + 12, 2);
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            const long start = std::ftell(file);
+            ok = start >= 0 && std::fseek(file, 0, SEEK_END) == 0;
+            const long end = ok ? std::ftell(file) : -1;
+            // A header may promise more than the file holds; SDL reads what is there.
+            dataBytes = end >= start ? std::min(static_cast<long>(size), end - start) : -1;
+            ok = dataBytes >= 0;
+        } else {
+            ok = std::fseek(file, static_cast<long>(size + size % 2), SEEK_CUR) == 0;
+        }
+    }
+    std::fclose(file);
+    // Plain integer PCM (1), float (3) or their extensible form: blocks are frames.
+    const bool plain = format == 1 || format == 3 || format == 0xFFFE;
+    if (!ok || !plain || channels == 0 || rate == 0 || blockAlign == 0 ||
+        rate > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) ||
+        dataBytes / blockAlign > std::numeric_limits<int>::max()) {
+        return LoadWav(path, log);
+    }
+    auto clip =
+        std::shared_ptr<AudioClip>(new AudioClip(std::filesystem::path(path).stem().string(), {},
+                                                 channels >= 2 ? 2 : 1, static_cast<int>(rate)));
+    clip->frames_ = static_cast<int>(dataBytes / static_cast<long>(blockAlign));
+    clip->path_ = path;
+    clip->decoded_ = false;
+    return clip;
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples,
                                                   int channels, int sampleRate) {
@@ -93,14 +182,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, Log& log)
 
 float AudioClip::Peak() const {
     float peak = 0.0f;
-    for (float sample : samples_) {
+    for (float sample : Samples()) {
         peak = std::max(peak, std::fabs(sample));
     }
     return peak;
 }
 
 bool AudioClip::SaveWav(const std::string& path, std::string& error) const {
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
+    const std::vector<float>& samples = Samples();
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<unsigned char> out;
     out.reserve(44 + dataBytes);
     const auto tag = [&out](const char* text) { out.insert(out.end(), text, text + 4); };
@@ -117,7 +207,7 @@ bool AudioClip::SaveWav(const std::string& path, std::string& error) const {
     PutLittleEndian(out, 16, 2);
     tag("data");
     PutLittleEndian(out, dataBytes, 4);
-    for (float sample : samples_) {
+    for (float sample : samples) {
         const long value = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
         PutLittleEndian(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)), 2);
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@ namespace engine {
 class Log;
 
 /// A sound in memory: interleaved float samples (mono or stereo) at a sample rate. Immutable
-/// once made and shared through shared_ptr<const AudioClip> by every source that plays it.
+/// once made and shared through shared_ptr<const AudioClip> by every source that plays it. A clip
+/// opened with OpenWav knows its shape and length from the file's header and decodes its samples
+/// only when they are first asked for, so a game without a sound device decodes nothing.
 class AudioClip {
 public:
     /// A clip from interleaved float samples in [-1, 1] (values outside are clamped, non-finite
@@ -26,6 +30,11 @@ public:
     /// The clip is named after the file without folder and extension. Null, with an error in log,
     /// when the file is missing or unreadable.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path, Log& log);
+    /// As LoadWav, but reads only the header of a plain PCM or float WAV and decodes the samples
+    /// at their first use (Samples, Peak, SaveWav), on the thread that asks. A file that cannot
+    /// be decoded then gives no samples (a device reports it as a sound it cannot prepare); a
+    /// header this does not read (another encoding) is loaded whole at once, as LoadWav does.
+    static std::shared_ptr<AudioClip> OpenWav(const std::string& path, Log& log);
 
     /// The clip's name, used in logs and by tests to tell sounds apart.
     const std::string& Name() const { return name_; }
@@ -34,13 +43,16 @@ public:
     /// Frames per second.
     int SampleRate() const { return sampleRate_; }
     /// Number of frames (one sample per channel each).
-    int FrameCount() const { return static_cast<int>(samples_.size()) / channels_; }
+    int FrameCount() const { return frames_; }
     /// Length in seconds.
     float Length() const {
         return static_cast<float>(FrameCount()) / static_cast<float>(sampleRate_);
     }
-    /// The interleaved samples, each in [-1, 1].
-    const std::vector<float>& Samples() const { return samples_; }
+    /// The interleaved samples, each in [-1, 1]; FrameCount() × Channels() of them (none when a
+    /// clip opened with OpenWav could not be decoded).
+    const std::vector<float>& Samples() const;
+    /// False while a clip opened with OpenWav has not decoded its samples yet.
+    bool Decoded() const { return decoded_.load(); }
     /// The largest absolute sample value.
     float Peak() const;
     /// A number no other clip of this run has; backends key their caches on it.
@@ -54,9 +66,14 @@ private:
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
 
     std::string name_;
-    std::vector<float> samples_;
+    // Decoded once, under once_, from path_ when the clip was opened lazily.
+    mutable std::vector<float> samples_;
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> decoded_{true};
+    std::string path_;
     int channels_;
     int sampleRate_;
+    int frames_;
     std::uint64_t id_;
 };
 

@@ -9,7 +9,8 @@ namespace game {
 
 SceneSounds SceneSounds::Load(const std::string& folder, engine::Log& log) {
     auto load = [&](const char* name) -> std::shared_ptr<const engine::AudioClip> {
-        return engine::AudioClip::LoadWav(folder + "/" + name + ".wav", log);
+        // Decoded at first play: the silent backend needs only the lengths.
+        return engine::AudioClip::OpenWav(folder + "/" + name + ".wav", log);
     };
     SceneSounds sounds;
     sounds.itemCollected = load("item_collected");
