@@ -383,6 +383,7 @@ TEST_F(RenderSpriteTest, ADiskCacheOfRasterisedSpritesDrawsTheSamePictureOnTheNe
     EXPECT_EQ(renderer->Sprites().DiskHits(), 0) << "a first start rasterises";
     EXPECT_PIXEL(target, 70, 100, kRed);
     EXPECT_PIXEL(target, 130, 100, kBlue);
+    renderer->Sprites().FlushStores();  // stores are written on a thread of their own
 
     // The next start: a new renderer reads the picture and the sprite's size back.
     SoftwareTarget again{200, 200};

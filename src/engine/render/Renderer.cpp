@@ -111,8 +111,29 @@ Renderer::~Renderer() {
 
 void Renderer::Draw(Scene& scene, const Letterbox& view) {
     view_ = view;
-    counts_ = {};
+    ++frame_;
     scene.System<WidgetEvents>().Layout();
+    if (view.width != collectedWidth_ || view.height != collectedHeight_) {
+        // Every picture changes size at once here: passes that draw nothing find them all, so
+        // they are made side by side before the frame is drawn. Sprite files first, then their
+        // pictures, whose sizes depend on the files.
+        collectedWidth_ = view.width;
+        collectedHeight_ = view.height;
+        for (int pass = 0; pass < 2; ++pass) {
+            collecting_ = true;
+            sprites_.SetCollecting(true);
+            DrawWorld(scene);
+            for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
+                DrawWidgets(canvas->Object());
+            }
+            sprites_.SetCollecting(false);
+            collecting_ = false;
+            if (sprites_.MakeCollected().sources == 0) {
+                break;
+            }
+        }
+    }
+    counts_ = {};
 
     SDL_RenderSetViewport(target_, nullptr);
     SDL_RenderSetClipRect(target_, nullptr);
@@ -231,7 +252,6 @@ void Renderer::FillClear() {
 }
 
 void Renderer::DrawWorld(Scene& scene) {
-    ++frame_;
     const Camera* camera = Camera::Main(scene);
     if (camera == nullptr) {
         FillClear();
@@ -246,12 +266,15 @@ void Renderer::DrawWorld(Scene& scene) {
     // Target x = world x · ppu + offset.x, target y = offset.y − world y · ppu.
     const Vec2 offset{width * 0.5f - eye.x * ppu, height * 0.5f + eye.y * ppu};
     std::size_t first = 0;
-    if (cacheStaticBack && SDL_RenderTargetSupported(target_) == SDL_TRUE) {
+    // A collecting pass leaves the cached pictures alone: its sprites have no pictures yet.
+    if (cacheStaticBack && !collecting_ && SDL_RenderTargetSupported(target_) == SDL_TRUE) {
         while (first < sprites.size() && sprites[first]->isStatic) {
             ++first;
         }
     }
-    if (first == 0 || !DrawLayer(sprites, first, ppu, offset)) {
+    if (collecting_) {
+        first = 0;
+    } else if (first == 0 || !DrawLayer(sprites, first, ppu, offset)) {
         DropLayer();
         FillClear();
         first = 0;

@@ -140,6 +140,10 @@ private:
     std::uint64_t layerSignature_ = 0;
     std::map<std::tuple<int, int, std::uint32_t>, Chunk> solids_;
     std::uint64_t frame_ = 0;
+    // The screen size the last collecting pass was made for, and whether one runs now.
+    int collectedWidth_ = -1;
+    int collectedHeight_ = -1;
+    bool collecting_ = false;
 };
 
 }  // namespace engine

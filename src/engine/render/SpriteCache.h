@@ -3,10 +3,15 @@
 #include "engine/core/Vector.h"
 #include "engine/render/SpriteDiskCache.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -63,12 +68,31 @@ public:
     /// Frees textures unused for kUnusedFramesKept frames; call once after each drawn frame.
     void EndFrame();
 
+    /// While collecting, Get and NaturalSize read no file and make no picture: they note each
+    /// sprite file not read yet and each picture missing, and answer as for a sprite that
+    /// cannot be loaded. MakeCollected then reads those files, or else makes those pictures,
+    /// all at once on several threads, so a frame that needs many (the first, or the first after
+    /// a resize) waits for the slowest of them rather than for their sum.
+    void SetCollecting(bool collecting) { collecting_ = collecting; }
+    struct Collected {
+        /// Sprite files read; when any were, collect again for their pictures.
+        int sources = 0;
+        /// Pictures made.
+        int pictures = 0;
+    };
+    /// Reads the sprite files noted while collecting, or when there are none makes the pictures
+    /// noted (the pictures noted alongside files are forgotten: their sizes were not known yet).
+    Collected MakeCollected();
+    /// Threads MakeCollected uses at most.
+    static constexpr unsigned kMaxThreads = 8;
+
     /// Keeps rasterised SVG pictures (and their own sizes) in folder between launches, so a
     /// start only reads them back; an empty folder keeps nothing (the default).
-    void UseDiskCache(std::filesystem::path folder) {
-        disk_ = SpriteDiskCache(std::move(folder));
-        disk_.RemoveStaleTemporaries();
-    }
+    /// Pictures are stored on a thread of their own, so a frame never waits for the disk; the
+    /// cache writes what is left before it goes.
+    void UseDiskCache(std::filesystem::path folder);
+    /// Waits until every picture rasterised so far is stored.
+    void FlushStores();
 
     /// Textures held now.
     int TextureCount() const { return static_cast<int>(textures_.size()); }
@@ -100,8 +124,19 @@ private:
     };
 
     Source& Load(const std::string& sprite);
+    // Reads and sizes a sprite file; safe on several threads at once. error tells a failure.
+    Source ReadSource(const std::string& sprite, std::string& error);
+    // Hands a disk store to the writer thread (started at the first); any thread may call it.
+    void Defer(std::function<void()> store);
+    void WriteStores();
+    // Runs work(0) to work(count - 1) on up to kMaxThreads threads, this one among them.
+    template <typename Work>
+    static void OnThreads(std::size_t count, const Work& work);
     Entry Make(const Key& key, const Source& source);
-    SDL_Surface* Picture(const Source& source, int width, int height);
+    // Turns a picture (which it frees) into the texture kept for key.
+    Entry Finish(const Key& key, SDL_Surface* surface);
+    // Safe on several threads at once; fromDisk tells whether it was read back.
+    SDL_Surface* Picture(const Source& source, int width, int height, bool& fromDisk);
     std::filesystem::path PathOf(const std::string& sprite) const;
 
     SDL_Renderer* renderer_;
@@ -114,6 +149,20 @@ private:
     std::uint64_t frame_ = 0;
     int loads_ = 0;
     int diskHits_ = 0;
+    bool collecting_ = false;
+    std::vector<Key> collected_;
+    std::vector<std::string> collectedSources_;
+    Source unread_;
+    // Stores waiting for the writer, and how many it is writing now.
+    std::mutex storesMutex_;
+    std::condition_variable storesChanged_;
+    std::deque<std::function<void()>> stores_;
+    int storing_ = 0;
+    bool stopping_ = false;
+    std::thread writer_;
+    // Sprites whose stated size the writer found wrong, with the size they really have.
+    std::vector<std::pair<std::string, std::pair<int, int>>>
+        misdeclared_;  // what Load answers while collecting for a file not read yet
 };
 
 }  // namespace engine
