@@ -366,8 +366,9 @@ TEST_F(AppTest, AStillPictureIsNotDrawnAgainUntilSomethingChangesOrTheWindowIsUn
 }
 
 // The fingerprint sees all a frame draws: a still picture is not drawn again as time passes
-// (a still menu costs no drawing at all), and a new clear colour is seen.
-TEST_F(AppTest, AStillPictureStaysKeptAsTimePassesUntilTheClearColourChanges) {
+// (a still menu costs no drawing at all), and a new clear colour is seen, as is a driver that
+// lost the pictures drawn into textures.
+TEST_F(AppTest, AStillPictureStaysKeptAsTimePassesUntilTheClearColourOrTheDriverChanges) {
     AppOptions options = WindowOptions();
     options.maxFrameSeconds = 2.0f;  // the whole wait below counts as one frame's time
     App app(options);
@@ -382,6 +383,11 @@ TEST_F(AppTest, AStillPictureStaysKeptAsTimePassesUntilTheClearColourChanges) {
     app.GetRenderer()->clearColor = engine::Color::Hex(0x203040);
     ASSERT_TRUE(app.Tick());
     EXPECT_EQ(app.FramesDrawn(), 2u) << "another clear colour";
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&reset);
+    ASSERT_TRUE(app.Tick());
+    EXPECT_EQ(app.FramesDrawn(), 3u) << "the driver lost what was drawn into textures";
 }
 
 TEST_F(AppTest, ControlQQuitsCleanlyAsClosingTheWindowDoes) {

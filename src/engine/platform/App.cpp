@@ -336,6 +336,15 @@ void App::HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERDEVICEREMOVED:
             HandleGamepadChange(event);
             return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // Pictures drawn into textures are gone with the driver's state.
+            if (renderer_ != nullptr) {
+                renderer_->DropCachedPictures();
+            }
+            redrawNeeded_ = true;
+            pausedPictureStale_ = true;
+            return;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             inBackground_ = true;

@@ -90,6 +90,11 @@ public:
     /// sees of it, for checking that every line lies inside its box.
     TypesetText Typeset(const Text& text);
 
+    /// Forgets the cached pictures of the world's static back, for when the graphics driver lost
+    /// the contents of textures drawn into (SDL's render targets reset); the next Draw makes
+    /// them again.
+    void DropCachedPictures() { DropLayer(); }
+
     /// The copies and pixels of the last Draw (DrawNotice adds to them).
     const DrawCounts& LastCounts() const { return counts_; }
 
