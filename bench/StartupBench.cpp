@@ -1,7 +1,9 @@
 // The way to the first picture: scene 0 built, its first frame run and drawn by the software
 // renderer at the default window size (540 × 960), with an empty sprite cache folder (a first
 // launch, every SVG rasterised) and with the folder a launch before left (pictures read back).
-// The first frame should show within 200 ms of launch; this is the part the game controls.
+// The first frame should show within 200 ms of launch; this is the part the game controls. The
+// pictures a frame lacks are made on several threads, so the time is wall time and the CPU column
+// counts every thread of the process.
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Headless.h"
@@ -30,8 +32,10 @@ fs::path Folder(const char* what) {
            ("glimmerfield-startup-" + std::string(what) + "-" + std::to_string(::getpid()));
 }
 
-// One launch up to its first drawn frame; returns the pictures read back from the cache.
-int FirstFrame(const game::SceneValues& values, const fs::path& cacheDir,
+// One launch up to its first drawn frame; returns the pictures read back from the cache. The
+// clock stops once the frame is drawn: what the game does when it quits (saving the preferences
+// of a first launch, among others) comes after the first picture.
+int FirstFrame(benchmark::State* state, const game::SceneValues& values, const fs::path& cacheDir,
                const fs::path& prefsPath) {
     engine::Log audioLog;
     const auto audio = engine::AudioBackend::Create(true, audioLog);
@@ -50,6 +54,9 @@ int FirstFrame(const game::SceneValues& values, const fs::path& cacheDir,
     renderer.Sprites().UseDiskCache(cacheDir);
     host.Step();
     renderer.Draw(scene, engine::Letterbox::Full(kWidth, kHeight));
+    if (state != nullptr) {
+        state->PauseTiming();
+    }
     return renderer.Sprites().DiskHits();
 }
 
@@ -61,25 +68,34 @@ void BM_FirstFrameOnAFirstLaunch(benchmark::State& state) {
         fs::remove_all(folder);
         fs::create_directories(folder);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(FirstFrame(values, folder / "sprites", folder / "prefs.json"));
+        benchmark::DoNotOptimize(
+            FirstFrame(&state, values, folder / "sprites", folder / "prefs.json"));
+        state.ResumeTiming();
     }
     fs::remove_all(folder);
 }
-BENCHMARK(BM_FirstFrameOnAFirstLaunch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameOnAFirstLaunch)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FirstFrameWithTheSpritesOfTheLastLaunch(benchmark::State& state) {
     const game::SceneValues values = game::SceneValues::Load(game::SceneValues::DefaultPath());
     const fs::path folder = Folder("warm");
     fs::remove_all(folder);
     fs::create_directories(folder);
-    FirstFrame(values, folder / "sprites", folder / "prefs.json");  // the launch before
+    FirstFrame(nullptr, values, folder / "sprites", folder / "prefs.json");  // the launch before
     int hits = 0;
     for (auto _ : state) {
-        hits = FirstFrame(values, folder / "sprites", folder / "prefs.json");
+        hits = FirstFrame(&state, values, folder / "sprites", folder / "prefs.json");
+        state.ResumeTiming();
     }
     state.counters["pictures_read_back"] = hits;
     fs::remove_all(folder);
 }
-BENCHMARK(BM_FirstFrameWithTheSpritesOfTheLastLaunch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameWithTheSpritesOfTheLastLaunch)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

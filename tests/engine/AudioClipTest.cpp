@@ -186,11 +186,60 @@ TEST_F(AudioClipFileTest, LoadSoundTakesTheOggElseTheWav) {
     auto both = AudioClip::LoadSound((folder / "both").string(), log);
     ASSERT_NE(both, nullptr) << Captured();
     EXPECT_EQ(both->Channels(), 2);
+    // Opened, not decoded: its headers give the length, the samples come at first use.
+    EXPECT_FALSE(both->Decoded());
+    EXPECT_EQ(both->FrameCount(), 1500);
+    EXPECT_EQ(both->Samples().size(), 3000u);
+    EXPECT_TRUE(both->Decoded());
     auto shortOne = AudioClip::LoadSound((folder / "short").string(), log);
     ASSERT_NE(shortOne, nullptr) << Captured();
     EXPECT_EQ(shortOne->Name(), "short");
     EXPECT_EQ(AudioClip::LoadSound((folder / "none").string(), log), nullptr);
     EXPECT_EQ(log.CountContaining("none.wav"), 1) << Captured();
+}
+
+// An opened WAV tells its shape and length from the header alone and decodes at first use into
+// the same samples a whole load gives; a file cut short keeps the length it really holds.
+TEST_F(AudioClipFileTest, AnOpenedWavKnowsItsLengthAtOnceAndDecodesAtFirstUse) {
+    struct Case {
+        int channels;
+        int rate;
+        int frames;
+        std::uintmax_t cutTo;  // 0: the file whole
+        int framesKept;
+    };
+    for (const Case& c : {Case{1, 22050, 2000, 0, 2000}, Case{2, 44100, 1500, 0, 1500},
+                          Case{2, 8000, 1000, 44 + 400 * 4 + 2, 400}}) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels, cut to " + std::to_string(c.cutTo));
+        std::vector<float> samples;
+        for (int i = 0; i < c.frames * c.channels; ++i) {
+            samples.push_back(0.5f * static_cast<float>((i % 200) - 100) / 100.0f);
+        }
+        const std::string path = (folder / ("open" + std::to_string(c.rate) + ".wav")).string();
+        std::string error;
+        ASSERT_TRUE(
+            AudioClip::FromSamples("open", samples, c.channels, c.rate)->SaveWav(path, error))
+            << error;
+        if (c.cutTo > 0) {
+            std::filesystem::resize_file(path, c.cutTo);
+        }
+        const auto opened = AudioClip::OpenWav(path, log);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_FALSE(opened->Decoded());
+        EXPECT_EQ(opened->Name(), "open" + std::to_string(c.rate));
+        EXPECT_EQ(opened->Channels(), c.channels);
+        EXPECT_EQ(opened->SampleRate(), c.rate);
+        EXPECT_EQ(opened->FrameCount(), c.framesKept);
+        EXPECT_FALSE(opened->Decoded()) << "the length needs no samples";
+        const auto loaded = AudioClip::LoadWav(path, log);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(opened->Samples(), loaded->Samples());
+        EXPECT_TRUE(opened->Decoded());
+        EXPECT_EQ(opened->Samples().size(),
+                  static_cast<std::size_t>(c.framesKept) * static_cast<std::size_t>(c.channels));
+    }
+    EXPECT_EQ(AudioClip::OpenWav((folder / "missing.wav").string(), log), nullptr);
+    EXPECT_EQ(log.CountContaining("cannot load sound"), 1);
 }
 
 TEST_F(AudioClipFileTest, SavingIntoAMissingFolderFailsWithAMessage) {

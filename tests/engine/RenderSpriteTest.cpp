@@ -285,19 +285,53 @@ TEST_F(RenderSpriteTest, AMissingSpriteIsReportedOnceAndDrawsNothing) {
     EXPECT_EQ(scene.Logger().CountContaining("sprite 'no/such/sprite' not found"), 1);
 }
 
-TEST_F(RenderSpriteTest, SpritesAreRasterisedOncePerSizeStep) {
-    SpriteRenderer& sprite = Sprite("green", {0.0f, 0.0f, 0.0f}, 0);
-    Draw();
-    Draw();
-    EXPECT_EQ(renderer->Sprites().LoadCount(), 1);
-    sprite.Object().transform.localScale = {1.05f, 1.05f, 1.0f};  // within the same step
-    Draw();
-    EXPECT_EQ(renderer->Sprites().LoadCount(), 1);
-    sprite.Object().transform.localScale = {2.0f, 2.0f, 1.0f};
-    Draw();
-    EXPECT_EQ(renderer->Sprites().LoadCount(), 2);
-    EXPECT_EQ(renderer->Sprites().TextureCount(), 2);
+// A sprite is rasterised at the whole-pixel size it is drawn at (20 pixels per unit here), once:
+// drawing it again at that size makes nothing new, so it copies without scaling.
+TEST_F(RenderSpriteTest, SpritesAreRasterisedOnceAtTheWholePixelSizeTheyAreDrawnAt) {
+    struct Case {
+        float scale;
+        int pixels;
+    };
+    SpriteRenderer& sprite = Sprite("green", {0.0f, 0.0f, 0.0f}, 0, {1.0f, 1.0f});
+    int loads = 0;
+    for (const Case& c : {Case{1.0f, 20}, Case{1.05f, 21}, Case{2.0f, 40}, Case{2.37f, 47}}) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale));
+        sprite.Object().transform.localScale = {c.scale, c.scale, 1.0f};
+        // A size held for a while, as a window's is.
+        for (int frame = 0; frame <= static_cast<int>(engine::SpriteCache::kSettleFrames) + 1;
+             ++frame) {
+            Draw();
+        }
+        ++loads;
+        EXPECT_EQ(renderer->Sprites().LoadCount(), loads);
+        const auto entry = renderer->Sprites().Get("green", 20.0f * c.scale, 20.0f * c.scale);
+        EXPECT_EQ(entry.width, c.pixels);
+        EXPECT_EQ(entry.height, c.pixels);
+        EXPECT_EQ(renderer->Sprites().LoadCount(), loads);
+    }
     EXPECT_EQ(renderer->Sprites().NaturalSize("green"), (Vec2{256.0f, 256.0f}));
+}
+
+// An animation that scales a sprite every frame must not rasterise it every frame: after a few
+// exact sizes it gets quarter-octave pictures, until a size holds for kSteadyFrames frames.
+TEST_F(RenderSpriteTest, ASpriteScaledEveryFrameIsNotRasterisedEveryFrame) {
+    SpriteRenderer& sprite = Sprite("green", {0.0f, 0.0f, 0.0f}, 0, {1.0f, 1.0f});
+    for (int frame = 0; frame < 60; ++frame) {
+        const float scale = 1.0f + 0.05f * static_cast<float>(frame);  // 20 to 79 pixels
+        sprite.Object().transform.localScale = {scale, scale, 1.0f};
+        Draw();
+    }
+    // Four exact sizes and the steps between 20 and 79 pixels (two octaves, eight steps).
+    EXPECT_LE(renderer->Sprites().LoadCount(), engine::SpriteCache::kNewSizesAtOnce + 9);
+    const int animated = renderer->Sprites().LoadCount();
+    sprite.Object().transform.localScale = {3.3f, 3.3f, 1.0f};  // 66 pixels, held
+    for (int frame = 0; frame < engine::SpriteCache::kSteadyFrames; ++frame) {
+        Draw();
+    }
+    EXPECT_LE(renderer->Sprites().LoadCount(), animated + 2);
+    const int held = renderer->Sprites().LoadCount();
+    EXPECT_EQ(renderer->Sprites().Get("green", 66.0f, 66.0f).width, 66);
+    EXPECT_EQ(renderer->Sprites().LoadCount(), held);
 }
 
 TEST_F(RenderSpriteTest, UnusedTexturesAreFreedAfterAWhile) {
@@ -349,6 +383,7 @@ TEST_F(RenderSpriteTest, ADiskCacheOfRasterisedSpritesDrawsTheSamePictureOnTheNe
     EXPECT_EQ(renderer->Sprites().DiskHits(), 0) << "a first start rasterises";
     EXPECT_PIXEL(target, 70, 100, kRed);
     EXPECT_PIXEL(target, 130, 100, kBlue);
+    renderer->Sprites().FlushStores();  // stores are written on a thread of their own
 
     // The next start: a new renderer reads the picture and the sprite's size back.
     SoftwareTarget again{200, 200};

@@ -4,6 +4,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/WindowFit.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -362,6 +363,31 @@ TEST_F(AppTest, AStillPictureIsNotDrawnAgainUntilSomethingChangesOrTheWindowIsUn
     sprite->Object().transform.SetPosition({0.0f, 5.5f, 0.0f});
     app.Tick();
     EXPECT_EQ(app.FramesDrawn(), 6u) << "its lower half shows at the top edge";
+}
+
+// The fingerprint sees all a frame draws: a still picture is not drawn again as time passes
+// (a still menu costs no drawing at all), and a new clear colour is seen, as is a driver that
+// lost the pictures drawn into textures.
+TEST_F(AppTest, AStillPictureStaysKeptAsTimePassesUntilTheClearColourOrTheDriverChanges) {
+    AppOptions options = WindowOptions();
+    options.maxFrameSeconds = 2.0f;  // the whole wait below counts as one frame's time
+    App app(options);
+    ASSERT_TRUE(app.Open());
+    BuildPicture(app.GetScene());
+    ASSERT_TRUE(app.Tick());
+    ASSERT_EQ(app.FramesDrawn(), 1u);
+    SDL_Delay(1100);
+    ASSERT_TRUE(app.Tick());
+    ASSERT_TRUE(app.Tick());
+    EXPECT_EQ(app.FramesDrawn(), 1u) << "more than a second on the same picture";
+    app.GetRenderer()->clearColor = engine::Color::Hex(0x203040);
+    ASSERT_TRUE(app.Tick());
+    EXPECT_EQ(app.FramesDrawn(), 2u) << "another clear colour";
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&reset);
+    ASSERT_TRUE(app.Tick());
+    EXPECT_EQ(app.FramesDrawn(), 3u) << "the driver lost what was drawn into textures";
 }
 
 TEST_F(AppTest, ControlQQuitsCleanlyAsClosingTheWindowDoes) {

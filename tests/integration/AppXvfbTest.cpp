@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -78,6 +79,60 @@ TEST(AppUnderXvfb, OpensAnX11WindowDrawsAndQuitsOnAQuitEvent) {
     EXPECT_EQ(quitter.frames, 3);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(scene.Logger().CountContaining("not found"), 0);
+}
+
+// Moves a sprite every frame, so that every frame looks new and is drawn, and quits once two
+// seconds have passed.
+class MoveForTwoSeconds : public engine::Behaviour {
+public:
+    void OnStart() override { started = SDL_GetTicks64(); }
+    void Update() override {
+        engine::Transform& transform = Object().transform;
+        transform.localPosition.x =
+            transform.localPosition.x > 2.0f ? -2.0f : transform.localPosition.x + 0.01f;
+        if (SDL_GetTicks64() - started >= 2000) {
+            seconds = static_cast<double>(SDL_GetTicks64() - started) / 1000.0;
+            engine::App::PushQuitEvent();
+        }
+    }
+    std::uint64_t started = 0;
+    double seconds = 0.0;
+};
+
+// Where presenting does not wait for the display (a software framebuffer here), the loop's own
+// wait still holds the frames to the display's pace instead of running flat out on a core.
+TEST(AppUnderXvfb, FramesKeepTheDisplaysPaceWhenPresentsDoNotWait) {
+    if (std::getenv(kChildVariable) == nullptr) {
+        GTEST_SKIP() << "runs only inside xvfb-run, started by AppXvfbTest.StartsUnderXvfb";
+    }
+    ASSERT_EQ(setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1), 0);
+    for (const bool software : {false, true}) {
+        SCOPED_TRACE(software ? "software renderer" : "accelerated renderer asked for");
+        engine::AppOptions options;
+        options.title = "xvfb";
+        options.assetDir = GLIMMERFIELD_ASSET_DIR;
+        options.softwareRenderer = software;
+        options.pauseInBackground = false;
+        engine::App app(options);
+        ASSERT_TRUE(app.Open());
+        engine::Scene& scene = app.GetScene();
+        scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
+        engine::GameObject& sprite = scene.CreateObject("sprite");
+        sprite.AddComponent<engine::SpriteRenderer>("ui/panel_dialog");
+        auto& mover = sprite.AddComponent<MoveForTwoSeconds>();
+        EXPECT_EQ(app.Run(), 0);
+        ASSERT_GT(mover.seconds, 1.9);
+        const double perSecond = static_cast<double>(app.FramesDrawn()) / mover.seconds;
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(SDL_GetRenderer(app.NativeWindow()), &info);
+        ::testing::Test::RecordProperty(
+            software ? "software_presents_per_second" : "accelerated_presents_per_second",
+            std::to_string(perSecond) + " (" + info.name + ")");
+        EXPECT_LE(perSecond, 70.0);
+        // Paced, not starved: a loaded machine still draws far more than this.
+        EXPECT_GE(perSecond, 15.0);
+    }
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
 }
 
 // Destroys the window from another connection on its second frame, as a window manager or

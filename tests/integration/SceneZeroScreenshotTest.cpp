@@ -3,7 +3,10 @@
 // to keep the pictures for a look.
 #include "support/SceneZeroFixture.h"
 
+#include "engine/core/Letterbox.h"
 #include "engine/render/Pixel.h"
+#include "engine/render/Renderer.h"
+#include "engine/core/Screen.h"
 #include "engine/render/SoftwareTarget.h"
 #include "game/actors/Player.h"
 #include "game/controls/CameraFollow.h"
@@ -143,6 +146,56 @@ TEST_F(SceneZeroScreenshotTest, AfterStartTheHeroStandsAtTheScreenCentre) {
     EXPECT_LT(box.top, h / 2);
     EXPECT_GT(box.bottom, h / 2);
     EXPECT_LT(box.bottom - box.top, h / 6);
+}
+
+// The meadow drawn from its cached pictures looks as its fields drawn one by one. The tolerance:
+// a pixel may differ by at most 2 in each channel, or else must match one of its eight
+// neighbours that closely (a field's edge rounded to the other side of a pixel boundary), and at
+// most 1 % of the pixels may differ at all.
+TEST_F(SceneZeroScreenshotTest, TheCachedMeadowLooksAsItsFieldsDrawnOneByOne) {
+    Load(11);
+    host.Step(2);
+    Tap(Named("StartButton"));
+    host.Step(60);
+    const game::GameManager* manager = game::GameManager::Of(Scene());
+    ASSERT_TRUE(manager != nullptr && manager->gameStarted);
+    const engine::Screen& screen = host.GetScreen();
+    const engine::Letterbox view = engine::Letterbox::Full(screen.width, screen.height);
+    engine::SoftwareTarget cached(screen.width, screen.height);
+    engine::Renderer layered(cached.Native(), GLIMMERFIELD_ASSET_DIR, Scene().Logger());
+    layered.Draw(Scene(), view);
+    engine::SoftwareTarget direct(screen.width, screen.height);
+    engine::Renderer oneByOne(direct.Native(), GLIMMERFIELD_ASSET_DIR, Scene().Logger());
+    oneByOne.cacheStaticBack = false;
+    oneByOne.Draw(Scene(), view);
+    ASSERT_GT(oneByOne.LastCounts().copies, layered.LastCounts().copies + 50)
+        << "the fields are drawn from a few pictures";
+
+    auto near = [](engine::Pixel a, engine::Pixel b) {
+        return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+    };
+    int differing = 0;
+    int unmatched = 0;
+    for (int y = 0; y < cached.Height(); ++y) {
+        for (int x = 0; x < cached.Width(); ++x) {
+            const engine::Pixel p = cached.PixelAt(x, y);
+            if (near(p, direct.PixelAt(x, y))) {
+                continue;
+            }
+            ++differing;
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy) {
+                for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                    matched = near(p, direct.PixelAt(x + dx, y + dy));
+                }
+            }
+            if (!matched && ++unmatched <= 5) {
+                ADD_FAILURE() << "at (" << x << ", " << y << ") no neighbour matches";
+            }
+        }
+    }
+    EXPECT_EQ(unmatched, 0);
+    EXPECT_LE(differing, cached.Width() * cached.Height() / 100);
 }
 
 }  // namespace

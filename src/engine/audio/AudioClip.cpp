@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -105,7 +106,124 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
       samples_(std::move(samples)),
       channels_(channels),
       sampleRate_(sampleRate),
+      frames_(static_cast<int>(samples_.size()) / channels),
       id_(nextClipId++) {}
+
+const std::vector<float>& AudioClip::Samples() const {
+    if (!path_.empty()) {
+        std::call_once(once_, [this] {
+            Log quiet;
+            quiet.SetEcho(false);
+            const bool ogg = std::filesystem::path(path_).extension() == ".ogg";
+            const std::shared_ptr<AudioClip> whole =
+                ogg ? LoadOgg(path_, quiet) : LoadWav(path_, quiet);
+            if (whole != nullptr && whole->channels_ == channels_) {
+                samples_ = whole->samples_;
+                // Keeps the length the header promised, which the silent backend already used.
+                samples_.resize(
+                    static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_), 0.0f);
+            }
+            decoded_ = true;
+        });
+    }
+    return samples_;
+}
+
+std::shared_ptr<AudioClip> AudioClip::OpenWav(const std::string& path, Log& log) {
+    std::string openError;
+    SDL_RWops* file = Assets::Open(path, kMaxSoundFileBytes, openError);
+    if (file == nullptr) {
+        return LoadWav(path, log);  // it reports what is wrong
+    }
+    // RIFF chunks: "fmt " gives the shape, "data" the length; anything else is skipped.
+    auto read = [&](unsigned char* into, std::size_t size) {
+        return SDL_RWread(file, into, 1, size) == size;
+    };
+    auto skip = [&](Sint64 bytes) { return SDL_RWseek(file, bytes, RW_SEEK_CUR) >= 0; };
+    auto little = [](const unsigned char* bytes, int count) {
+        std::uint32_t value = 0;
+        for (int i = count - 1; i >= 0; --i) {
+            value = value << 8 | bytes[i];
+        }
+        return value;
+    };
+    unsigned char riff[12];
+    std::uint32_t format = 0;
+    std::uint32_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint32_t blockAlign = 0;
+    Sint64 dataBytes = -1;
+    bool ok = read(riff, 12) && std::memcmp(riff, "RIFF", 4) == 0 &&
+              std::memcmp(riff + 8, "WAVE", 4) == 0;
+    // A bound on the chunks looked at, should a file loop on itself.
+    for (int chunks = 0; ok && dataBytes < 0 && chunks < 64; ++chunks) {
+        unsigned char head[8];
+        if (!read(head, 8)) {
+            ok = false;
+            break;
+        }
+        const std::uint32_t size = little(head + 4, 4);
+        if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
+            unsigned char fmt[16];
+            ok = read(fmt, 16) && skip(static_cast<Sint64>(size - 16 + size % 2));
+            format = little(fmt, 2);
+            channels = little(fmt + 2, 2);
+            rate = little(fmt + 4, 4);
+            blockAlign = little(fmt + 12, 2);
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            const Sint64 start = SDL_RWtell(file);
+            const Sint64 end = SDL_RWsize(file);
+            // A header may promise more than the file holds; SDL reads what is there.
+            dataBytes = start >= 0 && end >= start ? std::min<Sint64>(size, end - start) : -1;
+            ok = dataBytes >= 0;
+        } else {
+            ok = skip(static_cast<Sint64>(size + size % 2));
+        }
+    }
+    SDL_RWclose(file);
+    // Plain integer PCM (1), float (3) or their extensible form: blocks are frames.
+    const bool plain = format == 1 || format == 3 || format == 0xFFFE;
+    if (!ok || !plain || channels == 0 || rate == 0 || blockAlign == 0 ||
+        rate > static_cast<std::uint32_t>(std::numeric_limits<int>::max()) ||
+        dataBytes / blockAlign > std::numeric_limits<int>::max()) {
+        return LoadWav(path, log);
+    }
+    auto clip =
+        std::shared_ptr<AudioClip>(new AudioClip(std::filesystem::path(path).stem().string(), {},
+                                                 channels >= 2 ? 2 : 1, static_cast<int>(rate)));
+    clip->frames_ = static_cast<int>(dataBytes / static_cast<Sint64>(blockAlign));
+    clip->path_ = path;
+    clip->decoded_ = false;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::OpenOgg(const std::string& path, Log& log) {
+    // The stream's headers give its shape and length without decoding a sample.
+    const InputFile::Contents file = Assets::Read(path, kMaxSoundFileBytes);
+    if (!file.ok) {
+        return LoadOgg(path, log);  // it reports what is wrong
+    }
+    MemoryReader reader{file.bytes, 0};
+    OggVorbis_File vorbis;
+    if (ov_open_callbacks(&reader, &vorbis, nullptr, 0, MemoryCallbacks()) != 0) {
+        return LoadOgg(path, log);
+    }
+    const vorbis_info* info = ov_info(&vorbis, -1);
+    const int channels = info != nullptr ? info->channels : 0;
+    const long rate = info != nullptr ? info->rate : 0;
+    const ogg_int64_t frames = ov_pcm_total(&vorbis, -1);
+    ov_clear(&vorbis);
+    if ((channels != 1 && channels != 2) || rate <= 0 || rate > kMaxSampleRate || frames < 0 ||
+        frames > static_cast<ogg_int64_t>(kMaxDecodedFrames)) {
+        return LoadOgg(path, log);
+    }
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(
+        std::filesystem::path(path).stem().string(), {}, channels, static_cast<int>(rate)));
+    clip->frames_ = static_cast<int>(frames);
+    clip->path_ = path;
+    clip->decoded_ = false;
+    return clip;
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples,
                                                   int channels, int sampleRate) {
@@ -230,26 +348,27 @@ std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::string& path, Log& log)
 std::shared_ptr<AudioClip> AudioClip::LoadSound(const std::string& stem, Log& log) {
     std::error_code ignored;
     if (std::filesystem::exists(stem + ".ogg", ignored)) {
-        return LoadOgg(stem + ".ogg", log);
+        return OpenOgg(stem + ".ogg", log);
     }
     if (!std::filesystem::exists(stem + ".wav", ignored)) {
         log.Error("cannot load sound \"" + stem + "\": neither \"" + stem + ".ogg\" nor \"" + stem +
                   ".wav\" exists");
         return nullptr;
     }
-    return LoadWav(stem + ".wav", log);
+    return OpenWav(stem + ".wav", log);
 }
 
 float AudioClip::Peak() const {
     float peak = 0.0f;
-    for (float sample : samples_) {
+    for (float sample : Samples()) {
         peak = std::max(peak, std::fabs(sample));
     }
     return peak;
 }
 
 bool AudioClip::SaveWav(const std::string& path, std::string& error) const {
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
+    const std::vector<float>& samples = Samples();
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<unsigned char> out;
     out.reserve(44 + dataBytes);
     const auto tag = [&out](const char* text) { out.insert(out.end(), text, text + 4); };
@@ -266,7 +385,7 @@ bool AudioClip::SaveWav(const std::string& path, std::string& error) const {
     PutLittleEndian(out, 16, 2);
     tag("data");
     PutLittleEndian(out, dataBytes, 4);
-    for (float sample : samples_) {
+    for (float sample : samples) {
         const long value = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
         PutLittleEndian(out, static_cast<std::uint32_t>(static_cast<std::int16_t>(value)), 2);
     }

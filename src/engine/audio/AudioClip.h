@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@ namespace engine {
 class Log;
 
 /// A sound in memory: interleaved float samples (mono or stereo) at a sample rate. Immutable
-/// once made and shared through shared_ptr<const AudioClip> by every source that plays it.
+/// once made and shared through shared_ptr<const AudioClip> by every source that plays it. A clip
+/// opened with OpenWav knows its shape and length from the file's header and decodes its samples
+/// only when they are first asked for, so a game without a sound device decodes nothing.
 class AudioClip {
 public:
     /// A clip from interleaved float samples in [-1, 1] (values outside are clamped, non-finite
@@ -29,9 +33,19 @@ public:
     /// Loads an Ogg Vorbis file (mono or stereo), named as LoadWav names it; null, with an
     /// error in log, when it is missing, unreadable or not Ogg Vorbis.
     static std::shared_ptr<AudioClip> LoadOgg(const std::string& path, Log& log);
-    /// Loads stem + ".ogg" when that file exists, else stem + ".wav": the build renders long
-    /// sounds to Vorbis and keeps short ones as WAV, which needs no decoding.
+    /// Opens stem + ".ogg" when that file exists, else stem + ".wav" (OpenOgg, OpenWav): the build
+    /// renders long sounds to Vorbis and keeps short ones as WAV, which decodes faster. Either
+    /// is decoded at its first use, so a silent backend decodes nothing.
     static std::shared_ptr<AudioClip> LoadSound(const std::string& stem, Log& log);
+    /// As LoadWav, but reads only the header of a plain PCM or float WAV and decodes the samples
+    /// at their first use (Samples, Peak, SaveWav), on the thread that asks. A file that cannot
+    /// be decoded then gives no samples (a device reports it as a sound it cannot prepare); a
+    /// header this does not read (another encoding) is loaded whole at once, as LoadWav does.
+    static std::shared_ptr<AudioClip> OpenWav(const std::string& path, Log& log);
+    /// As OpenWav for an Ogg Vorbis file: its headers give the shape and length, its samples are
+    /// decoded (LoadOgg) at their first use; a stream whose headers this cannot read is loaded
+    /// whole at once, as LoadOgg does.
+    static std::shared_ptr<AudioClip> OpenOgg(const std::string& path, Log& log);
 
     /// The clip's name, used in logs and by tests to tell sounds apart.
     const std::string& Name() const { return name_; }
@@ -40,13 +54,16 @@ public:
     /// Frames per second.
     int SampleRate() const { return sampleRate_; }
     /// Number of frames (one sample per channel each).
-    int FrameCount() const { return static_cast<int>(samples_.size()) / channels_; }
+    int FrameCount() const { return frames_; }
     /// Length in seconds.
     float Length() const {
         return static_cast<float>(FrameCount()) / static_cast<float>(sampleRate_);
     }
-    /// The interleaved samples, each in [-1, 1].
-    const std::vector<float>& Samples() const { return samples_; }
+    /// The interleaved samples, each in [-1, 1]; FrameCount() × Channels() of them (none when a
+    /// clip opened with OpenWav or OpenOgg could not be decoded).
+    const std::vector<float>& Samples() const;
+    /// False while a clip opened with OpenWav or OpenOgg has not decoded its samples yet.
+    bool Decoded() const { return decoded_.load(); }
     /// The largest absolute sample value.
     float Peak() const;
     /// A number no other clip of this run has; backends key their caches on it.
@@ -64,9 +81,14 @@ private:
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
 
     std::string name_;
-    std::vector<float> samples_;
+    // Decoded once, under once_, from path_ when the clip was opened lazily.
+    mutable std::vector<float> samples_;
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> decoded_{true};
+    std::string path_;
     int channels_;
     int sampleRate_;
+    int frames_;
     std::uint64_t id_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/platform/WindowFit.h"
 #include "engine/platform/X11WindowGuard.h"
+#include "engine/core/Color.h"
 #include "engine/render/FrameSignature.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
@@ -13,16 +14,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace engine {
 namespace {
 
 constexpr float kOffscreenFrameSeconds = 1.0f / 60.0f;
-constexpr float kPacedFrameSeconds = 1.0f / 60.0f;
-// A picture kept because nothing changed is drawn afresh at least this often, in case something
-// drawn changed that the frame's fingerprint does not see.
-constexpr double kLongestKeptSeconds = 1.0;
+// The display's refresh when it does not tell, and the range a told one is trusted in.
+constexpr int kDefaultRefreshHz = 60;
+constexpr int kLowestRefreshHz = 30;
+constexpr int kHighestRefreshHz = 240;
 // While paused the loop wakes this often even without events, to notice a stop flag.
 constexpr int kPausedWaitMilliseconds = 250;
 // Side of the window icon in pixels; window managers scale it for their own use.
@@ -143,10 +145,7 @@ bool App::Open() {
             log.Error(std::string("nothing can draw into the window: ") + SDL_GetError());
             return false;
         }
-        SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) {
-            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        }
+        ReadRefreshRate();
         // Only now: an OpenGL renderer may replace the first native window with another, which
         // would not keep the size hints nor be the one watched.
         SDL_SetWindowMinimumSize(window_, minimum.width, minimum.height);
@@ -161,6 +160,18 @@ bool App::Open() {
     opened_ = true;
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+void App::ReadRefreshRate() {
+    int hz = 0;
+    SDL_DisplayMode mode{};
+    if (window_ != nullptr && SDL_GetWindowDisplayMode(window_, &mode) == 0) {
+        hz = mode.refresh_rate;
+    }
+    if (hz < kLowestRefreshHz || hz > kHighestRefreshHz) {
+        hz = kDefaultRefreshHz;
+    }
+    frameSeconds_ = 1.0 / static_cast<double>(hz);
 }
 
 void App::Close() {
@@ -330,6 +341,15 @@ void App::HandleEvent(const SDL_Event& event) {
         case SDL_CONTROLLERDEVICEREMOVED:
             HandleGamepadChange(event);
             return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // Pictures drawn into textures are gone with the driver's state.
+            if (renderer_ != nullptr) {
+                renderer_->DropCachedPictures();
+            }
+            redrawNeeded_ = true;
+            pausedPictureStale_ = true;
+            return;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             inBackground_ = true;
@@ -354,6 +374,9 @@ void App::HandleEvent(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     unfocused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    ReadRefreshRate();  // another display may refresh at another pace
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateView();
@@ -475,22 +498,26 @@ void App::DrawPaused() {
     ++pausedPictures_;
 }
 
-void App::DrawIfChanged(float seconds) {
-    keptSeconds_ += seconds;
+void App::DrawIfChanged() {
     if (offscreen_) {
         renderer_->Draw(scene_, view_);  // a picture to save: always the whole frame
         presented_ = false;
         return;
     }
-    const std::uint64_t signature = FrameSignature(scene_, view_, renderer_->Sprites());
-    if (!redrawNeeded_ && signature == lastSignature_ && keptSeconds_ < kLongestKeptSeconds) {
+    // The fingerprint sees all the frame draws, so a kept picture is drawn again only when it
+    // changes or the window system lost it (uncovered, resized).
+    const Color clear = renderer_->clearColor;
+    const std::uint64_t signature =
+        FrameSignature(scene_, view_, renderer_->Sprites()) ^
+        (static_cast<std::uint64_t>(Color::ToByte(clear.r)) << 16 |
+         static_cast<std::uint64_t>(Color::ToByte(clear.g)) << 8 | Color::ToByte(clear.b));
+    if (!redrawNeeded_ && signature == lastSignature_) {
         presented_ = false;
         return;
     }
     renderer_->Draw(scene_, view_);
     lastSignature_ = signature;
     redrawNeeded_ = false;
-    keptSeconds_ = 0.0;
     presented_ = true;
     ++framesDrawn_;
 }
@@ -509,7 +536,7 @@ void App::RunFrame(float seconds) {
             typing ? SDL_StartTextInput() : SDL_StopTextInput();
         }
     }
-    scene_.Frame(seconds, [&] { DrawIfChanged(seconds); });
+    scene_.Frame(seconds, [&] { DrawIfChanged(); });
     if (!offscreen_ && presented_) {
         SDL_RenderPresent(sdlRenderer_);
     }
@@ -587,13 +614,15 @@ int App::Run() {
         if (!Tick()) {
             break;
         }
-        // Waiting for the display's refresh paces only a frame that is shown.
-        if (!offscreen_ && (!vsync_ || !presented_)) {
+        // The loop keeps its own pace whatever the renderer says of vsync: some presents never
+        // wait for the display (a software framebuffer, some drivers). Where one did wait, the
+        // frame has used its time already and this waits for nothing.
+        if (!offscreen_) {
             const double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
-            const double rest = kPacedFrameSeconds - spent;
+            const double rest = frameSeconds_ - spent;
             if (rest > 0.001) {
-                SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+                SDL_Delay(static_cast<Uint32>(std::lround(rest * 1000.0)));
             }
         }
     }

@@ -36,8 +36,8 @@ class SoftwareTarget;
 /// The loop ends on a quit request: closing the window, Ctrl+Q, SIGTERM or SIGINT, RequestQuit,
 /// the window system destroying the window, or the frame count running out. F11 and Alt+Enter
 /// switch between a window and the full screen. A frame that would look exactly as the one on the
-/// screen is not drawn again (still menus cost next to nothing); it is drawn at least once a
-/// second and whenever the window is uncovered or resized. One thread; not copyable.
+/// screen is not drawn again (still menus cost next to nothing); it is drawn again whenever the
+/// window is uncovered or resized. One thread; not copyable.
 class App {
 public:
     explicit App(AppOptions options);
@@ -104,6 +104,8 @@ private:
     bool HandleOwnKey(const SDL_Event& event);
     void HandleGamepadChange(const SDL_Event& event);
     void UpdateView();
+    // Reads the refresh rate of the window's display into frameSeconds_.
+    void ReadRefreshRate();
     void UpdatePause();
     void Leave();
     void FirstFrameShown();
@@ -112,7 +114,7 @@ private:
     void DrawPaused();
     void SetIcon();
     void RunFrame(float seconds);
-    void DrawIfChanged(float seconds);
+    void DrawIfChanged();
     void Close();
 
     AppOptions options_;
@@ -125,7 +127,8 @@ private:
     bool sdlStarted_ = false;
     bool opened_ = false;
     bool offscreen_ = false;
-    bool vsync_ = false;
+    // One refresh of the display: the shortest time between frames.
+    double frameSeconds_ = 1.0 / 60.0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SoftwareTarget> target_;
@@ -150,7 +153,6 @@ private:
     std::uint64_t lastSignature_ = 0;
     bool redrawNeeded_ = true;
     bool presented_ = false;
-    double keptSeconds_ = 0.0;
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t framesRun_ = 0;
     std::uint64_t lastCounter_ = 0;

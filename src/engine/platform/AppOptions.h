@@ -34,8 +34,9 @@ struct AppOptions {
     std::string iconSprite;
     /// Longest frame time handed to the scene, in seconds: a stall does not become a leap.
     float maxFrameSeconds = 0.1f;
-    /// Waits for the display's refresh; without it (or when the display cannot) frames are
-    /// paced to 60 per second.
+    /// Asks the renderer to wait for the display's refresh. The loop keeps frames at most at
+    /// the display's refresh rate (60 per second where it does not tell) either way, since some
+    /// presents never wait.
     bool vsync = true;
     /// Draws with SDL's software renderer in the window too (no graphics driver needed).
     bool softwareRenderer = false;

@@ -18,45 +18,52 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace engine {
 namespace {
 
-// FNV-1a over the values in the order they are added.
+// A hash of the values in the order they are added, a 64-bit word at a time (a frame adds
+// thousands of them, sixty times a second): multiply and fold, as FNV does per byte.
 class Fingerprint {
 public:
     void Mix(std::uint64_t value) {
-        for (int i = 0; i < 8; ++i) {
-            hash_ ^= (value >> (i * 8)) & 0xffu;
-            hash_ *= 1099511628211ull;
-        }
+        hash_ = (hash_ ^ value) * 0x9e3779b97f4a7c15ull;
+        hash_ ^= hash_ >> 29;
     }
     void Add(float value) { Mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value))); }
     void Add(int value) { Mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(value))); }
     void Add(bool value) { Mix(value ? 1u : 0u); }
     void Add(std::string_view text) {
         Mix(static_cast<std::uint64_t>(text.size()));
-        for (const char ch : text) {
-            hash_ ^= static_cast<unsigned char>(ch);
-            hash_ *= 1099511628211ull;
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, 8);
+            Mix(word);
+        }
+        if (i < text.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i, text.size() - i);
+            Mix(word);
         }
     }
+    // Two floats in one word.
+    void Add(float a, float b) {
+        Mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(a)) << 32 |
+            std::bit_cast<std::uint32_t>(b));
+    }
     void Add(const Color& c) {
-        Add(c.r);
-        Add(c.g);
-        Add(c.b);
-        Add(c.a);
+        Add(c.r, c.g);
+        Add(c.b, c.a);
     }
     void Add(const Vec3& v) {
-        Add(v.x);
-        Add(v.y);
+        Add(v.x, v.y);
         Add(v.z);
     }
-    void Add(const Vec2& v) {
-        Add(v.x);
-        Add(v.y);
-    }
+    void Add(const Vec2& v) { Add(v.x, v.y); }
     void Add(const Rect& r) {
         Add(r.min);
         Add(r.max);
@@ -119,10 +126,17 @@ void AddWidgets(Fingerprint& print, GameObject& object) {
     }
 }
 
-// True when some of the sprite may show on the screen. The renderer's own test keeps a wider
-// margin (it only saves work); a sprite wholly beyond the edges changes no pixel either way.
-bool SpriteShown(const SpriteRenderer& sprite, const Camera& camera, const Letterbox& view,
-                 SpriteCache& sprites) {
+// What SpriteShown needs of the camera, read once a frame.
+struct Sight {
+    Vec3 eye;
+    float ppu = 1.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// True when some of the sprite may show on the screen. The test is loose (a box round the
+// picture however it turns); a sprite wholly beyond the edges changes no pixel either way.
+bool SpriteShown(const SpriteRenderer& sprite, const Sight& sight, SpriteCache& sprites) {
     if (sprite.sprite.empty() || Color::ToByte(sprite.color.a) == 0) {
         return false;
     }
@@ -130,23 +144,25 @@ bool SpriteShown(const SpriteRenderer& sprite, const Camera& camera, const Lette
     if (size.x <= 0.0f || size.y <= 0.0f) {
         size = sprites.NaturalSize(sprite.sprite) / SpriteRenderer::kViewBoxUnitsPerWorldUnit;
     }
-    const Vec3 scale = sprite.Object().transform.Scale();
-    const float ppu = camera.PixelsPerUnit();
-    const float width = size.x * std::fabs(scale.x) * ppu;
-    const float height = size.y * std::fabs(scale.y) * ppu;
+    const Transform& transform = sprite.Object().transform;
+    const Vec3 scale = transform.Scale();
+    const float width = size.x * std::fabs(scale.x) * sight.ppu;
+    const float height = size.y * std::fabs(scale.y) * sight.ppu;
     if (width < 0.01f || height < 0.01f) {
         return false;
     }
-    const Transform& transform = sprite.Object().transform;
     const bool mirrorX = sprite.DrawnMirrored() != (scale.x < 0.0f);
     const float pivotX = mirrorX ? 1.0f - sprite.pivot.x : sprite.pivot.x;
     const float pivotY = scale.y < 0.0f ? 1.0f - sprite.pivot.y : sprite.pivot.y;
-    // However it turns, the picture stays within its farthest corner's distance of the pivot.
-    const float radius = std::hypot(std::max(pivotX, 1.0f - pivotX) * width,
-                                    std::max(pivotY, 1.0f - pivotY) * height);
-    const Vec3 at = camera.WorldToScreen(transform.Position());
-    return at.x + radius >= 0.0f && at.x - radius <= static_cast<float>(view.width) &&
-           at.y + radius >= 0.0f && at.y - radius <= static_cast<float>(view.height);
+    // However it turns, the picture stays within the sum of its farthest corner's distances
+    // along each axis of the pivot (no less than the straight distance).
+    const float radius =
+        std::max(pivotX, 1.0f - pivotX) * width + std::max(pivotY, 1.0f - pivotY) * height;
+    const Vec3 position = transform.Position();
+    const float x = (position.x - sight.eye.x) * sight.ppu + sight.width * 0.5f;
+    const float y = (position.y - sight.eye.y) * sight.ppu + sight.height * 0.5f;
+    return x + radius >= 0.0f && x - radius <= sight.width && y + radius >= 0.0f &&
+           y - radius <= sight.height;
 }
 
 }  // namespace
@@ -161,12 +177,15 @@ std::uint64_t FrameSignature(Scene& scene, const Letterbox& view, SpriteCache& s
     print.Add(view.outputWidth);
     print.Add(view.outputHeight);
     const Camera* camera = Camera::Main(scene);
+    Sight sight;
     if (camera != nullptr) {
         print.AddPlacing(camera->Object().transform);
         print.Add(camera->PixelsPerUnit());
+        sight = {camera->Object().transform.Position(), camera->PixelsPerUnit(),
+                 static_cast<float>(view.width), static_cast<float>(view.height)};
     }
     for (const SpriteRenderer* sprite : ActiveSet<SpriteRenderer>::In(scene)) {
-        if (camera == nullptr || !SpriteShown(*sprite, *camera, view, sprites)) {
+        if (camera == nullptr || !SpriteShown(*sprite, sight, sprites)) {
             continue;
         }
         print.Add(sprite->sprite);

@@ -16,6 +16,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -67,6 +73,28 @@ SDL_Color ToSdl(Color color) {
             Color::ToByte(color.a)};
 }
 
+// Counts a copy into dst (target coordinates) on a screen of width × height.
+void CountCopy(DrawCounts& counts, const SDL_FRect& dst, int width, int height) {
+    ++counts.copies;
+    const float w = std::min(dst.x + dst.w, static_cast<float>(width)) - std::max(dst.x, 0.0f);
+    const float h = std::min(dst.y + dst.h, static_cast<float>(height)) - std::max(dst.y, 0.0f);
+    if (w > 0.0f && h > 0.0f) {
+        counts.pixels += static_cast<double>(w) * static_cast<double>(h);
+    }
+}
+
+// Copies all of texture into dst (target coordinates), counting it.
+void Copy(SDL_Renderer* target, DrawCounts& counts, const Letterbox& view, SDL_Texture* texture,
+          const SDL_FRect& dst, double angle, const SDL_FPoint* centre, int flip) {
+    CountCopy(counts, dst, view.width, view.height);
+    if (angle == 0.0 && flip == 0) {
+        SDL_RenderCopyF(target, texture, nullptr, &dst);
+        return;
+    }
+    SDL_RenderCopyExF(target, texture, nullptr, &dst, angle, centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* target, const std::filesystem::path& assetDir, Log& log)
@@ -74,9 +102,38 @@ Renderer::Renderer(SDL_Renderer* target, const std::filesystem::path& assetDir, 
       sprites_(target, assetDir / "sprites", log),
       texts_(target, assetDir / "fonts", log) {}
 
+Renderer::~Renderer() {
+    DropLayer();
+    for (auto& [key, solid] : solids_) {
+        SDL_DestroyTexture(solid.texture);
+    }
+}
+
 void Renderer::Draw(Scene& scene, const Letterbox& view) {
     view_ = view;
+    ++frame_;
     scene.System<WidgetEvents>().Layout();
+    if (view.width != collectedWidth_ || view.height != collectedHeight_) {
+        // Every picture changes size at once here: passes that draw nothing find them all, so
+        // they are made side by side before the frame is drawn. Sprite files first, then their
+        // pictures, whose sizes depend on the files.
+        collectedWidth_ = view.width;
+        collectedHeight_ = view.height;
+        for (int pass = 0; pass < 2; ++pass) {
+            collecting_ = true;
+            sprites_.SetCollecting(true);
+            DrawWorld(scene);
+            for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
+                DrawWidgets(canvas->Object());
+            }
+            sprites_.SetCollecting(false);
+            collecting_ = false;
+            if (sprites_.MakeCollected().sources == 0) {
+                break;
+            }
+        }
+    }
+    counts_ = {};
 
     SDL_RenderSetViewport(target_, nullptr);
     SDL_RenderSetClipRect(target_, nullptr);
@@ -88,10 +145,6 @@ void Renderer::Draw(Scene& scene, const Letterbox& view) {
     SDL_RenderSetViewport(target_, &screen);
     const SDL_Rect clip{0, 0, view.width, view.height};
     SDL_RenderSetClipRect(target_, &clip);
-    SDL_SetRenderDrawColor(target_, Color::ToByte(clearColor.r), Color::ToByte(clearColor.g),
-                           Color::ToByte(clearColor.b), 255);
-    SDL_RenderFillRect(target_, nullptr);
-
     DrawWorld(scene);
     for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
         DrawWidgets(canvas->Object());
@@ -102,6 +155,13 @@ void Renderer::Draw(Scene& scene, const Letterbox& view) {
     SDL_RenderSetViewport(target_, nullptr);
     sprites_.EndFrame();
     texts_.EndFrame();
+    std::erase_if(solids_, [&](auto& item) {
+        if (frame_ - item.second.lastUsed <= kLayerFramesKept) {
+            return false;
+        }
+        SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
 }
 
 void Renderer::DrawNotice(const Letterbox& view, const std::string& title,
@@ -143,11 +203,11 @@ void Renderer::DrawNotice(const Letterbox& view, const std::string& title,
                 const SDL_FRect edge{x - static_cast<float>(ow - row.width) * 0.5f,
                                      y - static_cast<float>(oh - row.height) * 0.5f,
                                      static_cast<float>(ow), static_cast<float>(oh)};
-                SDL_RenderCopyF(target_, row.outline, nullptr, &edge);
+                Copy(target_, counts_, view_, row.outline, edge, 0.0, nullptr, 0);
             }
             SetTint(row.fill, Color(1.0f, 1.0f, 1.0f));
             const SDL_FRect dst{x, y, w, h};
-            SDL_RenderCopyF(target_, row.fill, nullptr, &dst);
+            Copy(target_, counts_, view_, row.fill, dst, 0.0, nullptr, 0);
         }
     };
     line(title, kBoldFont, height * 0.07f, height * 0.45f);
@@ -184,14 +244,192 @@ void Renderer::DrawFocusRing(const Scene& scene) {
     band(4.0f * unit, 5.0f * unit, 30, 20, 10);
 }
 
+void Renderer::FillClear() {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, Color::ToByte(clearColor.r), Color::ToByte(clearColor.g),
+                           Color::ToByte(clearColor.b), 255);
+    SDL_RenderFillRect(target_, nullptr);
+}
+
 void Renderer::DrawWorld(Scene& scene) {
     const Camera* camera = Camera::Main(scene);
     if (camera == nullptr) {
+        FillClear();
+        DropLayer();
         return;
     }
-    for (const SpriteRenderer* sprite : WorldSpritesInDrawOrder(scene)) {
-        DrawSprite(*camera, *sprite);
+    const std::vector<SpriteRenderer*> sprites = WorldSpritesInDrawOrder(scene);
+    const float ppu = camera->PixelsPerUnit();
+    const Vec3 eye = camera->Object().transform.Position();
+    const float width = static_cast<float>(view_.width);
+    const float height = static_cast<float>(view_.height);
+    // Target x = world x · ppu + offset.x, target y = offset.y − world y · ppu.
+    const Vec2 offset{width * 0.5f - eye.x * ppu, height * 0.5f + eye.y * ppu};
+    std::size_t first = 0;
+    // A collecting pass leaves the cached pictures alone: its sprites have no pictures yet.
+    if (cacheStaticBack && !collecting_ && SDL_RenderTargetSupported(target_) == SDL_TRUE) {
+        while (first < sprites.size() && sprites[first]->isStatic) {
+            ++first;
+        }
     }
+    if (collecting_) {
+        first = 0;
+    } else if (first == 0 || !DrawLayer(sprites, first, ppu, offset)) {
+        DropLayer();
+        FillClear();
+        first = 0;
+    }
+    const Vec2 size{width, height};
+    for (std::size_t i = first; i < sprites.size(); ++i) {
+        DrawSprite(*sprites[i], ppu, offset, size);
+    }
+}
+
+void Renderer::DropLayer() {
+    for (auto& [at, chunk] : chunks_) {
+        SDL_DestroyTexture(chunk.texture);
+    }
+    chunks_.clear();
+}
+
+bool Renderer::DrawLayer(const std::vector<SpriteRenderer*>& sprites, std::size_t count, float ppu,
+                         Vec2 offset) {
+    // Everything a cached picture shows goes into its fingerprint, so a static sprite that
+    // changes after all only costs drawing the pictures again.
+    std::uint64_t signature = 1469598103934665603ull;
+    auto mix = [&](std::uint64_t word) {
+        signature = (signature ^ word) * 1099511628211ull;
+        signature ^= signature >> 29;
+    };
+    auto bits = [](float value) {
+        return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value));
+    };
+    mix(bits(ppu));
+    mix(static_cast<std::uint64_t>(Color::ToByte(clearColor.r)) << 16 |
+        static_cast<std::uint64_t>(Color::ToByte(clearColor.g)) << 8 | Color::ToByte(clearColor.b));
+    for (std::size_t i = 0; i < count; ++i) {
+        const SpriteRenderer& sprite = *sprites[i];
+        const Transform& transform = sprite.Object().transform;
+        const Vec3 position = transform.Position();
+        const Vec3 scale = transform.Scale();
+        mix(reinterpret_cast<std::uintptr_t>(&sprite));
+        mix(std::hash<std::string>{}(sprite.sprite));
+        mix(bits(position.x) << 32 | bits(position.y));
+        mix(bits(scale.x) << 32 | bits(scale.y));
+        mix(bits(sprite.size.x) << 32 | bits(sprite.size.y));
+        mix(bits(sprite.pivot.x) << 32 | bits(sprite.pivot.y));
+        mix(bits(transform.RotationZ()) << 1 | (sprite.DrawnMirrored() ? 1u : 0u));
+        mix(bits(sprite.color.r) << 32 | bits(sprite.color.g));
+        mix(bits(sprite.color.b) << 32 | bits(sprite.color.a));
+    }
+    if (signature != layerSignature_) {
+        DropLayer();
+        layerSignature_ = signature;
+    }
+
+    // Pictures lie on a grid of world pixels, so every one is drawn the same whatever the camera
+    // did meanwhile, and all are placed on the same whole-pixel offset: neighbours meet exactly.
+    const float originX = std::round(offset.x);
+    const float originY = std::round(offset.y);
+    const float side = static_cast<float>(kLayerPixels);
+    const int firstColumn = static_cast<int>(std::floor(-originX / side));
+    const int lastColumn =
+        static_cast<int>(std::floor((static_cast<float>(view_.width) - originX - 1.0f) / side));
+    const int firstRow = static_cast<int>(std::floor(-originY / side));
+    const int lastRow =
+        static_cast<int>(std::floor((static_cast<float>(view_.height) - originY - 1.0f) / side));
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            auto found = chunks_.find({column, row});
+            if (found == chunks_.end()) {
+                SDL_Texture* texture = MakeChunk(sprites, count, ppu, column, row);
+                if (texture == nullptr) {
+                    return false;
+                }
+                found = chunks_.emplace(std::make_pair(column, row), Chunk{texture, 0}).first;
+            }
+            found->second.lastUsed = frame_;
+            const SDL_FRect dst{originX + static_cast<float>(column) * side,
+                                originY + static_cast<float>(row) * side, side, side};
+            Copy(target_, counts_, view_, found->second.texture, dst, 0.0, nullptr, 0);
+        }
+    }
+    std::erase_if(chunks_, [&](auto& item) {
+        if (frame_ - item.second.lastUsed <= kLayerFramesKept) {
+            return false;
+        }
+        SDL_DestroyTexture(item.second.texture);
+        return true;
+    });
+    return true;
+}
+
+SDL_Texture* Renderer::MakeChunk(const std::vector<SpriteRenderer*>& sprites, std::size_t count,
+                                 float ppu, int column, int row) {
+    SDL_Texture* texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_TARGET, kLayerPixels, kLayerPixels);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    if (SDL_SetRenderTarget(target_, texture) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    // Opaque: the picture stands for the clear screen and what lies on it, so it is copied
+    // without blending and no clear is needed under it.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, Color::ToByte(clearColor.r), Color::ToByte(clearColor.g),
+                           Color::ToByte(clearColor.b), 255);
+    SDL_RenderClear(target_);
+    const float side = static_cast<float>(kLayerPixels);
+    const Vec2 offset{-static_cast<float>(column) * side, -static_cast<float>(row) * side};
+    DrawCounts drawn;
+    std::swap(drawn, counts_);
+    for (std::size_t i = 0; i < count; ++i) {
+        DrawSprite(*sprites[i], ppu, offset, {side, side});
+    }
+    std::swap(drawn, counts_);
+    counts_.cached += drawn.copies;
+    SDL_SetRenderTarget(target_, nullptr);
+    const SDL_Rect screen{view_.x, view_.y, view_.width, view_.height};
+    SDL_RenderSetViewport(target_, &screen);
+    const SDL_Rect clip{0, 0, view_.width, view_.height};
+    SDL_RenderSetClipRect(target_, &clip);
+    return texture;
+}
+
+SDL_Texture* Renderer::Solid(int width, int height, Color color) {
+    if (width <= 0 || height <= 0 || width > SpriteCache::kMaxPixels ||
+        height > SpriteCache::kMaxPixels) {
+        return nullptr;
+    }
+    const std::uint32_t rgb = static_cast<std::uint32_t>(Color::ToByte(color.r)) << 16 |
+                              static_cast<std::uint32_t>(Color::ToByte(color.g)) << 8 |
+                              Color::ToByte(color.b);
+    const auto key = std::make_tuple(width, height, rgb);
+    auto found = solids_.find(key);
+    if (found == solids_.end()) {
+        // Opaque pixels of the colour itself: a translucent one copies through SDL's quick
+        // surface-alpha blit, where a blended fill goes pixel by pixel.
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+        if (surface == nullptr) {
+            return nullptr;
+        }
+        SDL_FillRect(surface, nullptr,
+                     SDL_MapRGB(surface->format, Color::ToByte(color.r), Color::ToByte(color.g),
+                                Color::ToByte(color.b)));
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
+        SDL_FreeSurface(surface);
+        if (texture == nullptr) {
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        found = solids_.emplace(key, Chunk{texture, 0}).first;
+    }
+    found->second.lastUsed = frame_;
+    return found->second.texture;
 }
 
 std::vector<SpriteRenderer*> Renderer::WorldSpritesInDrawOrder(Scene& scene) {
@@ -205,14 +443,13 @@ std::vector<SpriteRenderer*> Renderer::WorldSpritesInDrawOrder(Scene& scene) {
     return sprites;
 }
 
-void Renderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
+void Renderer::DrawSprite(const SpriteRenderer& sprite, float ppu, Vec2 offset, Vec2 targetSize) {
     Vec2 size = sprite.size;
     if (size.x <= 0.0f || size.y <= 0.0f) {
         size = sprites_.NaturalSize(sprite.sprite) / SpriteRenderer::kViewBoxUnitsPerWorldUnit;
     }
     const Transform& transform = sprite.Object().transform;
     const Vec3 scale = transform.Scale();
-    const float ppu = camera.PixelsPerUnit();
     const float width = size.x * std::fabs(scale.x) * ppu;
     const float height = size.y * std::fabs(scale.y) * ppu;
     if (width < 0.01f || height < 0.01f) {
@@ -222,27 +459,38 @@ void Renderer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
     const bool flipY = scale.y < 0.0f;
     const float pivotX = mirrorX ? 1.0f - sprite.pivot.x : sprite.pivot.x;
     const float pivotY = flipY ? 1.0f - sprite.pivot.y : sprite.pivot.y;
-    const Vec3 at = camera.WorldToScreen(transform.Position());
-    const float screenHeight = static_cast<float>(view_.height);
-    const SDL_FRect dst{at.x - pivotX * width, screenHeight - at.y - (1.0f - pivotY) * height,
-                        width, height};
+    const Vec3 at = transform.Position();
+    SDL_FRect dst{at.x * ppu + offset.x - pivotX * width,
+                  offset.y - at.y * ppu - (1.0f - pivotY) * height, width, height};
 
-    // Anything whose turning circle misses the screen is skipped before touching the cache.
-    const float reach = std::hypot(width, height);
-    if (dst.x > static_cast<float>(view_.width) + reach || dst.x + dst.w < -reach ||
-        dst.y > screenHeight + reach || dst.y + dst.h < -reach) {
+    // Anything that misses the target (turned: whose turning circle does) is skipped before
+    // touching the cache.
+    const double angle = TargetAngle(transform.RotationZ(), mirrorX, flipY);
+    const float reach = angle == 0.0 ? 0.0f : std::hypot(width, height);
+    if (dst.x >= targetSize.x + reach || dst.x + dst.w <= -reach || dst.y >= targetSize.y + reach ||
+        dst.y + dst.h <= -reach) {
         return;
     }
     const SpriteCache::Entry entry = sprites_.Get(sprite.sprite, width, height);
     if (entry.texture == nullptr) {
         return;
     }
+    if (angle == 0.0) {
+        // Whole pixels: a picture of the drawn size copies unscaled, and static tiles share
+        // their edges so no seam shows between them.
+        const float left = std::round(dst.x);
+        const float top = std::round(dst.y);
+        if (sprite.isStatic) {
+            dst = {left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+        } else if (static_cast<float>(entry.width) == std::round(width) &&
+                   static_cast<float>(entry.height) == std::round(height)) {
+            dst = {left, top, static_cast<float>(entry.width), static_cast<float>(entry.height)};
+        }
+    }
     SetTint(entry.texture, sprite.color);
     const SDL_FPoint centre{pivotX * width, (1.0f - pivotY) * height};
-    const double angle = TargetAngle(transform.RotationZ(), mirrorX, flipY);
     const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(target_, entry.texture, nullptr, &dst, angle, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    Copy(target_, counts_, view_, entry.texture, dst, angle, &centre, flip);
 }
 
 void Renderer::DrawWidgets(GameObject& object) {
@@ -288,6 +536,15 @@ void Renderer::DrawImage(const Image& image) {
     if (image.sprite.empty()) {
         SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
         if (angle == 0.0) {
+            const SDL_FRect snapped{std::round(dst.x), std::round(dst.y),
+                                    std::round(dst.x + dst.w) - std::round(dst.x),
+                                    std::round(dst.y + dst.h) - std::round(dst.y)};
+            if (SDL_Texture* solid =
+                    Solid(static_cast<int>(snapped.w), static_cast<int>(snapped.h), color)) {
+                SDL_SetTextureAlphaMod(solid, Color::ToByte(color.a));
+                Copy(target_, counts_, view_, solid, snapped, 0.0, nullptr, 0);
+                return;
+            }
             SDL_SetRenderDrawColor(target_, Color::ToByte(color.r), Color::ToByte(color.g),
                                    Color::ToByte(color.b), Color::ToByte(color.a));
             SDL_RenderFillRectF(target_, &dst);
@@ -358,6 +615,7 @@ void Renderer::DrawImage(const Image& image) {
                 }
             }
         }
+        CountCopy(counts_, dst, view_.width, view_.height);
         SDL_RenderGeometry(target_, entry.texture, vertices, 16, indices, 54);
         return;
     }
@@ -375,8 +633,7 @@ void Renderer::DrawImage(const Image& image) {
     SetTint(entry.texture, color);
     const SDL_FRect picture = ToTarget(drawn, screenHeight);
     const SDL_FPoint centre{turnCentre.x - picture.x, turnCentre.y - picture.y};
-    SDL_RenderCopyExF(target_, entry.texture, nullptr, &picture, angle, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    Copy(target_, counts_, view_, entry.texture, picture, angle, &centre, flip);
 }
 
 std::optional<Renderer::PlacedText> Renderer::PlaceText(const Text& text) {
@@ -484,7 +741,7 @@ void Renderer::DrawText(const Text& text) {
     // Copies dst of texture turned about the widget's pivot, so the lines turn as one block.
     auto copy = [&](SDL_Texture* texture, const SDL_FRect& dst) {
         const SDL_FPoint centre{turnCentre.x - dst.x, turnCentre.y - dst.y};
-        SDL_RenderCopyExF(target_, texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+        Copy(target_, counts_, view_, texture, dst, angle, &centre, 0);
     };
 
     Color edge = text.effectColor;

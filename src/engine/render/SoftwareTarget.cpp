@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <new>
 #include <string>
@@ -67,7 +69,9 @@ int CloseNothing(SDL_RWops*) {
 
 SoftwareTarget::SoftwareTarget(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    // The layout of a desktop window's surface, so that pictures drawn here take the same blits
+    // as on the screen.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_ == nullptr) {
         error_ = SDL_GetError();
         return;
@@ -109,8 +113,11 @@ Pixel SoftwareTarget::PixelAt(int x, int yFromTop) const {
         SDL_RenderFlush(renderer_);  // drawing is batched until flushed
     }
     const auto* row = static_cast<const Uint8*>(surface_->pixels) + yFromTop * surface_->pitch;
-    const Uint8* p = row + x * 4;  // RGBA32 keeps bytes in R, G, B, A order
-    return {p[0], p[1], p[2], p[3]};
+    Uint32 value = 0;
+    std::memcpy(&value, row + x * 4, sizeof value);
+    Pixel pixel;
+    SDL_GetRGBA(value, surface_->format, &pixel.r, &pixel.g, &pixel.b, &pixel.a);
+    return pixel;
 }
 
 bool SoftwareTarget::SavePng(const std::filesystem::path& path) {

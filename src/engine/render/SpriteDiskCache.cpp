@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -109,7 +110,7 @@ std::uint64_t RandomNumber() {
         return value;
     }
     // No kernel randomness yet (very early boot): the exclusive create still keeps links out.
-    static std::uint64_t counter = 0;
+    static std::atomic<std::uint64_t> counter{0};  // stores may run on several threads
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     return Fingerprint(std::to_string(now) + "-" + std::to_string(::getpid()) + "-" +
                        std::to_string(++counter));

@@ -47,6 +47,13 @@ public:
     /// True when drawn mirrored: the object's rotation shows its back, or flipX (not both).
     bool DrawnMirrored() const;
 
+    /// Marks the sprite as one that stays where it is and looks the same for a long time (the
+    /// ground). Static sprites at the back of the draw order are drawn once into cached pictures
+    /// of the world, which each frame copies whole; the renderer notices any change to them (at
+    /// the cost of drawing those pictures again), so the mark is a hint, never a fault. Takes
+    /// effect at the next drawn frame; false (the default) draws the sprite on its own each frame.
+    bool isStatic = false;
+
     /// Sets color.a (an animator's alpha track).
     void SetAlpha(float alpha) override { color.a = alpha; }
     /// color.a.

@@ -52,6 +52,7 @@ engine::Template LevelTemplates::Field(float fieldDiameter, int columns) {
         engine::SpriteRenderer& sprite =
             root.AddComponent<engine::SpriteRenderer>(grass, kFieldSpriteOrder);
         sprite.size = {fieldDiameter, fieldDiameter};
+        sprite.isStatic = true;
         engine::RayTarget& target = root.AddComponent<engine::RayTarget>();
         target.size = {fieldDiameter, fieldDiameter};
         // Fields and the grid above them never move once built.
@@ -123,8 +124,10 @@ void LevelTemplates::Fence(engine::GameObject& fence, int rows, int columns, flo
         // Grass under the hedge, so no gap shows between the clumps.
         engine::GameObject& ground = scene.CreateObject("HedgeGround", &fence);
         ground.transform.localPosition = {at.x, at.y, 0.0f};
-        ground.AddComponent<engine::SpriteRenderer>("world/grass_b", kFieldSpriteOrder).size = {d,
-                                                                                                d};
+        auto& grass =
+            ground.AddComponent<engine::SpriteRenderer>("world/grass_b", kFieldSpriteOrder);
+        grass.size = {d, d};
+        grass.isStatic = true;
         // A clump a little wider and taller than its field, so neighbours grow into one hedge.
         engine::GameObject& object = scene.CreateObject("Hedge", &fence);
         object.transform.localPosition = {at.x, at.y, 0.0f};

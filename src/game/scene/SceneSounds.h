@@ -44,8 +44,8 @@ struct SceneSounds {
     std::shared_ptr<const engine::AudioClip> spit;
     std::shared_ptr<const engine::AudioClip> spitHit;
 
-    /// Reads "NAME.ogg" or "NAME.wav" for each clip from folder (AudioClip::LoadSound),
-    /// reporting failures to log.
+    /// Opens "NAME.ogg" or "NAME.wav" for each clip from folder (AudioClip::LoadSound), reporting
+    /// failures to log; the samples are decoded when a clip is first played on a device.
     static SceneSounds Load(const std::string& folder, engine::Log& log);
     /// The folder of the build's sounds.
     static std::string DefaultFolder();
