@@ -40,9 +40,17 @@ bool Near(Pixel a, Pixel b, int tolerance) {
            std::abs(a.b - b.b) <= tolerance;
 }
 
+// Appended piece by piece: on "(" + std::to_string(...) GCC 12 at -O3 sees a copy that may
+// overlap (-Wrestrict), a false positive.
 std::string Describe(Pixel p) {
-    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) +
-           ")";
+    std::string text = "(";
+    text += std::to_string(p.r);
+    text += ", ";
+    text += std::to_string(p.g);
+    text += ", ";
+    text += std::to_string(p.b);
+    text += ")";
+    return text;
 }
 
 // A 200 × 200 screen over a checkerboard of red and blue one-unit tiles, side × side, centred on

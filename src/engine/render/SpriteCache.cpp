@@ -62,7 +62,10 @@ void SpriteCache::Defer(std::function<void()> store) {
     std::lock_guard lock(storesMutex_);
     stores_.push_back(std::move(store));
     if (!writer_.joinable()) {
-        writer_ = std::thread([this] { WriteStores(); });
+        writer_ = std::thread([this] {
+            WriteStores();
+            SDL_TLSCleanup();
+        });
     }
     storesChanged_.notify_all();
 }
@@ -278,7 +281,11 @@ void SpriteCache::OnThreads(std::size_t count, const Work& work) {
                                                  kMaxThreads, static_cast<unsigned>(count)});
     std::vector<std::jthread> helpers;
     for (unsigned i = 1; i < threads; ++i) {
-        helpers.emplace_back(run);
+        // SDL keeps a thread's error text in storage it frees only for threads it started itself.
+        helpers.emplace_back([&run] {
+            run();
+            SDL_TLSCleanup();
+        });
     }
     run();
 }
