@@ -12,6 +12,7 @@
 #include "game/ads/HouseAdverts.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/autoplay/HeapInUse.h"
+#include "game/flow/GameManager.h"
 #include "game/launch/LaunchOptions.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
@@ -228,6 +229,16 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
 }
 
 }  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// For the page's tests and tools: whether a run has started (the HUD shows). Read from the page
+// as Module._glimmerfield_game_started().
+extern "C" EMSCRIPTEN_KEEPALIVE int glimmerfield_game_started() {
+    return game::GameManager::instance != nullptr && game::GameManager::instance->gameStarted ? 1
+                                                                                              : 0;
+}
+
+#endif
 
 int main(int argc, char** argv) {
     // First of all: a stop request from now on ends the run through the normal path, which saves
