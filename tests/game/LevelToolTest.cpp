@@ -143,6 +143,35 @@ TEST_F(LevelTool, GenerateIsRepeatableAndComplete) {
     EXPECT_NE(first.out, other.out);
 }
 
+// The levels a few seeds name, as this build of the game gives them on every platform and with
+// every standard library. Each file is the tool's whole output. A change to the generator, the
+// random mappings or the default scene values shows here; if it is meant, the files are written
+// anew with the tool (`generate --seed S --level L > tests/game/levels/seed-S-level-L.json`), and
+// the seeds players have noted give other levels from then on.
+TEST_F(LevelTool, GenerateGivesThePinnedLevels) {
+    struct Pinned {
+        int seed;
+        int level;
+    };
+    const Pinned cases[] = {{1, 1}, {77, 12}, {2024, 300}, {9, 1000}};
+    for (const Pinned& c : cases) {
+        const std::string name =
+            "seed-" + std::to_string(c.seed) + "-level-" + std::to_string(c.level) + ".json";
+        const std::string golden = Read(fs::path(GLIMMERFIELD_TESTS_DIR) / "game/levels" / name);
+        ASSERT_FALSE(golden.empty()) << "missing " << name;
+        const ToolRun run = Tool(
+            {"generate", "--seed", std::to_string(c.seed), "--level", std::to_string(c.level)});
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        // Member by member first, so a failure names what moved.
+        const nlohmann::json expected = nlohmann::json::parse(golden);
+        const nlohmann::json actual = nlohmann::json::parse(run.out);
+        for (const auto& [key, value] : expected.items()) {
+            EXPECT_EQ(actual.value(key, nlohmann::json()), value) << name << ": " << key;
+        }
+        EXPECT_EQ(run.out, golden) << name;
+    }
+}
+
 TEST_F(LevelTool, GenerateDrawsAPicture) {
     const ToolRun run = Tool({"generate", "--seed", "3", "--level", "9", "--ascii"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;

@@ -21,9 +21,12 @@
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/JsonNesting.h"
 #include "engine/prefs/AtomicFileWriter.h"
 #include "engine/prefs/PathParts.h"
@@ -290,12 +293,14 @@ OrderedJson EncodeFloat(float value) {
     // 0.10000000149011612), kept only if the double it parses to still converts to the same bits.
     char text[64];
     const auto printed = std::to_chars(text, text + sizeof text, value);
-    double shortest = 0.0;
-    if (printed.ec == std::errc() &&
-        std::from_chars(text, printed.ptr, shortest).ec == std::errc() &&
-        std::bit_cast<std::uint32_t>(static_cast<float>(shortest)) ==
-            std::bit_cast<std::uint32_t>(value)) {
-        return shortest;
+    if (printed.ec != std::errc()) {
+        return static_cast<double>(value);
+    }
+    const std::optional<double> shortest =
+        ParseDecimal(std::string_view(text, static_cast<std::size_t>(printed.ptr - text)));
+    if (shortest && std::bit_cast<std::uint32_t>(static_cast<float>(*shortest)) ==
+                        std::bit_cast<std::uint32_t>(value)) {
+        return *shortest;
     }
     return static_cast<double>(value);  // exact, only longer
 }

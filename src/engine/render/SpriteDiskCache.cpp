@@ -18,6 +18,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/DecimalText.h"
+
 namespace engine {
 namespace {
 
@@ -161,9 +163,8 @@ std::optional<double> ParseNumber(std::string_view& text) {
         end = exponent;
     }
     const std::size_t from = text[0] == '+' ? 1 : 0;
-    double value = 0.0;
-    const auto result = std::from_chars(text.data() + from, text.data() + end, value);
-    if (result.ec != std::errc() || result.ptr != text.data() + end || !std::isfinite(value)) {
+    const std::optional<double> value = ParseDecimal(text.substr(from, end - from));
+    if (!value) {
         return std::nullopt;
     }
     text.remove_prefix(end);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 struct SDL_Renderer;
@@ -41,7 +41,14 @@ public:
         int boxWidth = 0;
         int boxHeight = 0;
         int minPixelSize = 0;
-        auto operator<=>(const Key&) const = default;
+        bool operator==(const Key&) const = default;
+        // Spelled out: a defaulted <=> needs std::string's, which older libc++ lacks.
+        friend bool operator<(const Key& a, const Key& b) {
+            return std::tie(a.text, a.font, a.pixelSize, a.wrapWidth, a.align, a.outline,
+                            a.boxWidth, a.boxHeight, a.minPixelSize) <
+                   std::tie(b.text, b.font, b.pixelSize, b.wrapWidth, b.align, b.outline,
+                            b.boxWidth, b.boxHeight, b.minPixelSize);
+        }
     };
     /// One line: its letters, their outline when asked for (outline pixels larger on every side,
     /// centred on the letters), and where the letters lie in the block (pixels from its top

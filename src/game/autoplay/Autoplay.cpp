@@ -221,7 +221,7 @@ void Autoplay::OnSceneBuilt() {
     if (first) {
         sceneSeed_ = scene_.Rng().CurrentSeed();
     } else {
-        sceneSeed_ = seeds_() >> 1;  // kept well inside what --seed and a signed reader take
+        sceneSeed_ = seeds_.Bits() >> 1;  // kept well inside what --seed and a signed reader take
         scene_.Rng().Seed(sceneSeed_);
     }
     manager_ = GameManager::instance;

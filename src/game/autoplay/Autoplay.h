@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/Random.h"
 #include "engine/core/Vector.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -170,7 +170,7 @@ private:
     engine::ScriptedInput& script_;
     const engine::LocalAdService* ads_;
     Settings settings_;
-    std::mt19937_64 seeds_;
+    engine::Random seeds_;  // the next runs' seeds, a stream of their own from the first
 
     int loadsSeen_ = -1;
     int framesInScene_ = 0;

@@ -2,6 +2,10 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
+#include <type_traits>
+
+#include "engine/core/DecimalText.h"
 
 namespace game {
 namespace {
@@ -11,9 +15,17 @@ bool ParseNumber(const std::string& text, T& out) {
     if (text.empty()) {
         return false;
     }
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        const std::optional<double> value = engine::ParseDecimal(text);
+        if (value) {
+            out = static_cast<T>(*value);
+        }
+        return value.has_value();
+    } else {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc{} && ptr == end;
+    }
 }
 
 bool ParseSize(const std::string& text, int& width, int& height) {
