@@ -170,25 +170,30 @@ def case_start_touch(page, context):
     assert not (g > 150 and r < 120 and b < 120), "the start button is still on the screen"
 
 
-def case_menu_looks(page, context):
-    page.open(f"?seed={SEED}&ads=off")
-    page.first_frame()
-    time.sleep(1.0)
-    browser = page.screenshot(os.path.join(context["out"], "browser-menu.png"))
-    desktop_path = os.path.join(context["out"], "desktop-menu.png")
-    subprocess.run([context["desktop"], "--prefs", os.path.join(context["out"], "desktop.json"),
-                    "--seed", str(SEED), "--ads", "off", "--window", f"{WIDTH}x{HEIGHT}",
-                    "--frames", "60", "--screenshot", desktop_path],
+def compare_with_desktop(page, context, name, desktop_options):
+    """The page's picture against the desktop build's at the same window size."""
+    browser = page.screenshot(os.path.join(context["out"], f"browser-{name}.png"))
+    desktop_path = os.path.join(context["out"], f"desktop-{name}.png")
+    subprocess.run([context["desktop"], "--prefs", os.path.join(context["out"], f"{name}.json"),
+                    *desktop_options, "--window", f"{WIDTH}x{HEIGHT}", "--frames", "60",
+                    "--screenshot", desktop_path],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     desktop = Image.open(desktop_path).convert("RGB")
     assert desktop.size == browser.size, f"sizes {desktop.size} and {browser.size}"
     difference = ImageChops.difference(desktop, browser)
     far = sum(1 for pixel in difference.getdata() if max(pixel) > PIXEL_STEP)
     share = far / (WIDTH * HEIGHT)
-    difference.save(os.path.join(context["out"], "menu-difference.png"))
-    print(f"  {share:.2%} of pixels differ by more than {PIXEL_STEP} "
+    difference.save(os.path.join(context["out"], f"{name}-difference.png"))
+    print(f"  {name}: {share:.2%} of pixels differ by more than {PIXEL_STEP} "
           f"(allowed {MOST_DIFFERENT_SHARE:.0%})")
-    assert share <= MOST_DIFFERENT_SHARE, f"{share:.2%} of the pixels differ"
+    assert share <= MOST_DIFFERENT_SHARE, f"{name}: {share:.2%} of the pixels differ"
+
+
+def case_menu_looks(page, context):
+    page.open(f"?seed={SEED}&ads=off")
+    page.first_frame()
+    time.sleep(1.0)
+    compare_with_desktop(page, context, "menu", ["--seed", str(SEED), "--ads", "off"])
 
 
 def case_autoplay(page, context):
@@ -200,8 +205,9 @@ def case_autoplay(page, context):
         return next((m for m in map(summary.match, page.read_console()) if m), None)
 
     found = page.wait("the autoplay summary", summary_line, AUTOPLAY_SECONDS)
-    runs = [line for line in page.console if line.startswith("autoplay: run")]
-    print(f"  {runs[-1] if runs else '(no run line)'}")
+    runs = [line for line in page.console if line.startswith("run 1 ")]
+    assert runs, "no run line on the console before the summary"
+    print(f"  {runs[-1]}")
     assert found.group(1) == "1", f"the run was not won: {found.group(0)}"
     # The win's save reached IndexedDB.
     page.wait("the preferences stored",
@@ -212,7 +218,14 @@ def case_autoplay(page, context):
     page.first_frame()
     stored = json.loads(page.driver.execute_script(
         "return Module.FS.readFile('/prefs/preferences.json', {encoding: 'utf8'})"))
-    assert stored.get("currLevel") == 4, f"stored after the reload: {stored}"
+    level = stored.get("ints", {}).get("currLevel")
+    assert level == 4, f"stored after the reload: {stored}"
+    # The game read it before its first scene: the menu (and the level behind it) are level 4's.
+    page.open(f"?seed={SEED}&ads=off")
+    page.first_frame()
+    time.sleep(1.0)
+    compare_with_desktop(page, context, "after-reload",
+                         ["--seed", str(SEED), "--ads", "off", "--level", "4"])
 
 
 CASES = {
