@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game: installs the tools through setup.sh --web, builds the
-# libraries the game links (the SDL family, FreeType, Box2D, zlib) from Debian's own source
+# libraries the game links (the SDL family, FreeType, Box2D, zlib, Ogg and Vorbis) from Debian's own source
 # packages with emscripten, then the game with the "web" preset into build/web/site.
 #
 #   scripts/web.sh                 build
@@ -57,6 +57,9 @@ jobs="${GLIMMERFIELD_JOBS:-$(nproc)}"
 cache="${GLIMMERFIELD_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/glimmerfield-web}"
 prefix="$cache/prefix"
 mkdir -p "$cache/src" "$cache/build" "$prefix/.stamps"
+# pkg-config, as emconfigure and emcmake run it, finds what is built here (libvorbis finds libogg,
+# the game finds both).
+export EM_PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 emcc_version=$(emcc --version | head -n 1)
 
 # Each library: source package, then the CMake options of its build ("configure" for a library
@@ -64,6 +67,8 @@ emcc_version=$(emcc --version | head -n 1)
 recipes=(
   "zlib|configure --static"
   "freetype|-DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON"
+  "libogg|configure --host=wasm32-unknown-none --disable-shared --enable-static"
+  "libvorbis|configure --host=wasm32-unknown-none --disable-shared --enable-static --disable-oggtest --disable-docs --disable-examples"
   "box2d|-DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF"
   "libsdl2|-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF"
   "libsdl2-image|-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON"
@@ -98,10 +103,11 @@ build_library() {
   local tree log="$cache/build/$package.log"
   tree=$(find "$cache/src/$package" -mindepth 1 -maxdepth 1 -type d | head -n 1)
   if [[ "$options" == configure* ]]; then
-    # Debian's zlib source leaves out the Windows files its CMake build wants.
+    # Debian's zlib source leaves out the Windows files its CMake build wants; the CMake builds
+    # of libogg and libvorbis cannot size types with emscripten.
     # shellcheck disable=SC2086
     (cd "$tree" && emconfigure ./configure --prefix="$prefix" ${options#configure} &&
-      emmake make -j "$jobs" libz.a && emmake make install) >"$log" 2>&1 || { tail -n 30 "$log" >&2; exit 1; }
+      emmake make -j "$jobs" && emmake make install) >"$log" 2>&1 || { tail -n 30 "$log" >&2; exit 1; }
     echo "$wanted" >"$stamp"
     echo "   $package built in $((SECONDS - started)) s"
     return
