@@ -142,6 +142,15 @@ site="$root/build/web/site"
 echo "web: the page is in $site"
 
 if [ "$serve" -eq 1 ]; then
-  echo "web: serving on http://$host:$port/ (Ctrl+C stops)"
+  if [ "$host" = 0.0.0.0 ]; then
+    # Every address of this machine: a phone on the same network opens one of them.
+    for address in $(hostname -I 2>/dev/null || echo 127.0.0.1); do
+      [[ "$address" == *:* ]] && continue  # an IPv6 address needs brackets; the IPv4 one will do
+      echo "web: serving on http://$address:$port/"
+    done
+    echo "web: (Ctrl+C stops)"
+  else
+    echo "web: serving on http://$host:$port/ (Ctrl+C stops)"
+  fi
   exec python3 -m http.server --bind "$host" --directory "$site" "$port"
 fi
