@@ -56,8 +56,36 @@ endfunction()
 function(glimmerfield_web_game target asset_dir)
   set(site "${CMAKE_BINARY_DIR}/site")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
+
+  # The fonts cut down to the letters the game can show (Latin, punctuation, arrows, maths and
+  # shapes), a tenth of their size, for a smaller download; drawn glyphs are the same.
+  find_program(GLIMMERFIELD_FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH
+               NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(font_dir "${CMAKE_BINARY_DIR}/web-fonts")
+  set(letters "U+0020-007E,U+00A0-024F,U+2000-206F,U+20AC,U+2190-21FF,U+2200-22FF,U+25A0-25FF")
+  set(fonts "")
+  foreach(font ${GLIMMERFIELD_FONT_REGULAR} ${GLIMMERFIELD_FONT_BOLD})
+    get_filename_component(font_name ${font} NAME)
+    add_custom_command(OUTPUT "${font_dir}/${font_name}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${font_dir}"
+      COMMAND ${GLIMMERFIELD_FONT_PYTHON} -m fontTools.subset ${font} --unicodes=${letters}
+              --layout-features=* --output-file=${font_dir}/${font_name}
+      DEPENDS ${font}
+      COMMENT "Cutting down ${font_name}"
+      VERBATIM)
+    list(APPEND fonts "${font_dir}/${font_name}")
+  endforeach()
+  add_custom_target(${target}-fonts DEPENDS ${fonts})
+  add_dependencies(${target} ${target}-fonts)
+
+  # Everything the game reads, at the path it reads it from, but the notes, the sound recipes
+  # and the whole fonts.
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${asset_dir}@${asset_dir}"
+    "SHELL:--exclude-file ${asset_dir}/fonts"
+    "SHELL:--exclude-file ${asset_dir}/sounds/recipes"
+    "SHELL:--exclude-file *.md"
+    "SHELL:--preload-file ${font_dir}@${asset_dir}/fonts"
     -lidbfs.js
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
@@ -74,5 +102,5 @@ function(glimmerfield_web_game target asset_dir)
             "${site}/icon.svg"
     COMMENT "Copying the page")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-               ${web_files} "${CMAKE_SOURCE_DIR}/cmake/web-library.js")
+               ${web_files} "${CMAKE_SOURCE_DIR}/cmake/web-library.js" ${fonts})
 endfunction()

@@ -18,7 +18,7 @@ case "${1:-}" in
   --fuzz) packages+=(clang libclang-rt-14-dev) ;;
   --web)
     web=1
-    packages+=(emscripten chromium chromium-driver python3-selenium python3-pil dpkg-dev xz-utils)
+    packages+=(emscripten chromium chromium-driver python3-selenium python3-pil python3-fonttools dpkg-dev xz-utils)
     ;;
 esac
 

@@ -106,6 +106,9 @@ EM_JS(void, TellPageEnded, (int status), {
         Module.onGameEnded(status);
 });
 
+// The game's host while the browser runs it.
+engine::App* browserApp = nullptr;
+
 struct BrowserLoop {
     engine::App* app = nullptr;
     // What the end of the loop leads to, given App::Finish's status; returns the exit status.
@@ -223,6 +226,7 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     };
 #if defined(__EMSCRIPTEN__)
     BrowserLoop loop{&app, ended};
+    browserApp = &app;
     emscripten_set_main_loop_arg(BrowserFrame, &loop, 0, true);
 #endif
     return ended(app.Run());
@@ -231,11 +235,15 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
 }  // namespace
 
 #if defined(__EMSCRIPTEN__)
-// For the page's tests and tools: whether a run has started (the HUD shows). Read from the page
-// as Module._glimmerfield_game_started().
+// For the page's tests and tools, read from the page as Module._glimmerfield_game_started() and
+// Module._glimmerfield_paused(): whether a run has started (the HUD shows), and whether the game
+// stands paused (the page was hidden).
 extern "C" EMSCRIPTEN_KEEPALIVE int glimmerfield_game_started() {
     return game::GameManager::instance != nullptr && game::GameManager::instance->gameStarted ? 1
                                                                                               : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int glimmerfield_paused() {
+    return browserApp != nullptr && browserApp->Paused() ? 1 : 0;
 }
 
 #endif

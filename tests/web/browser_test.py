@@ -4,6 +4,7 @@
 Serves build/web/site from a local server and checks, each as its own case:
   first-frame  the page draws its first frame (the time since navigation is printed);
   start-touch  a touch on Start starts a run and the HUD shows;
+  pause-hidden a hidden page pauses the game, which goes on at a tap once the page is back;
   menu-looks   the start menu matches the desktop build's picture at the same window size;
   autoplay     ?autoplay&runs=1&seed=..&level=3 plays one run to its summary line on the console,
                and after a reload the level stored in IndexedDB has advanced.
@@ -170,6 +171,36 @@ def case_start_touch(page, context):
     assert not (g > 150 and r < 120 and b < 120), "the start button is still on the screen"
 
 
+def set_page_hidden(page, hidden):
+    """What a phone does when the player switches to another app: the page is hidden."""
+    page.driver.execute_script("""
+        const hidden = arguments[0];
+        Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+        Object.defineProperty(document, 'visibilityState',
+                              {value: hidden ? 'hidden' : 'visible', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+    """, hidden)
+
+
+def case_pause_hidden(page, context):
+    page.open(f"?seed={SEED}&ads=off")
+    page.first_frame()
+    page.touch(*screen_point(START_BUTTON))
+    page.wait("the run after touching Start", page.game_started, 10)
+
+    def paused():
+        return page.driver.execute_script("return Module._glimmerfield_paused()")
+
+    assert not paused(), "paused while in front"
+    set_page_hidden(page, True)
+    page.wait("the pause when the page is hidden", paused, 5)
+    set_page_hidden(page, False)
+    time.sleep(0.5)
+    assert paused(), "went on by itself when the page came back, before any tap"
+    page.touch(WIDTH / 2, HEIGHT / 2)
+    page.wait("going on at the tap", lambda: not paused(), 5)
+
+
 def compare_with_desktop(page, context, name, desktop_options):
     """The page's picture against the desktop build's at the same window size."""
     browser = page.screenshot(os.path.join(context["out"], f"browser-{name}.png"))
@@ -231,6 +262,7 @@ def case_autoplay(page, context):
 CASES = {
     "first-frame": case_first_frame,
     "start-touch": case_start_touch,
+    "pause-hidden": case_pause_hidden,
     "menu-looks": case_menu_looks,
     "autoplay": case_autoplay,
 }
