@@ -5,6 +5,7 @@ Serves build/web/site from a local server and checks, each as its own case:
   first-frame  the page draws its first frame (the time since navigation is printed);
   start-touch  a touch on Start starts a run and the HUD shows;
   pause-hidden a hidden page pauses the game, which goes on at a tap once the page is back;
+  missing      without WebAssembly or WebGL the page says which is missing;
   menu-looks   the start menu matches the desktop build's picture at the same window size;
   autoplay     ?autoplay&runs=1&seed=..&level=3 plays one run to its summary line on the console,
                and after a reload the level stored in IndexedDB has advanced.
@@ -165,10 +166,46 @@ def case_start_touch(page, context):
     page.wait("the run after touching Start", page.game_started, 10)
     time.sleep(1.0)
     shot = page.screenshot(os.path.join(context["out"], "browser-hud.png"))
-    # The HUD replaced the menu: the start button's green is gone from where it was.
+    # The HUD replaced the menu: the start button's green is gone from where it was, and the
+    # three red hearts are in the top left corner.
     x, y = screen_point(START_BUTTON)
     r, g, b = shot.getpixel((int(x), int(y) - 30))
     assert not (g > 150 and r < 120 and b < 120), "the start button is still on the screen"
+    left, top = screen_point((30, 30))
+    right, bottom = screen_point((460, 180))
+    hearts = shot.crop((int(left), int(top), int(right), int(bottom)))
+    red = sum(1 for r, g, b in hearts.getdata() if r > 180 and g < 90 and b < 90)
+    assert red > 0.1 * hearts.width * hearts.height, f"no hearts in the HUD ({red} red pixels)"
+
+
+# A browser that lacks what the game needs: what the page is made to lack, and a word its
+# message must name.
+MISSING = [
+    ("WebAssembly", "delete window.WebAssembly;"),
+    ("WebGL", """const getContext = HTMLCanvasElement.prototype.getContext;
+                 HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                   return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+                 };"""),
+]
+
+
+def case_missing(page, context):
+    for word, removal in MISSING:
+        script = page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                             {"source": removal})
+        try:
+            page.open("")
+            message = page.wait(f"the message without {word}", lambda: page.state().get("errors")
+                                and page.state()["errors"][-1], 10)
+        except AssertionError as error:
+            message = str(error)  # the page reported its message
+        finally:
+            page.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": script["identifier"]})
+        assert word in message, f"without {word} the page says: {message}"
+        shown = page.driver.execute_script("return document.getElementById('status').textContent")
+        assert word in shown, f"without {word} the page shows: {shown}"
+        assert page.state().get("firstFrameMs") is None, f"the game started without {word}"
 
 
 def set_page_hidden(page, hidden):
@@ -263,6 +300,7 @@ CASES = {
     "first-frame": case_first_frame,
     "start-touch": case_start_touch,
     "pause-hidden": case_pause_hidden,
+    "missing": case_missing,
     "menu-looks": case_menu_looks,
     "autoplay": case_autoplay,
 }
