@@ -104,3 +104,9 @@ function(glimmerfield_web_game target asset_dir)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                ${web_files} "${CMAKE_SOURCE_DIR}/cmake/web-library.js" ${fonts})
 endfunction()
+
+# The check of the compatibility headers (tests/web/compat_check.cpp), which scripts/web-test.sh
+# runs under node and builds natively as the reference.
+add_executable(compat-check "${CMAKE_SOURCE_DIR}/tests/web/compat_check.cpp")
+glimmerfield_target_options(compat-check)
+target_link_options(compat-check PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
