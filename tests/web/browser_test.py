@@ -157,25 +157,36 @@ def case_first_frame(page, context):
     print(f"  first frame {milliseconds:.0f} ms after navigation")
 
 
+# Device pixels per CSS pixel: a desktop screen's 1 and a phone's 3 (the canvas then has three
+# times the pixels of its size on the page, and touches must still land where they are seen).
+PIXEL_RATIOS = [1, 3]
+
+
 def case_start_touch(page, context):
-    page.open(f"?seed={SEED}&ads=off")
-    page.first_frame()
-    time.sleep(0.5)
-    assert not page.game_started(), "a run started before any touch"
-    page.touch(*screen_point(START_BUTTON))
-    page.wait("the run after touching Start", page.game_started, 10)
-    time.sleep(1.0)
-    shot = page.screenshot(os.path.join(context["out"], "browser-hud.png"))
-    # The HUD replaced the menu: the start button's green is gone from where it was, and the
-    # three red hearts are in the top left corner.
-    x, y = screen_point(START_BUTTON)
-    r, g, b = shot.getpixel((int(x), int(y) - 30))
-    assert not (g > 150 and r < 120 and b < 120), "the start button is still on the screen"
-    left, top = screen_point((30, 30))
-    right, bottom = screen_point((460, 180))
-    hearts = shot.crop((int(left), int(top), int(right), int(bottom)))
-    red = sum(1 for r, g, b in hearts.getdata() if r > 180 and g < 90 and b < 90)
-    assert red > 0.1 * hearts.width * hearts.height, f"no hearts in the HUD ({red} red pixels)"
+    for ratio in PIXEL_RATIOS:
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": WIDTH, "height": HEIGHT, "deviceScaleFactor": ratio, "mobile": True})
+        page.open(f"?seed={SEED}&ads=off")
+        page.first_frame()
+        time.sleep(0.5)
+        assert not page.game_started(), f"ratio {ratio}: a run started before any touch"
+        page.touch(*screen_point(START_BUTTON))
+        page.wait(f"ratio {ratio}: the run after touching Start", page.game_started, 10)
+        time.sleep(1.0)
+        shot = page.screenshot(os.path.join(context["out"], f"browser-hud-{ratio}.png"))
+        assert shot.size == (WIDTH * ratio, HEIGHT * ratio), f"ratio {ratio}: {shot.size}"
+        # The HUD replaced the menu: the start button's green is gone from where it was, and
+        # the three red hearts are in the top left corner.
+        x, y = screen_point(START_BUTTON)
+        r, g, b = shot.getpixel((int(x * ratio), int((y - 30) * ratio)))
+        assert not (g > 150 and r < 120 and b < 120), f"ratio {ratio}: Start is still there"
+        left, top = screen_point((30, 30))
+        right, bottom = screen_point((460, 180))
+        hearts = shot.crop((int(left * ratio), int(top * ratio), int(right * ratio),
+                            int(bottom * ratio)))
+        red = sum(1 for r, g, b in hearts.getdata() if r > 180 and g < 90 and b < 90)
+        assert red > 0.1 * hearts.width * hearts.height, \
+            f"ratio {ratio}: no hearts in the HUD ({red} red pixels)"
 
 
 # A browser that lacks what the game needs: what the page is made to lack, and a word its
