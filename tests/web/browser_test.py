@@ -4,6 +4,7 @@
 Serves build/web/site from a local server and checks, each as its own case:
   first-frame  the page draws its first frame (the time since navigation is printed);
   start-touch  a touch on Start starts a run and the HUD shows;
+  stick        a finger moved on the field walks the hero;
   pause-hidden a hidden page pauses the game, which goes on at a tap once the page is back;
   missing      without WebAssembly or WebGL the page says which is missing;
   menu-looks   the start menu matches the desktop build's picture at the same window size;
@@ -189,6 +190,37 @@ def case_start_touch(page, context):
             f"ratio {ratio}: no hearts in the HUD ({red} red pixels)"
 
 
+def changed_share(a, b):
+    difference = ImageChops.difference(a, b)
+    return sum(1 for pixel in difference.getdata() if max(pixel) > PIXEL_STEP) / (a.width * a.height)
+
+
+def case_stick(page, context):
+    page.open(f"?seed={SEED}&ads=off")
+    page.first_frame()
+    page.touch(*screen_point(START_BUTTON))
+    page.wait("the run after touching Start", page.game_started, 10)
+    time.sleep(1.0)
+    still = page.screenshot(os.path.join(context["out"], "stick-0.png"))
+    time.sleep(1.0)
+    idle = changed_share(still, page.screenshot(os.path.join(context["out"], "stick-1.png")))
+    # A finger put down in the lower half and moved right: the stick walks the hero, the camera
+    # follows, and the field scrolls under the HUD.
+    x, y = screen_point((540, 1500))
+    send = page.driver.execute_cdp_cmd
+    send("Input.dispatchTouchEvent", {"type": "touchStart",
+                                      "touchPoints": [{"x": x, "y": y, "id": 1}]})
+    for step in range(1, 21):
+        send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [
+            {"x": x + min(step, 5) * 30, "y": y, "id": 1}]})
+        time.sleep(0.05)
+    walked = page.screenshot(os.path.join(context["out"], "stick-2.png"))
+    send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    moved = changed_share(still, walked)
+    print(f"  {idle:.1%} of the picture changes standing, {moved:.1%} while walking")
+    assert moved > 0.05 and moved > 3 * idle, "the stick did not move the hero"
+
+
 # A browser that lacks what the game needs: what the page is made to lack, and a word its
 # message must name.
 MISSING = [
@@ -310,6 +342,7 @@ def case_autoplay(page, context):
 CASES = {
     "first-frame": case_first_frame,
     "start-touch": case_start_touch,
+    "stick": case_stick,
     "pause-hidden": case_pause_hidden,
     "missing": case_missing,
     "menu-looks": case_menu_looks,
