@@ -78,14 +78,24 @@ function(glimmerfield_web_game target asset_dir)
   add_custom_target(${target}-fonts DEPENDS ${fonts})
   add_dependencies(${target} ${target}-fonts)
 
-  # Everything the game reads, at the path it reads it from, but the notes, the sound recipes
-  # and the whole fonts.
+  # Everything the game reads but the notes, the sound recipes and the whole fonts, in /assets
+  # (beside the program, which the browser places at /); the build's own path for it leads
+  # there too, for code that reads the path the build was given.
+  set(link_js "${CMAKE_BINARY_DIR}/web-assets-link.js")
+  get_filename_component(asset_parent "${asset_dir}" DIRECTORY)
+  file(WRITE "${link_js}"
+       "// Made by cmake/Web.cmake: the build's asset path leads to the packed assets.\n"
+       "Module['preRun'] = [].concat(Module['preRun'] || [], [function () {\n"
+       "  FS.mkdirTree('${asset_parent}');\n"
+       "  FS.symlink('/assets', '${asset_dir}');\n"
+       "}]);\n")
   target_link_options(${target} PRIVATE
-    "SHELL:--preload-file ${asset_dir}@${asset_dir}"
+    "SHELL:--preload-file ${asset_dir}@/assets"
     "SHELL:--exclude-file ${asset_dir}/fonts"
     "SHELL:--exclude-file ${asset_dir}/sounds/recipes"
     "SHELL:--exclude-file *.md"
-    "SHELL:--preload-file ${font_dir}@${asset_dir}/fonts"
+    "SHELL:--preload-file ${font_dir}@/assets/fonts"
+    "SHELL:--pre-js ${link_js}"
     -lidbfs.js
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
@@ -102,7 +112,7 @@ function(glimmerfield_web_game target asset_dir)
             "${site}/icon.svg"
     COMMENT "Copying the page")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-               ${web_files} "${CMAKE_SOURCE_DIR}/cmake/web-library.js" ${fonts})
+               ${web_files} "${CMAKE_SOURCE_DIR}/cmake/web-library.js" ${fonts} "${link_js}")
 endfunction()
 
 # The check of the compatibility headers (tests/web/compat_check.cpp), which scripts/web-test.sh
