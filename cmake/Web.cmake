@@ -46,13 +46,21 @@ add_link_options(-mtail-call -sALLOW_MEMORY_GROWTH=1)
 # A tool runs under node with the real file system (the level tool, the sound renderer the
 # build runs itself). Its code is compiled as it loads: this emscripten would fetch it through
 # node's fetch, which takes no file paths.
+# It sees the environment it was started with, as a native tool does.
+set(GLIMMERFIELD_WEB_TOOL_JS "${CMAKE_BINARY_DIR}/web-tool-environment.js")
+file(WRITE "${GLIMMERFIELD_WEB_TOOL_JS}"
+     "// Made by cmake/Web.cmake: the tool sees the environment node was started with.\n"
+     "Module['preRun'] = [].concat(Module['preRun'] || [], [function () {\n"
+     "  Object.assign(ENV, process.env);\n"
+     "}]);\n")
 function(glimmerfield_web_tool target)
   target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
-                      -sWASM_ASYNC_COMPILATION=0)
+                      -sWASM_ASYNC_COMPILATION=0 "SHELL:--pre-js ${GLIMMERFIELD_WEB_TOOL_JS}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${GLIMMERFIELD_WEB_TOOL_JS}")
 endfunction()
 
-# The game: the page in web/, the assets packed into glimmerfield.data at the path the game
-# reads them from, preferences kept in IndexedDB.
+# The game: the page in web/, the assets packed into glimmerfield.data, preferences kept in
+# IndexedDB.
 function(glimmerfield_web_game target asset_dir)
   set(site "${CMAKE_BINARY_DIR}/site")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")

@@ -31,10 +31,12 @@ node build/web/compat-check.js | sed 's/^compat:/compat (browser):/' || compat_s
 
 passed=0
 failed=0
+# A tool under node takes / for its own folder, so it is told where the data is.
 for case in "1 1" "2 12" "77 80" "5 1000"; do
   read -r seed level <<<"$case"
   if diff <("$native/glimmerfield-level" generate --seed "$seed" --level "$level") \
-    <(node build/web/glimmerfield-level.js generate --seed "$seed" --level "$level") >/dev/null; then
+    <(GLIMMERFIELD_DATA_DIR="$PWD/build/web/assets" \
+      node build/web/glimmerfield-level.js generate --seed "$seed" --level "$level") >/dev/null; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
