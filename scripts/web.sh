@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game: installs the tools through setup.sh --web, builds the
-# libraries the game links (the SDL family, FreeType, Box2D, zlib, Ogg and Vorbis) from Debian's own source
-# packages with emscripten, then the game with the "web" preset into build/web/site.
+# libraries the game links (the SDL family, FreeType, Box2D, zlib, Ogg and Vorbis) from Debian's
+# own source packages with emscripten, then the game with the "web" preset into build/web/site.
 #
 #   scripts/web.sh                 build
 #   scripts/web.sh --serve [PORT]  build, then serve build/web/site on http://127.0.0.1:PORT/
