@@ -30,6 +30,19 @@ echo "== install"
 echo "== package"
 GLIMMERFIELD_JOBS="$jobs" ./scripts/package.sh build/ci-release
 
+# The browser build and its test in headless Chromium, when the web tools are installed
+# (scripts/setup.sh --web installs them; CI does). GLIMMERFIELD_WEB=0 skips it.
+web_tools=1
+for tool in emcc chromium chromedriver node; do
+  command -v "$tool" >/dev/null 2>&1 || web_tools=0
+done
+/usr/bin/python3 -c 'import selenium, PIL' 2>/dev/null || web_tools=0
+if [ "${GLIMMERFIELD_WEB:-1}" != 0 ] && [ "$web_tools" -eq 1 ]; then
+  echo "== web"
+  GLIMMERFIELD_JOBS="$jobs" ./scripts/web.sh
+  ./scripts/web-test.sh
+fi
+
 # Each fuzz target for a short while on top of the corpus replay above (needs clang, which the fuzz
 # script installs); GLIMMERFIELD_FUZZ_SECONDS=0 skips it.
 fuzz_seconds="${GLIMMERFIELD_FUZZ_SECONDS:-30}"

@@ -5,12 +5,14 @@
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/App.h"
+#include "engine/platform/BrowserStorage.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/SpriteDiskCache.h"
 #include "game/ads/HouseAdverts.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/autoplay/HeapInUse.h"
+#include "game/flow/GameManager.h"
 #include "game/launch/LaunchOptions.h"
 #include "game/scene/GameData.h"
 #include "game/scene/GameScenes.h"
@@ -19,8 +21,13 @@
 
 #include <signal.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -88,6 +95,46 @@ int FinishAutoplay(const game::Autoplay* bot, int status) {
     return bot->Stuck() > 0 ? kExitFailure : status;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The browser owns the loop: it calls BrowserFrame once per display refresh, and main never
+// returns. The stack main leaves is kept as it was, so the game's objects on it live on.
+EM_JS(void, TellPageFirstFrame, (), {
+    if (Module.onFirstFrame)
+        Module.onFirstFrame();
+});
+EM_JS(void, TellPageEnded, (int status), {
+    if (Module.onGameEnded)
+        Module.onGameEnded(status);
+});
+
+// The game's host while the browser runs it.
+engine::App* browserApp = nullptr;
+
+struct BrowserLoop {
+    engine::App* app = nullptr;
+    // What the end of the loop leads to, given App::Finish's status; returns the exit status.
+    std::function<int(int)> ended;
+    bool firstFrameShown = false;
+};
+
+void BrowserFrame(void* data) {
+    auto* loop = static_cast<BrowserLoop*>(data);
+    const bool goesOn = loop->app->Tick();
+    if (!loop->firstFrameShown && loop->app->FramesDrawn() > 0) {
+        loop->firstFrameShown = true;
+        // The page takes its loading screen away.
+        TellPageFirstFrame();
+    }
+    if (goesOn) {
+        return;
+    }
+    emscripten_cancel_main_loop();
+    const int status = loop->ended(loop->app->Finish());
+    // The page shows that the game has ended (the bot's runs are done, or Ctrl+Q).
+    TellPageEnded(status);
+}
+#endif
+
 // The house adverts as the command line asks for them; no network is ever involved.
 engine::LocalAdSettings AdSettings(const game::LaunchOptions& options) {
     engine::LocalAdSettings settings = game::HouseAdverts::Settings();
@@ -136,7 +183,10 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     appOptions.assetDir = game::GameData::Folder();
     appOptions.title = "Glimmerfield";
     appOptions.iconSprite = "ui/icon_glass";
+#if !defined(__EMSCRIPTEN__)
+    // A browser keeps the sprite files in its own cache; rasterising them again is quick.
     appOptions.spriteCacheDir = engine::SpriteDiskCache::DefaultFolder();
+#endif
 
     engine::Log audioLog;
     // Declared before the host: the scene's sources must go before their backend.
@@ -169,15 +219,36 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
             }
         };
     }
-    const int status = app.Run();
-    if (status != 0) {
-        SavePreferences(prefs);
-        return FinishAutoplay(bot.get(), kExitFailure);
-    }
-    return FinishAutoplay(bot.get(), saved ? 0 : kExitFailure);
+    auto ended = [&](int status) {
+        if (status != 0) {
+            SavePreferences(prefs);
+            return FinishAutoplay(bot.get(), kExitFailure);
+        }
+        return FinishAutoplay(bot.get(), saved ? 0 : kExitFailure);
+    };
+#if defined(__EMSCRIPTEN__)
+    BrowserLoop loop{&app, ended};
+    browserApp = &app;
+    emscripten_set_main_loop_arg(BrowserFrame, &loop, 0, true);
+#endif
+    return ended(app.Run());
 }
 
 }  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// For the page's tests and tools, read from the page as Module._glimmerfield_game_started() and
+// Module._glimmerfield_paused(): whether a run has started (the HUD shows), and whether the game
+// stands paused (the page was hidden).
+extern "C" EMSCRIPTEN_KEEPALIVE int glimmerfield_game_started() {
+    return game::GameManager::instance != nullptr && game::GameManager::instance->gameStarted ? 1
+                                                                                              : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int glimmerfield_paused() {
+    return browserApp != nullptr && browserApp->Paused() ? 1 : 0;
+}
+
+#endif
 
 int main(int argc, char** argv) {
     // First of all: a stop request from now on ends the run through the normal path, which saves
@@ -233,8 +304,13 @@ int main(int argc, char** argv) {
     }
 
     std::string prefsPath;
+    std::shared_ptr<engine::FileOps> prefsFiles;
     if (options.prefsPath) {
         prefsPath = *options.prefsPath;
+    } else if (engine::BrowserStorage::Kept()) {
+        // The page loaded the folder from IndexedDB; each save is pushed back to it.
+        prefsPath = engine::BrowserStorage::Folder() + "/preferences.json";
+        prefsFiles = engine::BrowserStorage::Files();
     } else {
         const engine::DefaultPathResult found = engine::Preferences::DefaultPath();
         if (found.path.empty()) {
@@ -245,7 +321,7 @@ int main(int argc, char** argv) {
         prefsPath = found.path;
     }
     engine::Log prefsLog;  // outlives the store, which warns through it
-    engine::Preferences prefs = engine::Preferences::Open(prefsPath, &prefsLog);
+    engine::Preferences prefs = engine::Preferences::Open(prefsPath, &prefsLog, prefsFiles);
     if (options.level) {
         game::StoredPreferences::SetInt(&prefs, game::StoredPreferences::kCurrLevel,
                                         *options.level);

@@ -23,9 +23,12 @@ bool mixerOpen = false;
 // ALSA prints each of its failures to standard error itself, several lines for one missing
 // device, before SDL reports the failure that the one warning names. While the mixer is open (or
 // being opened) ALSA is kept quiet; the library is looked up only if SDL has loaded it.
+#if !defined(__EMSCRIPTEN__)  // a browser has no ALSA, and no dlopen
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
-void QuietenAlsa(bool quiet) {
+void QuietenAlsa([[maybe_unused]] bool quiet) {
+#if !defined(__EMSCRIPTEN__)
     using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetErrorHandler = int (*)(ErrorHandler);
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
@@ -37,6 +40,7 @@ void QuietenAlsa(bool quiet) {
         set(quiet ? IgnoreAlsaError : nullptr);  // null puts ALSA's own printer back
     }
     dlclose(alsa);  // drops only the reference taken here
+#endif
 }
 
 int MixerVolume(float volume) {

@@ -626,6 +626,10 @@ int App::Run() {
             }
         }
     }
+    return Finish();
+}
+
+int App::Finish() {
     int status = 0;
     if (offscreen_ && target_ != nullptr) {
         if (target_->SavePng(options_.screenshotPath)) {

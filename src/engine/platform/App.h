@@ -71,6 +71,9 @@ public:
     /// One pass of the loop without waiting: handles pending events and, unless paused, runs one
     /// frame. Returns false once the app should quit. For tests and embedding; Run uses it.
     bool Tick();
+    /// What Run does once its loop has ended: saves the screenshot and calls onQuit; returns
+    /// Run's exit status. For a host that drives Tick itself (the browser, which owns the loop).
+    int Finish();
     /// Asks the loop to end after the current frame.
     void RequestQuit() { quit_ = true; }
     /// Ends the loop cleanly once *flag becomes true, for a flag that the program's own SIGTERM

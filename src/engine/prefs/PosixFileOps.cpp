@@ -56,10 +56,14 @@ int PosixFileOps::Rename(const std::string& from, const std::string& to) {
 }
 
 int PosixFileOps::RenameNoReplace(const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE)
     int rc = Result(::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE));
     if (rc != -EINVAL && rc != -ENOSYS && rc != -ENOTSUP) {
         return rc;
     }
+#else
+    int rc = 0;  // a C library without renameat2 (the browser's): the fallbacks below
+#endif
     // link(2) refuses an existing target atomically, which is what RENAME_NOREPLACE gives.
     rc = Result(::link(from.c_str(), to.c_str()));
     if (rc == 0) {

@@ -106,9 +106,16 @@ bool HeaderHolds(const Header& header, std::string_view source, std::uint32_t ki
 
 std::uint64_t RandomNumber() {
     std::uint64_t value = 0;
+#if defined(__EMSCRIPTEN__)
+    // The browser's C library declares getrandom but has only getentropy (the page's crypto).
+    if (::getentropy(&value, sizeof value) == 0) {
+        return value;
+    }
+#else
     if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) {
         return value;
     }
+#endif
     // No kernel randomness yet (very early boot): the exclusive create still keeps links out.
     static std::atomic<std::uint64_t> counter{0};  // stores may run on several threads
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
