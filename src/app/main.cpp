@@ -241,8 +241,9 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
 // Module._glimmerfield_paused(): whether a run has started (the HUD shows), and whether the game
 // stands paused (the page was hidden).
 extern "C" EMSCRIPTEN_KEEPALIVE int glimmerfield_game_started() {
-    return game::GameManager::instance != nullptr && game::GameManager::instance->gameStarted ? 1
-                                                                                              : 0;
+    const game::GameManager* manager =
+        browserApp != nullptr ? game::GameManager::Of(browserApp->GetScene()) : nullptr;
+    return manager != nullptr && manager->gameStarted ? 1 : 0;
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int glimmerfield_paused() {
     return browserApp != nullptr && browserApp->Paused() ? 1 : 0;

@@ -17,6 +17,13 @@
 namespace engine {
 namespace {
 
+// A browser build without threads reads, rasterises and stores on the frame's own thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
 constexpr int kStepsPerOctave = 4;
 // The game's largest picture is tens of kilobytes; a file far past that is no sprite of ours.
 constexpr std::size_t kMaxSourceBytes = 16 * 1024 * 1024;
@@ -59,6 +66,10 @@ void SpriteCache::UseDiskCache(std::filesystem::path folder) {
 }
 
 void SpriteCache::Defer(std::function<void()> store) {
+    if (!kThreads) {
+        store();
+        return;
+    }
     std::lock_guard lock(storesMutex_);
     stores_.push_back(std::move(store));
     if (!writer_.joinable()) {
@@ -277,9 +288,11 @@ void SpriteCache::OnThreads(std::size_t count, const Work& work) {
             work(i);
         }
     };
-    const unsigned threads = std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()),
-                                                 kMaxThreads, static_cast<unsigned>(count)});
-    std::vector<std::jthread> helpers;
+    const unsigned threads =
+        kThreads ? std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()),
+                                       kMaxThreads, static_cast<unsigned>(count)})
+                 : 1u;
+    std::vector<std::thread> helpers;
     for (unsigned i = 1; i < threads; ++i) {
         // SDL keeps a thread's error text in storage it frees only for threads it started itself.
         helpers.emplace_back([&run] {
@@ -288,6 +301,9 @@ void SpriteCache::OnThreads(std::size_t count, const Work& work) {
         });
     }
     run();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
 }
 
 SpriteCache::Collected SpriteCache::MakeCollected() {
