@@ -477,10 +477,10 @@ TEST_F(SpitTest, HitsCostHeartsAndTheLastOneEndsTheRun) {
     EXPECT_TRUE(hearts[1]->ActiveSelf());
     EXPECT_EQ(hit(), 1);
     EXPECT_FALSE(hearts[1]->ActiveSelf());
-    EXPECT_FALSE(f.Manager().gameLost);
+    EXPECT_FALSE(f.Manager().Run().gameLost);
     EXPECT_EQ(hit(), 0);
     EXPECT_FALSE(hearts[0]->ActiveSelf());
-    EXPECT_TRUE(f.Manager().gameLost);
+    EXPECT_TRUE(f.Manager().Run().gameLost);
     EXPECT_FALSE(f.Hero().Object().ActiveSelf());
     EXPECT_FALSE(f.flow.s.joystick->outerCircle->ActiveSelf());
     EXPECT_FALSE(f.flow.s.joystick->innerCircle->ActiveSelf());
@@ -514,7 +514,7 @@ TEST_F(SpitTest, EveryEffectOfAHitShowsInTheFrameOfTheHit) {
         }
         EXPECT_EQ(f.Hero().Life, e.life);
         EXPECT_FALSE(hearts[e.heartGone]->ActiveSelf());
-        EXPECT_EQ(f.Manager().gameLost, e.lost);
+        EXPECT_EQ(f.Manager().Run().gameLost, e.lost);
         EXPECT_EQ(f.Manager().gameOverMenuActivated, e.lost);
         EXPECT_EQ(f.GetScene().Find("Puff") != nullptr, e.lost);
     }

@@ -135,7 +135,7 @@ TEST_F(EnemyTest, EnemiesWaitUntilTheRunStarts) {
     EXPECT_TRUE(f.GetScene().FindObjectsOfType<game::Spit>().empty()) << "no spit on the menu";
     EXPECT_EQ(f.Hero().Life, 3);
 
-    f.Manager().gameStarted = true;
+    f.Manager().Run().gameStarted = true;
     f.Step(2);
     EXPECT_TRUE(enemy.gameHasStarted);
     EXPECT_TRUE(EnemyFixture::AnimatorOf(enemy).GetBool("gameHasStarted"));

@@ -39,7 +39,7 @@ public:
         f.reviveSeconds = 2.0f;
         f.Start();
         f.host.Step();  // the video's load is answered
-        Manager().gameStarted = true;
+        Manager().Run().gameStarted = true;
         // Nothing is placed, so every task is done at once; let their switches finish, so that
         // only the test moves the countdown.
         f.host.Step(3 * kFps);
@@ -58,14 +58,14 @@ public:
     void LoseByHearts() {
         Hero().Life = 0;
         Hero().Object().SetActive(false);
-        Manager().gameLost = true;
+        Manager().Run().gameLost = true;
     }
     // The running countdown reaches zero in the next frame.
     void LoseByCountdown() {
         Ui().timer = 0.01f;
         Ui().timerActivated = true;
         f.host.Step();
-        ASSERT_TRUE(Manager().gameLost);
+        ASSERT_TRUE(Manager().Run().gameLost);
         ASSERT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
     }
     // Frames until condition holds (at most limit), or -1.
@@ -145,7 +145,7 @@ TEST_F(GameOverTest, TheMenuSaysWhyFromItsFirstFrame) {
         t.ReviveThroughVideo();
         t.Manager().OnContinueButtonClick();
         t.f.host.Step(kFps);
-        ASSERT_FALSE(t.Manager().gameLost);
+        ASSERT_FALSE(t.Manager().Run().gameLost);
     };
     const auto hearts = [](GameOverTest& t) { t.LoseByHearts(); };
     constexpr const char* kHeartsOffer = "Watch a video to go on with full hearts?";
@@ -193,7 +193,7 @@ TEST_F(GameOverTest, TheMenuSaysWhyFromItsFirstFrame) {
 TEST_F(GameOverTest, AVideoGivenUpOnWhileTheMenuIsUpTurnsTheOfferIntoTheLine) {
     f.ads.QueueLoad(AdKind::Rewarded, LoadOutcome::NoFill, 2.0);
     f.Start();
-    Manager().gameStarted = true;
+    Manager().Run().gameStarted = true;
     LoseByHearts();
     ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
     f.host.Step();
@@ -240,7 +240,7 @@ TEST_F(GameOverTest, WhenAnInterstitialIsDueEveryWayBackGoesThroughIt) {
          2.6f, 1},
         {"won",
          [](GameOverTest& t) {
-             t.Manager().gameWon = true;
+             t.Manager().Run().gameWon = true;
              t.Ui().LevelUpMenu->SetActive(true);
          },
          4.1f},
@@ -285,14 +285,14 @@ TEST_F(GameOverTest, WatchedVideoAfterACountdownLossRestoresTheRunWithHalfTheTim
     // The countdown shows half the interface's start time at once and holds still meanwhile.
     EXPECT_FLOAT_EQ(Ui().timer, 40.0f);
     EXPECT_EQ(Ui().Timer->text, "Timer: 40");
-    EXPECT_FALSE(Manager().gameLost);
+    EXPECT_FALSE(Manager().Run().gameLost);
     EXPECT_FALSE(Menu().ActiveSelf());
     EXPECT_TRUE(f.e.rewarded->RewardAchieved());
 
     // The player looks at the continue menu for a long time: nothing is lost meanwhile.
     f.host.Step(5 * kFps);
     EXPECT_FLOAT_EQ(Ui().timer, 40.0f);
-    EXPECT_FALSE(Manager().gameLost);
+    EXPECT_FALSE(Manager().Run().gameLost);
 
     Manager().OnContinueButtonClick();
     EXPECT_FALSE(Continu().ActiveSelf());
@@ -375,7 +375,7 @@ TEST_F(GameOverTest, TheCountdownCannotEndTheRunBetweenTheRevivePressAndTheHeros
     f.PressRevive();
     // The whole video, watched to its reward and collected.
     f.host.Step(static_cast<int>(engine::LocalAdService::kRewardAfterSeconds) * kFps + kFps);
-    EXPECT_FALSE(Manager().gameLost);
+    EXPECT_FALSE(Manager().Run().gameLost);
     EXPECT_FALSE(Ui().ended);
     ASSERT_EQ(f.ads.ButtonText(), "Collect");
     const engine::Vec2 collect = f.ads.CloseButtonRect()->Centre();
@@ -385,10 +385,10 @@ TEST_F(GameOverTest, TheCountdownCannotEndTheRunBetweenTheRevivePressAndTheHeros
     ASSERT_TRUE(Continu().ActiveSelf());
     Manager().OnContinueButtonClick();
     f.host.Step(kFps / 2 - 2);
-    EXPECT_FALSE(Manager().gameLost);
+    EXPECT_FALSE(Manager().Run().gameLost);
     // Once the hero is back the countdown runs on from where it stood and ends the run.
     f.host.Step(kFps);
-    EXPECT_TRUE(Manager().gameLost);
+    EXPECT_TRUE(Manager().Run().gameLost);
     EXPECT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
 }
 
@@ -409,7 +409,7 @@ TEST_F(GameOverTest, SecondLossHasNoReviveAndReturnsOnce2sLater) {
     // A stray revive press changes nothing.
     f.PressRevive();
     Manager().OnReviveButtonClicked();
-    EXPECT_TRUE(Manager().gameLost);
+    EXPECT_TRUE(Manager().Run().gameLost);
     const int frames = FramesUntil([&] { return f.Loads() != loads; }, 4 * kFps);
     EXPECT_NEAR(frames, 2 * kFps, 2);
     f.host.Step(3 * kFps);
@@ -455,7 +455,7 @@ TEST_F(GameOverTest, WithoutAVideoTheReviveButtonIsNeverOfferedAndTheCountdownSt
         }
         f.Start();
         f.host.Step();
-        Manager().gameStarted = true;
+        Manager().Run().gameStarted = true;
         const int loads = f.Loads();
         LoseByHearts();
         ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
@@ -463,7 +463,7 @@ TEST_F(GameOverTest, WithoutAVideoTheReviveButtonIsNeverOfferedAndTheCountdownSt
         EXPECT_FALSE(f.s.ui->sliderImage->Enabled());
         EXPECT_TRUE(f.e.gameOver->noThanksButton->ActiveInHierarchy());
         f.PressRevive();
-        EXPECT_TRUE(Manager().gameLost);
+        EXPECT_TRUE(Manager().Run().gameLost);
         const int frames = FramesUntil([&] { return f.Loads() != loads; }, 4 * kFps);
         EXPECT_NEAR(frames, 2 * kFps, 2);
         f.ads.Attach(f.GetScene());
@@ -472,7 +472,7 @@ TEST_F(GameOverTest, WithoutAVideoTheReviveButtonIsNeverOfferedAndTheCountdownSt
 
 TEST_F(GameOverTest, BeforeTheVideoHasLoadedTheReviveButtonCannotBePressed) {
     f.Start();  // the load is not answered yet
-    Manager().gameStarted = true;
+    Manager().Run().gameStarted = true;
     EXPECT_FALSE(f.e.rewarded->VideoReady());
     EXPECT_FALSE(f.e.gameOver->reviveButton->GetComponent<engine::Button>()->interactable);
     f.host.Step();

@@ -73,6 +73,28 @@ TEST_F(RunStateTest, OneRunStateOutlivesEveryLoadAndItsRunsPartStartsAfresh) {
     EXPECT_TRUE(run.SoundOn());
 }
 
+// The run's flags sit on the kept object now, so only the build of the next run clears them: a
+// won, lost or started run must not leak into the next one's first frame.
+TEST_F(RunStateTest, TheRunsFlagsAreClearedByEveryBuildOfARun) {
+    r.Launch(5);
+    RunState& run = RunState::Of(scene);
+    const struct {
+        bool RunState::*flag;
+        const char* name;
+    } flags[] = {
+        {&RunState::gameStarted, "gameStarted"},     {&RunState::gameWon, "gameWon"},
+        {&RunState::gameLost, "gameLost"},           {&RunState::boneDropped, "boneDropped"},
+        {&RunState::itemCollected, "itemCollected"},
+    };
+    for (const auto& f : flags) {
+        SCOPED_TRACE(f.name);
+        EXPECT_FALSE(run.*f.flag) << "set before any run";
+        run.*f.flag = true;
+        LoadDuringAFrame();
+        EXPECT_FALSE(run.*f.flag) << "carried into the next run";
+    }
+}
+
 // The first scene keeps the host's seed; each load the game makes takes the next seed of a chain
 // that seed starts. A run is rebuilt alone by seeding a fresh scene with its seed: the stream it
 // builds from starts the same.

@@ -161,9 +161,9 @@ TEST(UserInterfaceCountdown, LevelWithoutTimeEndsTheRunOnTheFirstFrameEvenOnTheS
         UserInterface& ui = *f.s.ui;
         GameManager& manager = *f.s.manager;
         EXPECT_TRUE(ui.ended);
-        EXPECT_TRUE(manager.gameLost);
+        EXPECT_TRUE(manager.Run().gameLost);
         EXPECT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
-        EXPECT_FALSE(manager.gameStarted);
+        EXPECT_FALSE(manager.Run().gameStarted);
         EXPECT_TRUE(ui.StartMenu->ActiveSelf());
         EXPECT_FALSE(ui.timerActivated);
         EXPECT_FALSE(f.s.level.player->Object().ActiveSelf());
@@ -203,11 +203,11 @@ TEST_F(UserInterfaceTest, EndFiresOnceAndAgainOnlyAfterARevivesReset) {
     Ui().timer = 0.05f;
     Ui().ended = false;
     Ui().timerActivated = true;
-    Manager().gameLost = false;
+    Manager().Run().gameLost = false;
     fixture.host.Step(10);
     EXPECT_EQ(puffs, 2);
     EXPECT_EQ(fixture.Played(kDieSound), 2);
-    EXPECT_TRUE(Manager().gameLost);
+    EXPECT_TRUE(Manager().Run().gameLost);
 }
 
 TEST_F(UserInterfaceTest, CountdownEndsAlsoAfterAHeartLossWithItsOwnDieSound) {
@@ -216,13 +216,13 @@ TEST_F(UserInterfaceTest, CountdownEndsAlsoAfterAHeartLossWithItsOwnDieSound) {
     Ui().timerActivated = true;
     // The spit took the last heart: the manager plays its die sound and the run is lost.
     fixture.s.level.player->Life = 0;
-    Manager().gameLost = true;
+    Manager().Run().gameLost = true;
     fixture.host.Step();
     EXPECT_FALSE(Ui().ended);
     fixture.host.Step(10);
     EXPECT_TRUE(Ui().ended);
     EXPECT_TRUE(game::RunState::Of(fixture.GetScene()).diedThroughTimer);
-    EXPECT_TRUE(Manager().gameLost);
+    EXPECT_TRUE(Manager().Run().gameLost);
     EXPECT_TRUE(fixture.AnimatorOf("Timer").IsInState("TimerEnd"));
     EXPECT_EQ(fixture.Played(kDieSound), 2);
     fixture.host.Step(30);
@@ -261,7 +261,7 @@ TEST_F(UserInterfaceTest, StartButtonStartsTheRunWithThePlacedCounts) {
     terrain.enemyCount = 2;
     terrain.countOfEnemysToSpawn = 5;
     fixture.s.intAd->OnStartButtonClick();
-    EXPECT_TRUE(Manager().gameStarted);
+    EXPECT_TRUE(Manager().Run().gameStarted);
     EXPECT_FALSE(Ui().StartMenu->ActiveSelf());
     EXPECT_TRUE(Ui().InGameMenu->ActiveSelf());
     EXPECT_EQ(Ui().RainbowglasTaskText->text, "0 / 3");
@@ -280,7 +280,7 @@ TEST_F(UserInterfaceTest, StartButtonWithoutAnInterfaceStillStartsTheRun) {
     fixture.adjust = [](FlowScene& s) { s.intAd->UI = nullptr; };
     fixture.Start();
     fixture.s.intAd->OnStartButtonClick();
-    EXPECT_TRUE(Manager().gameStarted);
+    EXPECT_TRUE(Manager().Run().gameStarted);
     EXPECT_TRUE(Ui().StartMenu->ActiveSelf());
     EXPECT_EQ(fixture.Logged("NO ad"), 1);
     EXPECT_EQ(fixture.Logged("no interface"), 1);

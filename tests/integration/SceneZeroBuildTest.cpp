@@ -126,7 +126,7 @@ TEST_F(SceneZeroBuildTest, TheStartMenuShowsAndEverythingElseWaits) {
     // The countdown shows the interface's time, and the level's time is taken.
     EXPECT_EQ(ui->Timer->text, "Timer: 120");
     EXPECT_FLOAT_EQ(ui->timer, 120.0f);
-    EXPECT_FALSE(game::GameManager::Of(Scene())->gameStarted);
+    EXPECT_FALSE(game::GameManager::Of(Scene())->Run().gameStarted);
 }
 
 TEST_F(SceneZeroBuildTest, TheLevelSystemStartsBeforeTheInterfaceSoTheLevelsTimeLimitApplies) {

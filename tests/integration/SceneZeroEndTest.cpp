@@ -40,7 +40,7 @@ protected:
     void LoseHearts() {
         hero->Life = 0;
         hero->Object().SetActive(false);
-        manager->gameLost = true;
+        manager->Run().gameLost = true;
     }
     bool Shown(const std::string& name) { return Named(name).ActiveInHierarchy(); }
     // The largest difference of a colour channel between two pictures of the same size within
@@ -182,7 +182,7 @@ TEST_F(SceneZeroEndTest, ARunLostToTheCountdownLeavesNoCountdownToTheNextRunsRev
             EXPECT_FLOAT_EQ(ui->timer, left);
         }
         host.Step(60);
-        EXPECT_FALSE(manager->gameLost);
+        EXPECT_FALSE(manager->Run().gameLost);
 
         // Home, and the next case starts a fresh run.
         const int loads = Scene().LoadCount();
@@ -265,7 +265,7 @@ TEST_F(SceneZeroEndTest, TheReviveButtonWaitsForTheVideoThenBringsTheHeroBack) {
     // Before the video has come a press does nothing: the run stays lost, the menu stays.
     EXPECT_FALSE(Named("reviveButton").GetComponent<engine::Button>()->interactable);
     Tap(Named("reviveButton"));
-    EXPECT_TRUE(manager->gameLost);
+    EXPECT_TRUE(manager->Run().gameLost);
     EXPECT_TRUE(Shown("GameOverMenu"));
     EXPECT_FALSE(ads.FullScreenShowing());
 
@@ -274,7 +274,7 @@ TEST_F(SceneZeroEndTest, TheReviveButtonWaitsForTheVideoThenBringsTheHeroBack) {
     Picture("game-over.png");
     ads.QueueShow(AdKind::Rewarded, ShowOutcome::Completed);
     Tap(Named("reviveButton"));
-    EXPECT_FALSE(manager->gameLost);
+    EXPECT_FALSE(manager->Run().gameLost);
     EXPECT_FALSE(Shown("GameOverMenu"));
     ASSERT_TRUE(host.StepUntil([&] { return Shown("ContinuMenu"); }, 10));
     host.Step(30);
@@ -345,7 +345,7 @@ TEST_F(SceneZeroEndTest, NoThanksAndTheVideosMessagesAndTheLevelUpScreen) {
     manager = game::GameManager::Of(Scene());
     ui = Scene().FindObjectOfType<game::UserInterface>();
     host.Step(30);
-    manager->gameWon = true;
+    manager->Run().gameWon = true;
     ui->LevelUpMenu->SetActive(true);
     host.Step(40);
     EXPECT_EQ(Named("NewLevel").GetComponent<engine::Text>()->text, "Level 2");
@@ -372,7 +372,7 @@ TEST_F(SceneZeroEndTest, ASeededRunIsLostToASpitRevivedThroughTheVideoAndThenWon
             }
             return best;
         },
-        [&] { return manager->gameLost; }, 60 * 120);
+        [&] { return manager->Run().gameLost; }, 60 * 120);
     ASSERT_TRUE(lost) << "hearts left: " << hero->Life;
     EXPECT_LE(hero->Life, 0);
     EXPECT_FALSE(game::RunState::Of(Scene()).diedThroughTimer);
@@ -408,7 +408,7 @@ TEST_F(SceneZeroEndTest, ASeededRunIsLostToASpitRevivedThroughTheVideoAndThenWon
     ASSERT_TRUE(carried);
     const bool fed =
         WalkUntil([&]() -> std::optional<Vec2> { return dog->Object().transform.Position().XY(); },
-                  [&] { return manager->gameWon; }, 60 * 60);
+                  [&] { return manager->Run().gameWon; }, 60 * 60);
     ASSERT_TRUE(fed);
     EXPECT_EQ(Scene().LoadCount(), loads) << "the run went on in the same scene life";
 

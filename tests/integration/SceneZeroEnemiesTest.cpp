@@ -51,7 +51,7 @@ TEST_F(SceneZeroEnemiesTest, AStillHeroAtLevelTenIsChasedAndSpatAtForAMinute) {
     host.Step(2);
     Tap(Named("StartButton"));
     game::GameManager* manager = game::GameManager::Of(Scene());
-    ASSERT_TRUE(manager->gameStarted);
+    ASSERT_TRUE(manager->Run().gameStarted);
     auto* hero = Scene().FindObjectOfType<game::Player>();
     const int enemyCount = Scene().FindObjectOfType<game::TheTerrain>()->enemyCount;
     ASSERT_GE(enemyCount, 2);

@@ -57,7 +57,7 @@ TEST_F(SceneZeroReviveByKeysTest, FromGameOverThroughTheRewardedCardToContinuing
     // The last heart goes as a spit takes it.
     hero->Life = 0;
     hero->Object().SetActive(false);
-    manager->gameLost = true;
+    manager->Run().gameLost = true;
     ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
     ASSERT_TRUE(host.StepUntil(
         [&] { return Named("reviveButton").GetComponent<engine::Button>()->interactable; }, 60));
@@ -89,7 +89,7 @@ TEST_F(SceneZeroReviveByKeysTest, FromGameOverThroughTheRewardedCardToContinuing
     EXPECT_TRUE(Shown("Herzen_1"));
     EXPECT_TRUE(Shown("Herzen_2"));
     EXPECT_TRUE(Shown("Herzen_3"));
-    EXPECT_FALSE(manager->gameLost);
+    EXPECT_FALSE(manager->Run().gameLost);
     EXPECT_EQ(audio.CountStarted("revive"), 1);
     EXPECT_EQ(Scene().Logger().CountContaining("[error]"), 0);
 }

@@ -38,7 +38,7 @@ protected:
         ui = Scene().FindObjectOfType<game::UserInterface>();
         manager = game::GameManager::Of(Scene());
         hero = Scene().FindObjectOfType<game::Player>();
-        ASSERT_TRUE(manager->gameStarted);
+        ASSERT_TRUE(manager->Run().gameStarted);
         host.Step(30);  // the display has popped in
     }
 
@@ -190,7 +190,7 @@ TEST_F(SceneZeroRunTest, AnsweringYesGoesBackToAFreshStartMenu) {
     Tap(*ui->HomeButton);
     Tap(Named("YesButton"));
     EXPECT_EQ(Scene().LoadCount(), loads + 1);
-    EXPECT_FALSE(game::GameManager::Of(Scene())->gameStarted);
+    EXPECT_FALSE(game::GameManager::Of(Scene())->Run().gameStarted);
     EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
     auto* fresh = Scene().FindObjectOfType<game::UserInterface>();
     EXPECT_TRUE(fresh->StartMenu->ActiveSelf());
@@ -230,7 +230,7 @@ TEST_F(SceneZeroCountdownTest, TheCountdownRunningOutEndsTheRunOnce) {
     const Vec3 where = HeroAt();
     host.Step();
     EXPECT_TRUE(ui->ended);
-    EXPECT_TRUE(manager->gameLost);
+    EXPECT_TRUE(manager->Run().gameLost);
     EXPECT_TRUE(game::RunState::Of(Scene()).diedThroughTimer);
     EXPECT_FALSE(ui->timerActivated);
     EXPECT_EQ(ui->Timer->text, "Timer: 0");

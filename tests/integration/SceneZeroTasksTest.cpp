@@ -58,7 +58,7 @@ protected:
     /// Walks the hero up to the dog until it bumps into it (or frames run out).
     void BumpIntoDog(int frames = 240) {
         WalkUntil([&]() -> std::optional<Vec2> { return dog->Object().transform.Position().XY(); },
-                  [&] { return manager->gameWon; }, frames);
+                  [&] { return manager->Run().gameWon; }, frames);
     }
     using DogTemplate = game::DogTemplate;
 };
@@ -200,13 +200,13 @@ TEST_F(SceneZeroTasksTest, ALevelWithNothingPlacedArmsTheHeroAndDropsTheBoneAtIt
     // The bone comes once the enemy task is under way, where the hero stands, and is taken at once.
     ASSERT_TRUE(host.StepUntil([&] { return hero->boneCollected; }, 200));
     BumpIntoDog(60 * 60);
-    EXPECT_TRUE(manager->gameWon);
+    EXPECT_TRUE(manager->Run().gameWon);
 }
 
 TEST_F(SceneZeroTasksTest, TheLastGlassInTheFrameOfTheLastHeartStillStartsTheSwitch) {
     StartRun();
     hero->Life = 0;
-    manager->gameLost = true;
+    manager->Run().gameLost = true;
     Arm();
     host.Step();
     ASSERT_TRUE(host.StepUntil([&] { return ui->timerActivated; }, 200))
@@ -236,14 +236,14 @@ TEST_F(SceneZeroTasksTest, FeedingTheDogNeedsTheBoneAndWinsOnce) {
                   .Length(),
               1.2f)
         << "the hero reached the dog";
-    EXPECT_FALSE(manager->gameWon);
+    EXPECT_FALSE(manager->Run().gameWon);
     EXPECT_FALSE(dog->BoneAchieved);
     EXPECT_EQ(ui->DogFeedTaskText->text, dogText);
 
     CarryBone();
     const int tasks = audio.CountStarted("task_completed");
     BumpIntoDog();
-    ASSERT_TRUE(manager->gameWon);
+    ASSERT_TRUE(manager->Run().gameWon);
     const double fedAt = Now();
     EXPECT_EQ(ui->DogFeedTaskText->text, "1 / 1");
     EXPECT_EQ(StateOf(ui->DogFeedTask), "DogFeedTaskBreathe");

@@ -47,7 +47,7 @@ TEST_P(SceneZeroWinTest, ASeededRunAtLevelOneIsWonByCollectingStrikingCarryingAn
     // Carry: the bone drops on the next frame (where the hero, standing at the enemy's side, may
     // take it at once), then the hero picks it up.
     host.Step(2);
-    ASSERT_TRUE(manager->boneDropped);
+    ASSERT_TRUE(manager->Run().boneDropped);
     ASSERT_TRUE(Bone() != nullptr || hero->boneCollected);
     EXPECT_FALSE(ui->timerActivated) << "the countdown stops with the bone's drop";
     const bool carried = WalkUntil(
@@ -66,7 +66,7 @@ TEST_P(SceneZeroWinTest, ASeededRunAtLevelOneIsWonByCollectingStrikingCarryingAn
     // Feed: walk into the dog.
     const bool fed =
         WalkUntil([&]() -> std::optional<Vec2> { return dog->Object().transform.Position().XY(); },
-                  [&] { return manager->gameWon; }, 60 * 60);
+                  [&] { return manager->Run().gameWon; }, 60 * 60);
     ASSERT_TRUE(fed);
     EXPECT_TRUE(dog->BoneAchieved);
     EXPECT_EQ(ui->DogFeedTaskText->text, "1 / 1");

@@ -6,7 +6,6 @@
 #include "game/actors/DrawOrder.h"
 #include "game/actors/FieldProbe.h"
 #include "game/actors/Player.h"
-#include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 #include "game/run/RunEvents.h"
@@ -42,8 +41,8 @@ void Enemy::OnStart() {
 }
 
 void Enemy::Update() {
-    GameManager* manager = GameManager::Of(GetScene());
-    if (!gameHasStarted && manager != nullptr && manager->gameStarted) {
+    const RunState* run = RunState::WithManager(GetScene());
+    if (!gameHasStarted && run != nullptr && run->gameStarted) {
         if (animator_ != nullptr) {
             animator_->SetBool("gameHasStarted", true);
         }

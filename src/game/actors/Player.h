@@ -15,7 +15,7 @@ class SpriteRenderer;
 namespace game {
 
 class FieldInfo;
-class GameManager;
+class RunManager;
 class TheTerrain;
 
 /// The hero: its two facing bodies, its field, its movement target, life and task counters.
@@ -31,7 +31,7 @@ class TheTerrain;
 class Player : public engine::Behaviour {
 public:
     /// The shared game manager, taken on start.
-    GameManager* gameManagerInstance = nullptr;
+    RunManager* gameManagerInstance = nullptr;
     /// The level terrain, taken on start.
     TheTerrain* terrain = nullptr;
     /// The body drawn facing left and the one facing right (scene references).

@@ -9,7 +9,6 @@
 #include "game/actors/DrawOrder.h"
 #include "game/actors/FieldProbe.h"
 #include "game/actors/Player.h"
-#include "game/flow/GameManager.h"
 #include "game/run/RunEvents.h"
 
 namespace game {

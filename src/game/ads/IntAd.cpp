@@ -76,8 +76,8 @@ void IntAd::LoadGameScene() {
 }
 
 void IntAd::OnStartButtonClick() {
-    if (GameManager* manager = GameManager::Of(GetScene())) {
-        manager->gameStarted = true;
+    if (RunState* run = RunState::WithManager(GetScene())) {
+        run->gameStarted = true;
     }
     if (UI != nullptr) {
         if (UI->StartMenu != nullptr) {

@@ -174,7 +174,7 @@ void Autoplay::BeforeFrame() {
         return;
     }
     if (!run_.active) {
-        if (!manager_->gameStarted && framesInScene_ > kFramesBeforeStart &&
+        if (!flags_->gameStarted && framesInScene_ > kFramesBeforeStart &&
             Pressable("StartButton")) {
             if (!Tap(*Widget("StartButton"))) {
                 return;
@@ -217,6 +217,7 @@ void Autoplay::OnSceneBuilt() {
     // The scene was built from a seed of its own, which `--seed` with the level builds again.
     sceneSeed_ = game::RunState::Of(scene_).RunSeed();
     manager_ = GameManager::Of(scene_);
+    flags_ = game::RunState::Find(scene_);
     hero_ = scene_.FindObjectOfType<Player>();
     terrain_ = scene_.FindObjectOfType<TheTerrain>();
     dog_ = scene_.FindObjectOfType<Dog>();
@@ -269,7 +270,7 @@ bool Autoplay::HandleAdvert() {
 
 void Autoplay::Play() {
     const double gameNow = scene_.Clock().Now();
-    if (manager_->gameWon) {
+    if (flags_->gameWon) {
         if (!run_.wonAt) {
             run_.wonAt = gameNow;
             run_.heartsAtWin = hero_->Life;
@@ -284,7 +285,7 @@ void Autoplay::Play() {
         }
         return;
     }
-    if (manager_->gameLost) {
+    if (flags_->gameLost) {
         if (!run_.lostAt) {
             run_.lostAt = gameNow;
             // The spit that takes the last heart leaves none; the countdown ends with some left.
@@ -303,7 +304,7 @@ void Autoplay::Play() {
         }
         return;  // without a revive the game goes back to the start menu by itself
     }
-    if (!hero_->Object().ActiveInHierarchy() || !manager_->gameStarted) {
+    if (!hero_->Object().ActiveInHierarchy() || !flags_->gameStarted) {
         LiftFinger();
         return;
     }
@@ -724,10 +725,10 @@ long Autoplay::ProgressMark() const {
     mark = mark * 101 + hero_->countOfEnemysKilled;
     mark = mark * 7 + hero_->Life + 1;
     mark = mark * 2 + (hero_->boneCollected ? 1 : 0);
-    mark = mark * 2 + (manager_->boneDropped ? 1 : 0);
-    mark = mark * 2 + (manager_->gameWon ? 1 : 0);
-    mark = mark * 2 + (manager_->gameLost ? 1 : 0);
-    mark = mark * 2 + (manager_->gameStarted ? 1 : 0);
+    mark = mark * 2 + (flags_->boneDropped ? 1 : 0);
+    mark = mark * 2 + (flags_->gameWon ? 1 : 0);
+    mark = mark * 2 + (flags_->gameLost ? 1 : 0);
+    mark = mark * 2 + (flags_->gameStarted ? 1 : 0);
     mark = mark * 2 + (run_.revived ? 1 : 0);
     return mark;
 }

@@ -80,7 +80,7 @@ std::optional<int> ParseWholeNumber(std::string_view text, bool& outOfRange) {
 
 GameManager* GameManager::Of(const engine::Scene& scene) {
     const RunState* run = RunState::Find(scene);
-    return run != nullptr ? run->instance : nullptr;
+    return run != nullptr ? static_cast<GameManager*>(run->instance) : nullptr;
 }
 
 void GameManager::OnCreate() {
@@ -99,7 +99,7 @@ void GameManager::OnCreate() {
 void GameManager::OnRunEvent(const RunEvent& event) {
     switch (event.kind) {
         case RunEventKind::GlassTaken:
-            itemCollected = true;
+            run_->itemCollected = true;
             break;
         case RunEventKind::EnemyKilled:
             if (event.field != nullptr) {
@@ -107,7 +107,7 @@ void GameManager::OnRunEvent(const RunEvent& event) {
             }
             break;
         case RunEventKind::DogFed:
-            gameWon = true;
+            run_->gameWon = true;
             taskCompleted = true;
             break;
         case RunEventKind::TimeUp:
@@ -142,9 +142,9 @@ void GameManager::Update() {
         taskCompleted = false;
     }
     // Rule 2: item sound.
-    if (itemCollected) {
+    if (run_->itemCollected) {
         PlayOnce(itemCollectedSound);
-        itemCollected = false;
+        run_->itemCollected = false;
     }
     // Rule 3: die sound, once per scene (a second death after a revive stays silent here).
     if (!dieSoundPlayed && playerScript != nullptr && playerScript->Life <= 0) {
@@ -153,7 +153,7 @@ void GameManager::Update() {
     }
     CompleteTasksWithNothingPlaced();
     // Rule 4: bone drop, once, when the enemy task is under way and every enemy is dead.
-    if (switchToDogFeedingTask && !boneDropped && playerScript != nullptr &&
+    if (switchToDogFeedingTask && !run_->boneDropped && playerScript != nullptr &&
         playerScript->allEnemysKilled) {
         DropBone();
     }
@@ -165,13 +165,13 @@ void GameManager::Update() {
     }
     // Rule 6: game over, once per loss; a revive clears both flags, so a second loss starts it
     // again.
-    if (!gameOverMenuActivated && gameLost) {
+    if (!gameOverMenuActivated && run_->gameLost) {
         gameOverMenuActivated = true;
         StartSequence(SetActiveGameOverMenu());
     }
 
     // Rule 7: winning sound, once.
-    if (gameWon && !winningSoundPlayed) {
+    if (run_->gameWon && !winningSoundPlayed) {
         winningSoundPlayed = true;
         PlayOnce(winningSound);
     }
@@ -194,11 +194,11 @@ engine::Sequence GameManager::SetActiveGameOverMenu() {
 void GameManager::OnReviveButtonClicked() {
     // The button is hidden once the revive is spent or given up; a stray second press (or one
     // during the way back) must not clear a loss that is already being ended.
-    if (!run_->revivePosibility || !gameLost) {
+    if (!run_->revivePosibility || !run_->gameLost) {
         return;
     }
     gameOverMenuActivated = false;
-    gameLost = false;
+    run_->gameLost = false;
     // Each step on its own: a missing reference skips only what needs it.
     if (GameOver* gameOver = GetScene().FindObjectOfType<GameOver>()) {
         SetActiveIfThere(gameOver->reviveButton, false);
@@ -300,7 +300,8 @@ void GameManager::HitStop(float realSeconds) {
 }
 
 void GameManager::CompleteTasksWithNothingPlaced() {
-    if (!gameStarted || playerScript == nullptr || terrain == nullptr || !terrain->Generated()) {
+    if (!run_->gameStarted || playerScript == nullptr || terrain == nullptr ||
+        !terrain->Generated()) {
         return;
     }
     // The level asked for glasses and the draws placed none: nothing to collect.
@@ -331,7 +332,7 @@ void GameManager::DropBone() {
         GetScene().Logger().Error("the game manager has no bone to drop: the run cannot be won");
     }
     fieldOfLastEnemyKilled = nullptr;
-    boneDropped = true;
+    run_->boneDropped = true;
     StartSequence(ExchangeTaskToDogFeedTask());
 }
 

@@ -16,8 +16,8 @@ namespace {
 constexpr float kSecondLossWait = 2.0f;
 
 bool RunLost(const engine::Scene& scene) {
-    const GameManager* manager = GameManager::Of(scene);
-    return manager != nullptr && manager->gameLost;
+    const RunState* run = RunState::WithManager(scene);
+    return run != nullptr && run->gameLost;
 }
 
 // The countdown ended the run (and no revive has given the time back since).

@@ -14,8 +14,8 @@ class Scene;
 namespace game {
 
 class BackgroundTrack;
-class GameManager;
 class IntAdTimer;
+class RunManager;
 
 /// What the game keeps beyond one behaviour's life, in one place: one RunState on a root object
 /// of its own that scene loads keep. Two lifetimes live here, kept apart:
@@ -27,6 +27,9 @@ class IntAdTimer;
 ///   from its seed and level alone, whatever ran before it in the same launch.
 ///
 /// `instance` is the manager of the scene that is built now; it comes and goes with that manager.
+/// The run's flags that actors, controls and the interface read (`gameStarted`, `gameWon`,
+/// `gameLost`, `boneDropped`) and the item-sound request live here too, so none of them includes
+/// the manager; they are reset by BeginRun.
 class RunState : public engine::Behaviour {
 public:
     /// The scene's run state: the one kept across loads, made on first call.
@@ -35,8 +38,29 @@ public:
     /// objects go, which must not make one).
     static RunState* Find(const engine::Scene& scene);
 
+    /// The run state of a scene whose manager is there, or null: the run's flags mean nothing
+    /// before a manager is built (and reading them makes no run state).
+    static RunState* WithManager(const engine::Scene& scene);
+
+    /// `instance` of the scene's run state, or null while there is none.
+    static RunManager* ManagerOf(const engine::Scene& scene);
+
     /// The manager of the present scene: set on its creation, cleared when it goes.
-    GameManager* instance = nullptr;
+    RunManager* instance = nullptr;
+
+    /// The start button was pressed: enemies and the dog act from then on. False when a run's
+    /// scene is built.
+    bool gameStarted = false;
+    /// The run is won; set by the dog when fed. False when a run's scene is built.
+    bool gameWon = false;
+    /// The run is lost; set when the hero's last heart goes and by the countdown, cleared by a
+    /// revive. False when a run's scene is built.
+    bool gameLost = false;
+    /// The bone has been dropped. False when a run's scene is built.
+    bool boneDropped = false;
+    /// Request to play the item-collected sound; raised by the pick-ups and by the hero when it
+    /// takes the bone. The manager clears it on its next frame, played or not.
+    bool itemCollected = false;
     /// A revive has just happened; set by the revive, read and cleared by the enemies (their 3 s
     /// reaction). False when a run's scene is built.
     bool playerRevived = false;

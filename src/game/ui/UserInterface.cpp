@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
 #include "game/controls/Joystick.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 #include "game/run/RunState.h"
@@ -51,6 +50,16 @@ std::string UserInterface::TimerText(float seconds) {
         return "Timer: ";
     }
     return "Timer: " + std::string(digits.data(), end);
+}
+
+void UserInterface::OnCreate() {
+    GetScene().SetService<RunHud>(this);
+}
+
+void UserInterface::OnDestroy() {
+    if (GetScene().Service<RunHud>() == this) {
+        GetScene().SetService<RunHud>(nullptr);
+    }
 }
 
 void UserInterface::OnStart() {
@@ -186,8 +195,8 @@ void UserInterface::LoseRun() {
             }
         }
     }
-    if (GameManager* manager = GameManager::Of(GetScene())) {
-        manager->gameLost = true;
+    if (RunState* run = RunState::WithManager(GetScene())) {
+        run->gameLost = true;
     }
 }
 

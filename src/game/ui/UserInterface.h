@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
+#include "game/run/RunManager.h"
 
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ struct RunEvent;
 ///
 /// The countdown takes the level's time at start from the level the run plays (LevelSystem::
 /// LevelTime), whichever of the two behaviours starts first.
-class UserInterface : public engine::Behaviour {
+class UserInterface : public engine::Behaviour, public RunHud {
 public:
     /// The level terrain, found on start: the start texts' counts and the level's time.
     TheTerrain* terrain = nullptr;
@@ -125,7 +126,16 @@ public:
     /// number, halves to the even one (44.5 reads 44, 45.5 reads 46), in plain decimal.
     static std::string TimerText(float seconds);
 
+    /// `DogFeedTaskText`, for the dog.
+    engine::Text* DogFeedCounter() const override { return DogFeedTaskText; }
+    /// `LevelUpMenu`, for the dog.
+    engine::GameObject* LevelUpMenuObject() const override { return LevelUpMenu; }
+
 protected:
+    /// Becomes the scene's RunHud, which the dog writes on.
+    void OnCreate() override;
+    /// Leaves the scene's RunHud when it is the one there.
+    void OnDestroy() override;
     /// Finds the terrain and the hero, takes the level's time, writes startTime into `Timer` and
     /// starts reading the scene's RunEvents (a scene without them shows no lost hearts).
     void OnStart() override;

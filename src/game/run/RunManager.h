@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class FieldInfo;
+class TheTerrain;
+
+/// What the actors ask of the run's manager: its grid searches and the weight of a blow. Declared
+/// here, below the actors, and implemented by the manager above them, so an actor reaches the
+/// manager without including it. Reached through `RunState::instance`.
+class RunManager {
+public:
+    /// A shortest route from start to target into finalPath (first step first, ending with target);
+    /// false, with finalPath as it was, when there is none.
+    virtual bool FindPath(FieldInfo* start, FieldInfo* target,
+                          std::vector<FieldInfo*>& finalPath) = 0;
+    /// A route away from one threat.
+    virtual std::vector<FieldInfo*> FindFleeingPath(FieldInfo* a_startFieldOfFleeingObject,
+                                                    FieldInfo* b_currFieldOfObjectToBeFledFrom) = 0;
+    /// A route away from every threat field.
+    virtual std::vector<FieldInfo*> FindFleeingPath(
+        FieldInfo* a_startFieldOfFleeingObject,
+        const std::vector<FieldInfo*>& listWithCurrFieldsOfEnemysToFleeFrom) = 0;
+    /// The game all but stops for realSeconds of real time.
+    virtual void HitStop(float realSeconds) = 0;
+    /// The terrain whose grid the searches use; null before one is found.
+    virtual TheTerrain* Terrain() const = 0;
+
+protected:
+    ~RunManager() = default;
+};
+
+/// What the actors write on the run's interface: the dog's counter and the level-up menu it
+/// opens. Implemented by the interface, which registers itself as the scene's service of this type
+/// while it lives.
+class RunHud {
+public:
+    /// The dog task's counter text; null when the scene has none.
+    virtual engine::Text* DogFeedCounter() const = 0;
+    /// The level-up menu; null when the scene has none.
+    virtual engine::GameObject* LevelUpMenuObject() const = 0;
+
+protected:
+    ~RunHud() = default;
+};
+
+}  // namespace game
