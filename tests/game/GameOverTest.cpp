@@ -248,7 +248,7 @@ TEST_F(GameOverTest, WhenAnInterstitialIsDueEveryWayBackGoesThroughIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
-        game::RunState::Of(f.GetScene()).intAdTimer->timeForAd = true;
+        game::RunState::Of(f.GetScene()).timeForAd = true;
         f.ads.QueueShow(AdKind::Interstitial, ShowOutcome::ClosedEarly);
         const int loads = f.Loads();
         const int opened = f.ads.OpenedCount();
@@ -257,7 +257,7 @@ TEST_F(GameOverTest, WhenAnInterstitialIsDueEveryWayBackGoesThroughIt) {
         EXPECT_EQ(f.ads.OpenedCount(), opened + c.videos + 1);
         f.host.Step(3);
         EXPECT_EQ(f.Loads(), loads + 1);
-        EXPECT_FALSE(game::RunState::Of(f.GetScene()).intAdTimer->timeForAd);
+        EXPECT_FALSE(game::RunState::Of(f.GetScene()).timeForAd);
         f.host.Step(5 * kFps);
         EXPECT_EQ(f.Loads(), loads + 1);
         EXPECT_EQ(f.ads.OpenedCount(), opened + c.videos + 1);

@@ -58,8 +58,7 @@ std::map<std::string, std::set<std::string>> AllowedIncludes() {
 // Arrows that still run upward and are to be turned round; each must still exist, so a pair that
 // has been mended is struck from this list rather than left to allow its return.
 const std::set<std::pair<std::string, std::string>> kStillUpward = {
-    {"src/game/flow", "src/game/ads"},  // a finished run goes back through the interstitial
-    {"src/game/flow", "src/game/ui"},   // the manager drives the interface and dialogs
+    {"src/game/flow", "src/game/ui"},  // the manager drives the interface and dialogs
 };
 
 struct Include {

@@ -6,12 +6,14 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
+#include "game/ads/IntAdTimer.h"
 #include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +29,7 @@ struct RunScene {
     engine::SilentAudioBackend audio;  // before the scene: a service outlives its scene
     Scene scene;
     std::vector<int> firstDraws;
+    std::function<void(Scene&)> build;  // what else the scene holds
 
     RunScene() {
         scene.Logger().SetEcho(false);
@@ -34,6 +37,9 @@ struct RunScene {
         scene.RegisterSceneBuilder(0, [this](Scene& s) {
             RunState::Of(s).BeginRun();
             firstDraws.push_back(s.Rng().Range(0, 1 << 30));
+            if (build) {
+                build(s);
+            }
         });
     }
     // The host's start: seeded, then built outside a frame.
@@ -126,6 +132,36 @@ TEST_F(RunStateTest, EachRunHasASeedThatRebuildsItsStreamAlone) {
         again.LoadDuringAFrame();
     }
     EXPECT_EQ(again.firstDraws, r.firstDraws);
+}
+
+// Every scene builds its own interstitial timer, and all but the first remove themselves: the
+// interval runs on across loads as if no load had happened, each frame counted once.
+TEST_F(RunStateTest, TheInterstitialsIntervalRunsOnAcrossLoadsAsWithoutThem) {
+    const auto withTimer = [](Scene& s) {
+        s.CreateObject("IntAdTimer").AddComponent<game::IntAdTimer>().startTime = 0.5f;
+    };
+    RunScene loading;
+    RunScene staying;
+    loading.build = withTimer;
+    staying.build = withTimer;
+    loading.Launch(5);
+    staying.Launch(5);
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame % 4 == 3) {
+            loading.LoadDuringAFrame();
+        } else {
+            loading.scene.Frame(1.0f / 60.0f);
+        }
+        staying.scene.Frame(1.0f / 60.0f);
+        const RunState& a = RunState::Of(loading.scene);
+        const RunState& b = RunState::Of(staying.scene);
+        ASSERT_NE(a.intAdTimer.Get(), nullptr);
+        EXPECT_NEAR(a.intAdTimer->TimeLeft(), b.intAdTimer->TimeLeft(), 1e-5f);
+        EXPECT_EQ(a.timeForAd, b.timeForAd);
+        EXPECT_EQ(a.timeForAd, frame >= 29) << "raised by the 30th frame, half a second in";
+    }
+    EXPECT_EQ(loading.scene.FindObjectsOfType<game::IntAdTimer>(true).size(), 1u);
 }
 
 TEST_F(RunStateTest, TheStoredLevelIsReadOncePerRun) {

@@ -13,7 +13,7 @@
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 #include "game/run/RunEvents.h"
-#include "game/run/RunManager.h"
+#include "game/run/RunServices.h"
 #include "game/run/RunState.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "game/actors/Dog.h"
 #include "game/actors/Enemy.h"
-#include "game/run/RunManager.h"
+#include "game/run/RunServices.h"
 #include "game/run/RunState.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "game/actors/EnemySound.h"
 #include "game/actors/Player.h"
 #include "game/actors/RouteWalker.h"
-#include "game/run/RunManager.h"
+#include "game/run/RunServices.h"
 #include "game/run/RunState.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"

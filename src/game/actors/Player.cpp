@@ -8,7 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/DrawOrder.h"
 #include "game/actors/FieldProbe.h"
-#include "game/run/RunManager.h"
+#include "game/run/RunServices.h"
 #include "game/run/RunState.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "game/pathfinding/FieldSearch.h"
-#include "game/run/RunManager.h"
+#include "game/run/RunServices.h"
 #include "game/run/RunState.h"
 
 #include <memory>

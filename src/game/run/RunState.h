@@ -21,7 +21,8 @@ class RunManager;
 /// of its own that scene loads keep. Two lifetimes live here, kept apart:
 ///
 /// - What survives a load: the surviving music player and interstitial timer (each scene builds a
-///   copy of both, which removes itself when one survives already) and the chain of run seeds.
+///   copy of both, which removes itself when one survives already), the interstitial timer's state
+///   (`timeForAd`, the time left) and the chain of run seeds.
 /// - What belongs to one run, started afresh by BeginRun when the run's scene is built: the revive
 ///   flags, the sound switch, the stored level, the scene's random stream. A run therefore plays
 ///   from its seed and level alone, whatever ran before it in the same launch.
@@ -75,6 +76,12 @@ public:
     engine::Handle<BackgroundTrack> backgroundTrackPlayer;
     /// The interstitial timer that survives every scene load; null before the first one.
     engine::Handle<IntAdTimer> intAdTimer;
+    /// An interstitial may be shown: raised by that timer at the end of each interval, lowered
+    /// when an interstitial closes. Survives loads; false until the first timer is made.
+    bool timeForAd = false;
+    /// Seconds left of the timer's interval, counted in scaled time. Survives loads; the first
+    /// timer's start sets it to its whole interval.
+    float intAdTimeLeft = 0.0f;
 
     /// The sound-effects switch of the whole game: on when a run's scene is built, then set from
     /// the stored switch at start and by the sound buttons. It is the effects bus's switch

@@ -12,6 +12,9 @@ namespace game {
 class FieldInfo;
 class TheTerrain;
 
+// What rooms below ask of rooms above them, declared here and implemented above: each is reached
+// through the run state or the scene's list of services, so the lower room includes no higher one.
+
 /// What the actors ask of the run's manager: its grid searches and the weight of a blow. Declared
 /// here, below the actors, and implemented by the manager above them, so an actor reaches the
 /// manager without including it. Reached through `RunState::instance`.
@@ -49,6 +52,18 @@ public:
 
 protected:
     ~RunHud() = default;
+};
+
+/// The interstitial between runs, as the way back to the start menu asks for it. Implemented by
+/// the advert controller, which registers itself as the scene's service of this type while it
+/// lives.
+class RunInterstitial {
+public:
+    /// Shows the interstitial, or loads the start scene at once when none can be shown.
+    virtual void ShowIntAd() = 0;
+
+protected:
+    ~RunInterstitial() = default;
 };
 
 }  // namespace game
