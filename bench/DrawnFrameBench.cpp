@@ -111,7 +111,7 @@ private:
         pixels += scene.Counts().pixels;
         scene.Host().Step();
         if (hero != nullptr) {
-            hero->Life = kBenchHearts;
+            hero->Run().Life = kBenchHearts;
         }
         state.ResumeTiming();
     }

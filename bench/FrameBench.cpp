@@ -96,7 +96,7 @@ constexpr int kBenchHearts = 1000;
     for (auto _ : state) {
         host.Step();
         if (hero != nullptr) {
-            hero->Life = kBenchHearts;
+            hero->Run().Life = kBenchHearts;
         }
     }
     state.counters["frames/s"] =

@@ -76,7 +76,7 @@ TEST_F(GameManagerRules, SoundOffClearsRequestsSoSwitchingOnLaterPlaysNothingOld
     game::RunState::Of(fixture.GetScene()).SetSoundOn(false);
     Manager().taskCompleted = true;
     Manager().Run().itemCollected = true;
-    Hero().Life = 0;
+    Hero().Run().Life = 0;
     Manager().Run().gameWon = true;
     fixture.host.Step();
     EXPECT_FALSE(Manager().taskCompleted);
@@ -88,13 +88,13 @@ TEST_F(GameManagerRules, SoundOffClearsRequestsSoSwitchingOnLaterPlaysNothingOld
 
 TEST_F(GameManagerRules, DieSoundPlaysOncePerSceneEvenAfterASecondDeath) {
     fixture.Start();
-    Hero().Life = 0;
+    Hero().Run().Life = 0;
     fixture.host.Step(3);
     EXPECT_EQ(fixture.Played(kDieSound), 1);
     // A revive gives the hero its hearts back; the second death is silent here.
-    Hero().Life = 3;
+    Hero().Run().Life = 3;
     fixture.host.Step();
-    Hero().Life = -1;
+    Hero().Run().Life = -1;
     fixture.host.Step(3);
     EXPECT_EQ(fixture.Played(kDieSound), 1);
 }
@@ -114,7 +114,7 @@ TEST_F(GameManagerRules, DogFedPlaysTheTaskSoundThenTheWinningSoundNeverTwice) {
 TEST_F(GameManagerRules, RequestsOfOneFramePlayInRuleOrder) {
     fixture.Start();
     Manager().Run().gameWon = true;
-    Hero().Life = 0;
+    Hero().Run().Life = 0;
     Manager().Run().itemCollected = true;
     Manager().taskCompleted = true;
     fixture.host.Step();

@@ -56,7 +56,7 @@ public:
 
     // The last heart goes, as a spit hit takes it.
     void LoseByHearts() {
-        Hero().Life = 0;
+        Hero().Run().Life = 0;
         Hero().Object().SetActive(false);
         Manager().Run().gameLost = true;
     }
@@ -298,7 +298,7 @@ TEST_F(GameOverTest, WatchedVideoAfterACountdownLossRestoresTheRunWithHalfTheTim
     EXPECT_FALSE(Continu().ActiveSelf());
     const int back = FramesUntil([&] { return Hero().Object().ActiveSelf(); }, kFps);
     EXPECT_NEAR(back, kFps / 2, 1);
-    EXPECT_EQ(Hero().Life, 3);
+    EXPECT_EQ(Hero().Run().Life, 3);
     for (engine::GameObject* heart : f.e.hearts) {
         EXPECT_TRUE(heart->ActiveSelf());
     }
@@ -503,7 +503,7 @@ TEST_F(GameOverTest, EachStepGoesOnWhenAReferenceIsMissing) {
         Manager().OnContinueButtonClick();
         f.host.Step(kFps);
         EXPECT_TRUE(Hero().Object().ActiveSelf());
-        EXPECT_EQ(Hero().Life, 3);
+        EXPECT_EQ(Hero().Run().Life, 3);
         EXPECT_TRUE(Ui().timerActivated);
         EXPECT_LT(Ui().timer, Ui().startTime * 0.5f);
         f.adjustEnd = nullptr;

@@ -79,9 +79,9 @@ TEST_F(RunStateTest, OneRunStateOutlivesEveryLoadAndItsRunsPartStartsAfresh) {
     EXPECT_TRUE(run.SoundOn());
 }
 
-// The run's flags sit on the kept object now, so only the build of the next run clears them: a
-// won, lost or started run must not leak into the next one's first frame.
-TEST_F(RunStateTest, TheRunsFlagsAreClearedByEveryBuildOfARun) {
+// The run's flags, the hero's hearts and the counters sit on the kept object, so only the build of
+// the next run starts them afresh: a won, lost or started run must not leak into the next one.
+TEST_F(RunStateTest, TheRunsFlagsHeartsAndCountersStartAfreshWithEveryBuildOfARun) {
     r.Launch(5);
     RunState& run = RunState::Of(scene);
     const struct {
@@ -98,6 +98,22 @@ TEST_F(RunStateTest, TheRunsFlagsAreClearedByEveryBuildOfARun) {
         run.*f.flag = true;
         LoadDuringAFrame();
         EXPECT_FALSE(run.*f.flag) << "carried into the next run";
+    }
+    const struct {
+        int RunState::*value;
+        const char* name;
+        int atStart;
+    } values[] = {
+        {&RunState::Life, "Life", 3},
+        {&RunState::countOfEnemysKilled, "countOfEnemysKilled", 0},
+        {&RunState::countOfRainbowGlassesCollected, "countOfRainbowGlassesCollected", 0},
+    };
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.name);
+        EXPECT_EQ(run.*v.value, v.atStart) << "before any change";
+        run.*v.value = -7;
+        LoadDuringAFrame();
+        EXPECT_EQ(run.*v.value, v.atStart) << "carried into the next run";
     }
 }
 

@@ -215,7 +215,7 @@ TEST_F(UserInterfaceTest, CountdownEndsAlsoAfterAHeartLossWithItsOwnDieSound) {
     Ui().timer = 0.1f;
     Ui().timerActivated = true;
     // The spit took the last heart: the manager plays its die sound and the run is lost.
-    fixture.s.level.player->Life = 0;
+    fixture.s.level.player->Run().Life = 0;
     Manager().Run().gameLost = true;
     fixture.host.Step();
     EXPECT_FALSE(Ui().ended);

@@ -157,7 +157,7 @@ TEST_F(AutoplayTest, AfterALossTakesTheReviveWatchesTheVideoAndPlaysOn) {
         if (!struck && manager != nullptr && manager->Run().gameStarted && hero != nullptr &&
             Scene().Clock().Now() > 3.0) {
             struck = true;
-            hero->Life = 0;
+            hero->Run().Life = 0;
             hero->Object().SetActive(false);
             manager->Run().gameLost = true;
         }
@@ -214,7 +214,7 @@ TEST_F(AutoplayTest, ALostRunTellsItsCauseTheHeartsLeftAndTheRevivesUsed) {
             if (c.timeUp) {
                 Scene().FindObjectOfType<game::UserInterface>()->timer = 0.0f;
             } else {
-                hero->Life = 0;
+                hero->Run().Life = 0;
                 hero->Object().SetActive(false);
                 manager->Run().gameLost = true;
             }

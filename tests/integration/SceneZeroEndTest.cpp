@@ -38,7 +38,7 @@ protected:
     }
     // The last heart goes as a spit takes it.
     void LoseHearts() {
-        hero->Life = 0;
+        hero->Run().Life = 0;
         hero->Object().SetActive(false);
         manager->Run().gameLost = true;
     }
@@ -283,7 +283,7 @@ TEST_F(SceneZeroEndTest, TheReviveButtonWaitsForTheVideoThenBringsTheHeroBack) {
     Tap(Named("ContinueButton"));
     EXPECT_FALSE(Shown("ContinuMenu"));
     ASSERT_TRUE(host.StepUntil([&] { return hero->Object().ActiveSelf(); }, 40));
-    EXPECT_EQ(hero->Life, 3);
+    EXPECT_EQ(hero->Run().Life, 3);
     EXPECT_TRUE(Shown("Herzen_3"));
     EXPECT_EQ(audio.CountStarted("revive"), 1);
 
@@ -373,8 +373,8 @@ TEST_F(SceneZeroEndTest, ASeededRunIsLostToASpitRevivedThroughTheVideoAndThenWon
             return best;
         },
         [&] { return manager->Run().gameLost; }, 60 * 120);
-    ASSERT_TRUE(lost) << "hearts left: " << hero->Life;
-    EXPECT_LE(hero->Life, 0);
+    ASSERT_TRUE(lost) << "hearts left: " << hero->Run().Life;
+    EXPECT_LE(hero->Run().Life, 0);
     EXPECT_FALSE(game::RunState::Of(Scene()).diedThroughTimer);
     const int loads = Scene().LoadCount();
 
@@ -386,7 +386,7 @@ TEST_F(SceneZeroEndTest, ASeededRunIsLostToASpitRevivedThroughTheVideoAndThenWon
     ASSERT_TRUE(host.StepUntil([&] { return Shown("ContinuMenu"); }, 10));
     Tap(Named("ContinueButton"));
     ASSERT_TRUE(host.StepUntil([&] { return hero->Object().ActiveSelf(); }, 40));
-    EXPECT_EQ(hero->Life, 3);
+    EXPECT_EQ(hero->Run().Life, 3);
     EXPECT_TRUE(game::RunState::Of(Scene()).playerRevived);
 
     // Win: every glass, every enemy, the bone to the dog.

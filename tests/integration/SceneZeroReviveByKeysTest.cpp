@@ -55,7 +55,7 @@ TEST_F(SceneZeroReviveByKeysTest, FromGameOverThroughTheRewardedCardToContinuing
     UseAds();
     StartRun();
     // The last heart goes as a spit takes it.
-    hero->Life = 0;
+    hero->Run().Life = 0;
     hero->Object().SetActive(false);
     manager->Run().gameLost = true;
     ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
@@ -85,7 +85,7 @@ TEST_F(SceneZeroReviveByKeysTest, FromGameOverThroughTheRewardedCardToContinuing
     ASSERT_TRUE(TabTo("ContinueButton"));
     Press(Key::Return);
     ASSERT_TRUE(host.StepUntil([&] { return hero->Object().ActiveSelf(); }, 60));
-    EXPECT_EQ(hero->Life, 3);
+    EXPECT_EQ(hero->Run().Life, 3);
     EXPECT_TRUE(Shown("Herzen_1"));
     EXPECT_TRUE(Shown("Herzen_2"));
     EXPECT_TRUE(Shown("Herzen_3"));

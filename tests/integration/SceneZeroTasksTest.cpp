@@ -205,7 +205,7 @@ TEST_F(SceneZeroTasksTest, ALevelWithNothingPlacedArmsTheHeroAndDropsTheBoneAtIt
 
 TEST_F(SceneZeroTasksTest, TheLastGlassInTheFrameOfTheLastHeartStillStartsTheSwitch) {
     StartRun();
-    hero->Life = 0;
+    hero->Run().Life = 0;
     manager->Run().gameLost = true;
     Arm();
     host.Step();

@@ -41,7 +41,7 @@ TEST_P(SceneZeroWinTest, ASeededRunAtLevelOneIsWonByCollectingStrikingCarryingAn
     const bool struck = WalkUntil([&] { return NearestStrikeSpot(); },
                                   [&] { return hero->allEnemysKilled; }, 60 * 100);
     ASSERT_TRUE(struck) << "enemies left: " << LiveEnemies().size();
-    EXPECT_EQ(hero->countOfEnemysKilled, enemies);
+    EXPECT_EQ(hero->Run().countOfEnemysKilled, enemies);
     EXPECT_GT(ui->timer, 0.0f) << "the countdown did not run out";
 
     // Carry: the bone drops on the next frame (where the hero, standing at the enemy's side, may

@@ -93,9 +93,9 @@ void Enemy::Die() {
     deadInitialized = true;
     const int enemyCount = terrain != nullptr ? terrain->enemyCount : 0;
     if (playerScript != nullptr) {
-        playerScript->countOfEnemysKilled += 1;
+        playerScript->Run().countOfEnemysKilled += 1;
     }
-    const int killed = playerScript != nullptr ? playerScript->countOfEnemysKilled : 0;
+    const int killed = playerScript != nullptr ? playerScript->Run().countOfEnemysKilled : 0;
     const bool last = killed >= enemyCount && playerScript != nullptr;
     // Read at the end of this frame's updates: the interface's counter, and the manager keeps the
     // last enemy's field for the bone.

@@ -46,6 +46,10 @@ void Player::InitialisePlayer() {
     target = Object().transform.Position().XY();
 }
 
+RunState& Player::Run() const {
+    return RunState::Of(GetScene());
+}
+
 void Player::Update() {
     // A direct request rather than a run event: the hero updates before the manager in the same
     // frame, so the manager plays the sound in this frame; a report would be read only at the end

@@ -192,7 +192,7 @@ void Autoplay::BeforeFrame() {
     if (now - progressAt_ > settings_.stuckSeconds) {
         run_.stuck = true;
         run_.stuckAt = now;
-        Finish(AutoplayOutcome::Stuck, scene_.Clock().Now() - run_.startedAt, hero_->Life);
+        Finish(AutoplayOutcome::Stuck, scene_.Clock().Now() - run_.startedAt, hero_->Run().Life);
         LiftFinger();
         return;
     }
@@ -273,7 +273,7 @@ void Autoplay::Play() {
     if (flags_->gameWon) {
         if (!run_.wonAt) {
             run_.wonAt = gameNow;
-            run_.heartsAtWin = hero_->Life;
+            run_.heartsAtWin = hero_->Run().Life;
         }
         LiftFinger();
         return;  // the level-up screen goes on by itself
@@ -289,8 +289,8 @@ void Autoplay::Play() {
         if (!run_.lostAt) {
             run_.lostAt = gameNow;
             // The spit that takes the last heart leaves none; the countdown ends with some left.
-            run_.loss = hero_->Life <= 0 ? AutoplayLoss::OutOfHearts : AutoplayLoss::TimeUp;
-            run_.heartsAtLoss = std::max(hero_->Life, 0);
+            run_.loss = hero_->Run().Life <= 0 ? AutoplayLoss::OutOfHearts : AutoplayLoss::TimeUp;
+            run_.heartsAtLoss = std::max(hero_->Run().Life, 0);
         }
         if (Shown("GameOverMenu") && !run_.revived && Pressable("reviveButton")) {
             if (!Tap(*Widget("reviveButton"))) {
@@ -308,7 +308,7 @@ void Autoplay::Play() {
         LiftFinger();
         return;
     }
-    run_.heartsLastSeen = hero_->Life;
+    run_.heartsLastSeen = hero_->Run().Life;
     lastGoal_ = Goal();
     std::optional<engine::Vec2> push;
     if (lastGoal_) {
@@ -721,9 +721,9 @@ long Autoplay::ProgressMark() const {
         return 0;
     }
     // Every step a run takes toward its end changes this number.
-    long mark = hero_->countOfRainbowGlassesCollected;
-    mark = mark * 101 + hero_->countOfEnemysKilled;
-    mark = mark * 7 + hero_->Life + 1;
+    long mark = hero_->Run().countOfRainbowGlassesCollected;
+    mark = mark * 101 + hero_->Run().countOfEnemysKilled;
+    mark = mark * 7 + hero_->Run().Life + 1;
     mark = mark * 2 + (hero_->boneCollected ? 1 : 0);
     mark = mark * 2 + (flags_->boneDropped ? 1 : 0);
     mark = mark * 2 + (flags_->gameWon ? 1 : 0);

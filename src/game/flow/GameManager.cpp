@@ -147,7 +147,7 @@ void GameManager::Update() {
         run_->itemCollected = false;
     }
     // Rule 3: die sound, once per scene (a second death after a revive stays silent here).
-    if (!dieSoundPlayed && playerScript != nullptr && playerScript->Life <= 0) {
+    if (!dieSoundPlayed && playerScript != nullptr && playerScript->Run().Life <= 0) {
         dieSoundPlayed = true;
         PlayOnce(dieSound);
     }
@@ -234,7 +234,7 @@ engine::Sequence GameManager::ActivateEverything() {
     co_await engine::Wait(kReviveDelay);
     if (playerScript != nullptr) {
         playerScript->Object().SetActive(true);
-        playerScript->Life = kRevivedLife;
+        playerScript->Run().Life = kRevivedLife;
     } else {
         GetScene().Logger().Error("the game manager has no hero to revive");
     }
@@ -348,7 +348,7 @@ engine::Sequence GameManager::ExchangeTaskToEnemyKillTask() {
         // Enemies struck during the switch have been counted already: show them, over the number
         // actually placed, which is what the kills are counted against.
         if (UI->EnemyKillTaskText != nullptr && playerScript != nullptr && terrain != nullptr) {
-            UI->EnemyKillTaskText->text = std::to_string(playerScript->countOfEnemysKilled) +
+            UI->EnemyKillTaskText->text = std::to_string(playerScript->Run().countOfEnemysKilled) +
                                           " / " + std::to_string(terrain->enemyCount);
         }
         PlayState(UI->EnemyKillTask, "EnemyKillTaskAppear");

@@ -65,6 +65,9 @@ void RunState::BeginRun() {
     gameLost = false;
     boneDropped = false;
     itemCollected = false;
+    Life = 3;
+    countOfEnemysKilled = 0;
+    countOfRainbowGlassesCollected = 0;
     SetSoundOn(true);
     storedLevel_.reset();
 

@@ -29,8 +29,8 @@ class RunManager;
 ///
 /// `instance` is the manager of the scene that is built now; it comes and goes with that manager.
 /// The run's flags that actors, controls and the interface read (`gameStarted`, `gameWon`,
-/// `gameLost`, `boneDropped`) and the item-sound request live here too, so none of them includes
-/// the manager; they are reset by BeginRun.
+/// `gameLost`, `boneDropped`), the item-sound request, the hero's hearts and the run's counters
+/// live here too, so none of them includes the manager or the hero; they are reset by BeginRun.
 class RunState : public engine::Behaviour {
 public:
     /// The scene's run state: the one kept across loads, made on first call.
@@ -59,6 +59,11 @@ public:
     bool gameLost = false;
     /// The bone has been dropped. False when a run's scene is built.
     bool boneDropped = false;
+    /// The hero's hearts left; 3 when a run's scene is built, set to 3 again by a revive.
+    int Life = 3;
+    /// Enemies killed and rainbow glasses picked up in this run; 0 when a run's scene is built.
+    int countOfEnemysKilled = 0;
+    int countOfRainbowGlassesCollected = 0;
     /// Request to play the item-collected sound; raised by the pick-ups and by the hero when it
     /// takes the bone. The manager clears it on its next frame, played or not.
     bool itemCollected = false;
