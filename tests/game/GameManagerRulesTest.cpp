@@ -172,17 +172,17 @@ TEST_F(GameManagerRules, DialogsPauseAndHideTheOtherDialogsButton) {
 TEST_F(GameManagerRules, HomeAnsweredNoResumesTheRunWhereItStood) {
     fixture.Start();
     game::UserInterface& ui = *fixture.s.ui;
-    ui.timerActivated = true;
+    ui.Run().timerActivated = true;
     fixture.host.Step(30);
-    const float before = ui.timer;
+    const float before = ui.Run().timer;
     const std::string shown = ui.Timer->text;
     Manager().OnHomeButtonClick();
     fixture.host.Step(120);
-    EXPECT_EQ(ui.timer, before);
+    EXPECT_EQ(ui.Run().timer, before);
     EXPECT_EQ(ui.Timer->text, shown);
     Manager().BackToHomeMenuNo();
     fixture.host.Step(60);
-    EXPECT_NEAR(ui.timer, before - 1.0f, 1e-3f);
+    EXPECT_NEAR(ui.Run().timer, before - 1.0f, 1e-3f);
     EXPECT_TRUE(Manager().helpButton->ActiveSelf());
 }
 

@@ -62,8 +62,8 @@ public:
     }
     // The running countdown reaches zero in the next frame.
     void LoseByCountdown() {
-        Ui().timer = 0.01f;
-        Ui().timerActivated = true;
+        Ui().Run().timer = 0.01f;
+        Ui().Run().timerActivated = true;
         f.host.Step();
         ASSERT_TRUE(Manager().Run().gameLost);
         ASSERT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
@@ -283,7 +283,7 @@ TEST_F(GameOverTest, WatchedVideoAfterACountdownLossRestoresTheRunWithHalfTheTim
     LoseByCountdown();
     ReviveThroughVideo();
     // The countdown shows half the interface's start time at once and holds still meanwhile.
-    EXPECT_FLOAT_EQ(Ui().timer, 40.0f);
+    EXPECT_FLOAT_EQ(Ui().Run().timer, 40.0f);
     EXPECT_EQ(Ui().Timer->text, "Timer: 40");
     EXPECT_FALSE(Manager().Run().gameLost);
     EXPECT_FALSE(Menu().ActiveSelf());
@@ -291,7 +291,7 @@ TEST_F(GameOverTest, WatchedVideoAfterACountdownLossRestoresTheRunWithHalfTheTim
 
     // The player looks at the continue menu for a long time: nothing is lost meanwhile.
     f.host.Step(5 * kFps);
-    EXPECT_FLOAT_EQ(Ui().timer, 40.0f);
+    EXPECT_FLOAT_EQ(Ui().Run().timer, 40.0f);
     EXPECT_FALSE(Manager().Run().gameLost);
 
     Manager().OnContinueButtonClick();
@@ -304,29 +304,29 @@ TEST_F(GameOverTest, WatchedVideoAfterACountdownLossRestoresTheRunWithHalfTheTim
     }
     EXPECT_TRUE(game::RunState::Of(f.GetScene()).playerRevived);
     EXPECT_FALSE(game::RunState::Of(f.GetScene()).diedThroughTimer);
-    EXPECT_TRUE(Ui().timerActivated);
+    EXPECT_TRUE(Ui().Run().timerActivated);
     EXPECT_EQ(f.Played("revive"), 1);
     f.host.Step(kFps);
-    EXPECT_NEAR(Ui().timer, 39.0f, 0.05f);
+    EXPECT_NEAR(Ui().Run().timer, 39.0f, 0.05f);
 }
 
 TEST_F(GameOverTest, ACountdownEndingUnderTheMenuOfAHeartLossMakesTheReviveRestartIt) {
     // The hearts go first; the running countdown runs out while the game-over menu is up.
     Ui().startTime = 60.0f;
-    Ui().timer = 0.3f;
-    Ui().timerActivated = true;
+    Ui().Run().timer = 0.3f;
+    Ui().Run().timerActivated = true;
     LoseByHearts();
     ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
-    ASSERT_TRUE(Ui().ended);
+    ASSERT_TRUE(Ui().Run().ended);
     ASSERT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
-    ASSERT_FALSE(Ui().timerActivated);
+    ASSERT_FALSE(Ui().Run().timerActivated);
     ReviveThroughVideo();
-    EXPECT_FLOAT_EQ(Ui().timer, 30.0f);
+    EXPECT_FLOAT_EQ(Ui().Run().timer, 30.0f);
     Manager().OnContinueButtonClick();
     f.host.Step(kFps);
-    EXPECT_TRUE(Ui().timerActivated);
+    EXPECT_TRUE(Ui().Run().timerActivated);
     EXPECT_FALSE(game::RunState::Of(f.GetScene()).diedThroughTimer);
-    EXPECT_LT(Ui().timer, 30.0f);
+    EXPECT_LT(Ui().Run().timer, 30.0f);
 }
 
 TEST_F(GameOverTest, ReviveShowsTheChosenJoystickWithTheFixedKnobCentred) {
@@ -364,19 +364,19 @@ TEST_F(GameOverTest, ReviveShowsTheChosenJoystickWithTheFixedKnobCentred) {
 
 TEST_F(GameOverTest, TheCountdownCannotEndTheRunBetweenTheRevivePressAndTheHerosReturn) {
     // A heart loss while the countdown runs: it keeps running through the game-over menu...
-    Ui().timer = 30.0f;
-    Ui().timerActivated = true;
+    Ui().Run().timer = 30.0f;
+    Ui().Run().timerActivated = true;
     LoseByHearts();
     ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
-    EXPECT_LT(Ui().timer, 30.0f);
+    EXPECT_LT(Ui().Run().timer, 30.0f);
     // ...but from the revive press on it is held, even while nearly out.
-    Ui().timer = 0.1f;
+    Ui().Run().timer = 0.1f;
     f.host.Step(2);
     f.PressRevive();
     // The whole video, watched to its reward and collected.
     f.host.Step(static_cast<int>(engine::LocalAdService::kRewardAfterSeconds) * kFps + kFps);
     EXPECT_FALSE(Manager().Run().gameLost);
-    EXPECT_FALSE(Ui().ended);
+    EXPECT_FALSE(Ui().Run().ended);
     ASSERT_EQ(f.ads.ButtonText(), "Collect");
     const engine::Vec2 collect = f.ads.CloseButtonRect()->Centre();
     f.host.Step(1, [&] { f.host.Script().Press(collect); });
@@ -504,8 +504,8 @@ TEST_F(GameOverTest, EachStepGoesOnWhenAReferenceIsMissing) {
         f.host.Step(kFps);
         EXPECT_TRUE(Hero().Object().ActiveSelf());
         EXPECT_EQ(Hero().Run().Life, 3);
-        EXPECT_TRUE(Ui().timerActivated);
-        EXPECT_LT(Ui().timer, Ui().startTime * 0.5f);
+        EXPECT_TRUE(Ui().Run().timerActivated);
+        EXPECT_LT(Ui().Run().timer, Ui().startTime * 0.5f);
         f.adjustEnd = nullptr;
     }
 }

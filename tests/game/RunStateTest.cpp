@@ -79,8 +79,9 @@ TEST_F(RunStateTest, OneRunStateOutlivesEveryLoadAndItsRunsPartStartsAfresh) {
     EXPECT_TRUE(run.SoundOn());
 }
 
-// The run's flags, the hero's hearts and the counters sit on the kept object, so only the build of
-// the next run starts them afresh: a won, lost or started run must not leak into the next one.
+// The run's flags, the hero's hearts, the counters and the countdown sit on the kept object, so
+// only the build of the next run starts them afresh: a won, lost or started run must not leak into
+// the next one.
 TEST_F(RunStateTest, TheRunsFlagsHeartsAndCountersStartAfreshWithEveryBuildOfARun) {
     r.Launch(5);
     RunState& run = RunState::Of(scene);
@@ -90,7 +91,8 @@ TEST_F(RunStateTest, TheRunsFlagsHeartsAndCountersStartAfreshWithEveryBuildOfARu
     } flags[] = {
         {&RunState::gameStarted, "gameStarted"},     {&RunState::gameWon, "gameWon"},
         {&RunState::gameLost, "gameLost"},           {&RunState::boneDropped, "boneDropped"},
-        {&RunState::itemCollected, "itemCollected"},
+        {&RunState::itemCollected, "itemCollected"}, {&RunState::timerActivated, "timerActivated"},
+        {&RunState::countdownHeld, "countdownHeld"}, {&RunState::ended, "ended"},
     };
     for (const auto& f : flags) {
         SCOPED_TRACE(f.name);
@@ -115,6 +117,9 @@ TEST_F(RunStateTest, TheRunsFlagsHeartsAndCountersStartAfreshWithEveryBuildOfARu
         LoadDuringAFrame();
         EXPECT_EQ(run.*v.value, v.atStart) << "carried into the next run";
     }
+    run.timer = 12.5f;  // a countdown cut short by the run's end
+    LoadDuringAFrame();
+    EXPECT_EQ(run.timer, 0.0f) << "the next run's interface takes its level's time afresh";
 }
 
 // The first scene keeps the host's seed; each load the game makes takes the next seed of a chain

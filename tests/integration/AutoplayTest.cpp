@@ -212,7 +212,7 @@ TEST_F(AutoplayTest, ALostRunTellsItsCauseTheHeartsLeftAndTheRevivesUsed) {
             ++losses;
             lastLoss = now;
             if (c.timeUp) {
-                Scene().FindObjectOfType<game::UserInterface>()->timer = 0.0f;
+                Scene().FindObjectOfType<game::UserInterface>()->Run().timer = 0.0f;
             } else {
                 hero->Run().Life = 0;
                 hero->Object().SetActive(false);

@@ -87,8 +87,8 @@ protected:
     // Loses the run to the countdown and declines the revive; the next scene life is at its
     // start menu.
     void LoseToTheCountdownAndDecline() {
-        ui->timer = 0.01f;
-        ui->timerActivated = true;
+        ui->Run().timer = 0.01f;
+        ui->Run().timerActivated = true;
         ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
         EXPECT_EQ(GameOverSays("Title"), "Time's up");
         EXPECT_EQ(GameOverSays("ReviveInfo"), "");
@@ -114,7 +114,7 @@ protected:
     // Every glass at once, then the enemy task's countdown under way.
     void IntoTheEnemyTask() {
         game::OnPlayerEntry::ArmHero(*hero, {});
-        ASSERT_TRUE(host.StepUntil([&] { return ui->timerActivated; }, 200));
+        ASSERT_TRUE(host.StepUntil([&] { return ui->Run().timerActivated; }, 200));
         host.Step(30);
     }
     // Every enemy dead, then the dog task with the countdown stopped.
@@ -125,7 +125,7 @@ protected:
         }
         ASSERT_TRUE(host.StepUntil([&] { return Bone() != nullptr; }, 10));
         host.Step(90);
-        ASSERT_FALSE(ui->timerActivated);
+        ASSERT_FALSE(ui->Run().timerActivated);
     }
 
     // Draws the scene; keeps the picture under name when asked to, and checks it shows something.
@@ -167,19 +167,19 @@ TEST_F(SceneZeroEndTest, ARunLostToTheCountdownLeavesNoCountdownToTheNextRunsRev
         TakeNewScene();
         host.Step(30);
         c.reach();
-        const bool running = ui->timerActivated;
+        const bool running = ui->Run().timerActivated;
         LoseHearts();
-        const float left = ui->timer;
+        const float left = ui->Run().timer;
         ReviveThroughTheVideo();
 
         // The countdown is as the heart loss found it: not started, or running on from where it
         // stood (less the game-over menu's time), or stopped.
-        EXPECT_EQ(ui->timerActivated, running);
+        EXPECT_EQ(ui->Run().timerActivated, running);
         if (running) {
-            EXPECT_LT(ui->timer, left);
-            EXPECT_GT(ui->timer, left - 10.0f);
+            EXPECT_LT(ui->Run().timer, left);
+            EXPECT_GT(ui->Run().timer, left - 10.0f);
         } else {
-            EXPECT_FLOAT_EQ(ui->timer, left);
+            EXPECT_FLOAT_EQ(ui->Run().timer, left);
         }
         host.Step(60);
         EXPECT_FALSE(manager->Run().gameLost);

@@ -213,12 +213,12 @@ void GameManager::OnReviveButtonClicked() {
         return;
     }
     SetActiveIfThere(UI->GameOverMenu, false);
-    UI->countdownHeld = true;
+    run_->countdownHeld = true;
     if (run_->diedThroughTimer) {
-        UI->timer = UI->startTime * 0.5f;
-        UI->ended = false;
+        run_->timer = UI->startTime * 0.5f;
+        run_->ended = false;
         if (UI->Timer != nullptr) {
-            UI->Timer->text = UserInterface::TimerText(UI->timer);
+            UI->Timer->text = UserInterface::TimerText(run_->timer);
         }
     }
 }
@@ -246,9 +246,9 @@ engine::Sequence GameManager::ActivateEverything() {
     ShowChosenJoystick();
     run_->playerRevived = true;
     if (UI != nullptr) {
-        UI->countdownHeld = false;
+        run_->countdownHeld = false;
         if (run_->diedThroughTimer) {
-            UI->timerActivated = true;
+            run_->timerActivated = true;
         }
     }
     run_->diedThroughTimer = false;
@@ -359,14 +359,14 @@ engine::Sequence GameManager::ExchangeTaskToEnemyKillTask() {
             UI->Timer->Object().SetActive(true);
             PlayState(&UI->Timer->Object(), "TimerStart");
         }
-        UI->timerActivated = true;
+        run_->timerActivated = true;
     }
     switchToDogFeedingTask = true;
 }
 
 engine::Sequence GameManager::ExchangeTaskToDogFeedTask() {
     if (UI != nullptr) {
-        UI->timerActivated = false;
+        run_->timerActivated = false;
         PlayState(UI->Timer != nullptr ? &UI->Timer->Object() : nullptr, "TimerBreathe");
     }
     co_await engine::Wait(0.2f);

@@ -23,7 +23,7 @@ bool RunLost(const engine::Scene& scene) {
 // The countdown ended the run (and no revive has given the time back since).
 bool TimeRanOut(const engine::Scene& scene) {
     const GameManager* manager = GameManager::Of(scene);
-    return manager != nullptr && manager->UI != nullptr && manager->UI->ended;
+    return manager != nullptr && manager->UI != nullptr && manager->Run().ended;
 }
 
 void SetText(engine::Text* label, const char* text) {

@@ -68,6 +68,10 @@ void RunState::BeginRun() {
     Life = 3;
     countOfEnemysKilled = 0;
     countOfRainbowGlassesCollected = 0;
+    timer = 0.0f;
+    timerActivated = false;
+    countdownHeld = false;
+    ended = false;
     SetSoundOn(true);
     storedLevel_.reset();
 

@@ -29,8 +29,9 @@ class RunManager;
 ///
 /// `instance` is the manager of the scene that is built now; it comes and goes with that manager.
 /// The run's flags that actors, controls and the interface read (`gameStarted`, `gameWon`,
-/// `gameLost`, `boneDropped`), the item-sound request, the hero's hearts and the run's counters
-/// live here too, so none of them includes the manager or the hero; they are reset by BeginRun.
+/// `gameLost`, `boneDropped`), the item-sound request, the hero's hearts, the run's counters and
+/// its countdown live here too, so none of them includes the manager or the hero; they are reset by
+/// BeginRun.
 class RunState : public engine::Behaviour {
 public:
     /// The scene's run state: the one kept across loads, made on first call.
@@ -64,6 +65,19 @@ public:
     /// Enemies killed and rainbow glasses picked up in this run; 0 when a run's scene is built.
     int countOfEnemysKilled = 0;
     int countOfRainbowGlassesCollected = 0;
+    /// The run's countdown: seconds left, the level's time from the interface's start on. 0 when
+    /// a run's scene is built.
+    float timer = 0.0f;
+    /// True while the countdown runs; set by the task switches and the revive. False when a run's
+    /// scene is built.
+    bool timerActivated = false;
+    /// Holds the countdown from a revive press until the revived hero is back: it neither counts
+    /// nor ends the run meanwhile, so the video and the continue menu cannot lose the run again.
+    /// False when a run's scene is built.
+    bool countdownHeld = false;
+    /// The countdown has ended the run; cleared by a revive after a countdown loss. False when a
+    /// run's scene is built.
+    bool ended = false;
     /// Request to play the item-collected sound; raised by the pick-ups and by the hero when it
     /// takes the bone. The manager clears it on its next frame, played or not.
     bool itemCollected = false;

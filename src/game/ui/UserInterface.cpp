@@ -139,25 +139,26 @@ void UserInterface::TakeLevelTime() {
     // From the run's level, not from what the level system wrote into the terrain: the two start
     // in creation order, and the level system may not have started yet.
     const LevelSystem* levelSystem = GetScene().FindObjectOfType<LevelSystem>();
-    timer = levelSystem != nullptr && levelSystem->IsActiveAndEnabled()
-                ? levelSystem->LevelTime(terrain->StartTime)
-                : terrain->StartTime;
+    Run().timer = levelSystem != nullptr && levelSystem->IsActiveAndEnabled()
+                      ? levelSystem->LevelTime(terrain->StartTime)
+                      : terrain->StartTime;
 }
 
 void UserInterface::Update() {
-    if (countdownHeld) {
+    RunState& run = Run();
+    if (run.countdownHeld) {
         return;
     }
-    if (timerActivated) {
-        timer -= GetScene().Clock().DeltaTime();
+    if (run.timerActivated) {
+        run.timer -= GetScene().Clock().DeltaTime();
         if (Timer != nullptr) {
-            Timer->text = TimerText(timer);
+            Timer->text = TimerText(run.timer);
         }
     }
     // The end test runs while the countdown is stopped too: a level without time ends at once.
-    if (timer <= 0.0f && !ended) {
-        ended = true;
-        RunState::Of(GetScene()).diedThroughTimer = true;
+    if (run.timer <= 0.0f && !run.ended) {
+        run.ended = true;
+        run.diedThroughTimer = true;
         SetActiveGameOverMenu();
         // The manager plays the die sound, at the end of this frame's updates.
         if (events_ != nullptr) {
@@ -167,7 +168,7 @@ void UserInterface::Update() {
 }
 
 void UserInterface::SetActiveGameOverMenu() {
-    timerActivated = false;
+    Run().timerActivated = false;
     // The countdown may end while its display is still hidden (a level without time, on the start
     // menu); a hidden animator cannot play, and there is nothing to see.
     if (Timer != nullptr && Timer->Object().ActiveInHierarchy()) {

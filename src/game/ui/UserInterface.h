@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "game/run/RunServices.h"
+#include "game/run/RunState.h"
 
 #include <string>
 #include <vector>
@@ -69,17 +70,8 @@ public:
     engine::Text* Timer = nullptr;
     /// Seconds shown on start and halved by a revive after a countdown loss (scene value).
     float startTime = 0.0f;
-    /// Seconds left in the run; the level's time from start on.
-    float timer = 0.0f;
-    /// True while the countdown runs; set by the task switches and the revive.
-    bool timerActivated = false;
-    /// Holds the countdown from a revive press until the revived hero is back: it neither counts
-    /// nor ends the run meanwhile, so the video and the continue menu cannot lose the run again.
-    bool countdownHeld = false;
     /// Smoke shown for 2 s where the hero vanishes when the run is lost (scene template).
     engine::Template puff;
-    /// The countdown has ended the run; cleared by a revive after a countdown loss.
-    bool ended = false;
     /// The prestige tier boxes of the start menu, entry tier − 1 (17 in all).
     std::vector<engine::GameObject*> PrestigeBox;
     /// The buttons shown while sound is on and off, and while music is on and off.
@@ -125,6 +117,10 @@ public:
     /// The countdown's text for seconds: "Timer: " and the seconds rounded to the nearest whole
     /// number, halves to the even one (44.5 reads 44, 45.5 reads 46), in plain decimal.
     static std::string TimerText(float seconds);
+
+    /// The run state that holds the countdown this interface runs and shows (`timer`,
+    /// `timerActivated`, `countdownHeld`, `ended`).
+    RunState& Run() const { return RunState::Of(GetScene()); }
 
     /// `DogFeedTaskText`, for the dog.
     engine::Text* DogFeedCounter() const override { return DogFeedTaskText; }
