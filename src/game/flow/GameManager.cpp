@@ -21,8 +21,6 @@
 #include "game/pathfinding/NeighbourOrder.h"
 #include "game/run/RunState.h"
 #include "game/pathfinding/SearchSteps.h"
-#include "game/ui/Settings.h"
-#include "game/ui/UserInterface.h"
 #include "game/run/RunEvents.h"
 #include "game/run/StoredPreferences.h"
 
@@ -89,7 +87,7 @@ void GameManager::OnCreate() {
     run_->instance = this;
     terrain = GetScene().FindObjectOfType<TheTerrain>();
     playerScript = GetScene().FindObjectOfType<Player>();
-    UI = Object().GetComponent<UserInterface>();
+    UI = Object().GetComponent<RunScreens>();
     audioSource = Object().GetComponent<engine::AudioSource>();
     if (RunEvents* events = GetScene().FindObjectOfType<RunEvents>(true)) {
         events->AddReader([this](const RunEvent& event) { OnRunEvent(event); });
@@ -183,11 +181,10 @@ engine::Sequence GameManager::SetActiveGameOverMenu() {
         SetActiveIfThere(fJSoC, false);
     }
     co_await engine::Wait(kGameOverMenuDelay);
-    if (UI == nullptr || UI->GameOverMenu == nullptr) {
+    if (UI == nullptr || !UI->ShowGameOverMenu()) {
         GetScene().Logger().Error("the game manager has no game-over menu to show");
         co_return;
     }
-    UI->GameOverMenu->SetActive(true);
     PlayOnce(gameOverSound);
 }
 
@@ -212,20 +209,18 @@ void GameManager::OnReviveButtonClicked() {
         GetScene().Logger().Error("the game manager has no interface: the revive shows no menus");
         return;
     }
-    SetActiveIfThere(UI->GameOverMenu, false);
+    UI->HideGameOverMenu();
     run_->countdownHeld = true;
     if (run_->diedThroughTimer) {
-        run_->timer = UI->startTime * 0.5f;
+        run_->timer = UI->LevelStartTime() * 0.5f;
         run_->ended = false;
-        if (UI->Timer != nullptr) {
-            UI->Timer->text = UserInterface::TimerText(run_->timer);
-        }
+        UI->ShowCountdown();
     }
 }
 
 void GameManager::OnContinueButtonClick() {
     if (UI != nullptr) {
-        SetActiveIfThere(UI->ContinuMenu, false);
+        UI->HideContinueMenu();
     }
     StartSequence(ActivateEverything());
 }
@@ -239,9 +234,7 @@ engine::Sequence GameManager::ActivateEverything() {
         GetScene().Logger().Error("the game manager has no hero to revive");
     }
     if (UI != nullptr) {
-        SetActiveIfThere(UI->Herzen_1, true);
-        SetActiveIfThere(UI->Herzen_2, true);
-        SetActiveIfThere(UI->Herzen_3, true);
+        UI->ShowHearts();
     }
     ShowChosenJoystick();
     run_->playerRevived = true;
@@ -279,8 +272,10 @@ void GameManager::ShowChosenJoystick() {
 }
 
 bool GameManager::FixedStickChosen() const {
-    if (settings != nullptr && settings->fixJoystick != nullptr) {
-        return settings->fixJoystick->IsOn();
+    if (settings != nullptr) {
+        if (const std::optional<bool> fixed = settings->FixedJoystickChosen()) {
+            return *fixed;
+        }
     }
     // Without the settings screen: the fixed stick steers exactly while the floating one on the
     // camera is switched off.
@@ -338,27 +333,21 @@ void GameManager::DropBone() {
 
 engine::Sequence GameManager::ExchangeTaskToEnemyKillTask() {
     co_await engine::Wait(0.2f);
-    PlayState(UI != nullptr ? UI->RainbowglasTask : nullptr, "RainbowglasTaskDisappear");
+    if (UI != nullptr) {
+        UI->GlassTaskGoes();
+    }
     taskCompleted = true;
     co_await engine::Wait(0.5f);
     if (UI != nullptr) {
-        if (UI->RainbowglasTask != nullptr) {
-            UI->RainbowglasTask->SetActive(false);
-        }
         // Enemies struck during the switch have been counted already: show them, over the number
         // actually placed, which is what the kills are counted against.
-        if (UI->EnemyKillTaskText != nullptr && playerScript != nullptr && terrain != nullptr) {
-            UI->EnemyKillTaskText->text = std::to_string(playerScript->Run().countOfEnemysKilled) +
-                                          " / " + std::to_string(terrain->enemyCount);
-        }
-        PlayState(UI->EnemyKillTask, "EnemyKillTaskAppear");
+        const bool known = playerScript != nullptr && terrain != nullptr;
+        UI->EnemyTaskComes(known ? std::optional<int>(run_->countOfEnemysKilled) : std::nullopt,
+                           terrain != nullptr ? terrain->enemyCount : 0);
     }
     co_await engine::Wait(1.0f);
     if (UI != nullptr) {
-        if (UI->Timer != nullptr) {
-            UI->Timer->Object().SetActive(true);
-            PlayState(&UI->Timer->Object(), "TimerStart");
-        }
+        UI->CountdownComes();
         run_->timerActivated = true;
     }
     switchToDogFeedingTask = true;
@@ -367,33 +356,20 @@ engine::Sequence GameManager::ExchangeTaskToEnemyKillTask() {
 engine::Sequence GameManager::ExchangeTaskToDogFeedTask() {
     if (UI != nullptr) {
         run_->timerActivated = false;
-        PlayState(UI->Timer != nullptr ? &UI->Timer->Object() : nullptr, "TimerBreathe");
+        UI->CountdownStops();
     }
     co_await engine::Wait(0.2f);
-    PlayState(UI != nullptr ? UI->EnemyKillTask : nullptr, "EnemyKillTaskDisappear");
+    if (UI != nullptr) {
+        UI->EnemyTaskGoes();
+    }
     taskCompleted = true;
     co_await engine::Wait(0.5f);
-    if (UI != nullptr && UI->EnemyKillTask != nullptr) {
-        UI->EnemyKillTask->SetActive(false);
+    if (UI != nullptr) {
+        UI->HideEnemyTask();
     }
     co_await engine::Wait(0.5f);
     if (UI != nullptr) {
-        if (UI->Timer != nullptr) {
-            UI->Timer->Object().SetActive(false);
-        }
-        PlayState(UI->DogFeedTask, "DogFeedTaskAppear");
-    }
-}
-
-void GameManager::PlayState(engine::GameObject* object, const char* state) {
-    if (object == nullptr || !object->ActiveInHierarchy()) {
-        return;
-    }
-    if (auto* animator = object->GetComponent<engine::Animator>()) {
-        animator->Play(state);
-    } else {
-        GetScene().Logger().Warning("\"" + object->name + "\" has no animator to play \"" + state +
-                                    "\"");
+        UI->DogTaskComes();
     }
 }
 

@@ -23,9 +23,7 @@ namespace game {
 class FieldInfo;
 class Player;
 struct RunEvent;
-class Settings;
 class TheTerrain;
-class UserInterface;
 
 /// The one shared game-state object of the scene, reached through `instance` of the run state
 /// (GameManager::Of). It reads and writes the run's flags on the RunState, turns the requests other
@@ -62,7 +60,7 @@ public:
     /// template).
     engine::Template SwordAchievedEffect;
     /// The interface on this manager's object, found on creation.
-    UserInterface* UI = nullptr;
+    RunScreens* UI = nullptr;
     /// The game-over sequence has been started; cleared by a revive.
     bool gameOverMenuActivated = false;
     /// Outer and inner circle of the fixed joystick (scene objects).
@@ -101,7 +99,7 @@ public:
     /// The level-entry field read by SetLevel (scene widget).
     engine::InputField* levelSetter = nullptr;
     /// The settings screen (scene reference); the revive reads its joystick choice.
-    Settings* settings = nullptr;
+    RunSettings* settings = nullptr;
     /// Played when the game-over menu appears, and when the revived hero is back (scene clips).
     std::shared_ptr<const engine::AudioClip> gameOverSound;
     std::shared_ptr<const engine::AudioClip> reviveSound;
@@ -229,8 +227,6 @@ private:
     /// Drops the bone on the field of the last enemy killed, or on the hero's field when that one
     /// is unknown or holds an obstacle (the enemy died in its margin), and starts the switch.
     void DropBone();
-    /// Plays state on the animator of object, when both are there and the object is shown.
-    void PlayState(engine::GameObject* object, const char* state);
     /// Plays clip once through audioSource, overlapping what it plays.
     void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip);
     /// Sets the time scale, shows or hides the dialog and the button of the other dialog.

@@ -8,7 +8,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/StartMenuReturn.h"
 #include "game/run/RunState.h"
-#include "game/ui/UserInterface.h"
 
 namespace game {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -52,6 +53,63 @@ public:
 
 protected:
     ~RunHud() = default;
+};
+
+/// The screens of a run as the manager and the level system switch them, at their own times:
+/// implemented by the interface (ui/), which owns the widgets, and found on the manager's object.
+/// Each step does nothing for a widget the scene lacks.
+class RunScreens {
+public:
+    /// Start menu: the stored level's number.
+    virtual void ShowLevelNumber(int level) = 0;
+    /// Start menu: the box of prestigeLevel (1-based) with level written on its first label; none
+    /// for a tier outside the boxes.
+    virtual void ShowPrestigeBox(int prestigeLevel, int level) = 0;
+    /// The sound buttons for the stored switch.
+    virtual void ShowSoundSwitch(bool on) = 0;
+    /// The music buttons for the stored switch, and the surviving music player's volume.
+    virtual void ShowMusicSwitch(bool on) = 0;
+
+    /// Shows the game-over menu; false when the scene has none.
+    virtual bool ShowGameOverMenu() = 0;
+    /// Hides the game-over menu.
+    virtual void HideGameOverMenu() = 0;
+    /// Hides the continue menu.
+    virtual void HideContinueMenu() = 0;
+    /// Shows the three hearts again.
+    virtual void ShowHearts() = 0;
+    /// Seconds shown on start (`startTime`).
+    virtual float LevelStartTime() const = 0;
+    /// Writes the run's countdown into its display.
+    virtual void ShowCountdown() = 0;
+
+    /// Glass task done: its panel starts to go.
+    virtual void GlassTaskGoes() = 0;
+    /// The glass panel is gone and the enemy panel comes, with killed / placed when known.
+    virtual void EnemyTaskComes(std::optional<int> killed, int placed) = 0;
+    /// The countdown's display appears.
+    virtual void CountdownComes() = 0;
+    /// The countdown's display breathes as it stops.
+    virtual void CountdownStops() = 0;
+    /// Enemy task done: its panel starts to go.
+    virtual void EnemyTaskGoes() = 0;
+    /// The enemy panel is gone.
+    virtual void HideEnemyTask() = 0;
+    /// The countdown's display goes and the dog panel comes.
+    virtual void DogTaskComes() = 0;
+
+protected:
+    ~RunScreens() = default;
+};
+
+/// Which joystick the settings chose, for the revive: implemented by the settings screen.
+class RunSettings {
+public:
+    /// True for the fixed joystick; none when the screen has no such toggle.
+    virtual std::optional<bool> FixedJoystickChosen() const = 0;
+
+protected:
+    ~RunSettings() = default;
 };
 
 /// The interstitial between runs, as the way back to the start menu asks for it. Implemented by

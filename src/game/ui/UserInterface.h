@@ -6,6 +6,7 @@
 #include "game/run/RunServices.h"
 #include "game/run/RunState.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ struct RunEvent;
 ///
 /// The countdown takes the level's time at start from the level the run plays (LevelSystem::
 /// LevelTime), whichever of the two behaviours starts first.
-class UserInterface : public engine::Behaviour, public RunHud {
+class UserInterface : public engine::Behaviour, public RunHud, public RunScreens {
 public:
     /// The level terrain, found on start: the start texts' counts and the level's time.
     TheTerrain* terrain = nullptr;
@@ -127,6 +128,25 @@ public:
     /// `LevelUpMenu`, for the dog.
     engine::GameObject* LevelUpMenuObject() const override { return LevelUpMenu; }
 
+    // The run's screens, switched by the manager and the level system (RunScreens).
+    void ShowLevelNumber(int level) override;
+    void ShowPrestigeBox(int prestigeLevel, int level) override;
+    void ShowSoundSwitch(bool on) override;
+    void ShowMusicSwitch(bool on) override;
+    bool ShowGameOverMenu() override;
+    void HideGameOverMenu() override;
+    void HideContinueMenu() override;
+    void ShowHearts() override;
+    float LevelStartTime() const override { return startTime; }
+    void ShowCountdown() override;
+    void GlassTaskGoes() override;
+    void EnemyTaskComes(std::optional<int> killed, int placed) override;
+    void CountdownComes() override;
+    void CountdownStops() override;
+    void EnemyTaskGoes() override;
+    void HideEnemyTask() override;
+    void DogTaskComes() override;
+
 protected:
     /// Becomes the scene's RunHud, which the dog writes on.
     void OnCreate() override;
@@ -140,6 +160,8 @@ protected:
     void Update() override;
 
 private:
+    /// Plays state on the animator of object when the object is shown; warns of a missing one.
+    void PlayIfShown(engine::GameObject* object, const char* state);
     /// The countdown's end of the run: stops the countdown, plays "TimerEnd", then LoseRun.
     void SetActiveGameOverMenu();
     /// The run is lost, however: puffs the hero away, hides the floating joystick and marks the
