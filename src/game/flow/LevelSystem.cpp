@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManager.h"
 #include "game/grid/LevelTable.h"
 #include "game/grid/TheTerrain.h"
 #include "game/run/RunState.h"
