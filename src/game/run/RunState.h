@@ -23,15 +23,14 @@ class RunManager;
 /// - What survives a load: the surviving music player and interstitial timer (each scene builds a
 ///   copy of both, which removes itself when one survives already), the interstitial timer's state
 ///   (`timeForAd`, the time left) and the chain of run seeds.
-/// - What belongs to one run, started afresh by BeginRun when the run's scene is built: the revive
-///   flags, the sound switch, the stored level, the scene's random stream. A run therefore plays
-///   from its seed and level alone, whatever ran before it in the same launch.
+/// - What belongs to one run, started afresh by BeginRun when the run's scene is built: the run's
+///   flags (`gameStarted`, `gameWon`, `gameLost`, `boneDropped`), the item-sound request, the
+///   hero's hearts, the run's counters, its countdown, the revive flags, the sound switch, the
+///   stored level, the scene's random stream. A run therefore plays from its seed and level alone,
+///   whatever ran before it in the same launch. Actors and controls read these here, so none of
+///   them includes the manager.
 ///
 /// `instance` is the manager of the scene that is built now; it comes and goes with that manager.
-/// The run's flags that actors, controls and the interface read (`gameStarted`, `gameWon`,
-/// `gameLost`, `boneDropped`), the item-sound request, the hero's hearts, the run's counters and
-/// its countdown live here too, so none of them includes the manager or the hero; they are reset by
-/// BeginRun.
 class RunState : public engine::Behaviour {
 public:
     /// The scene's run state: the one kept across loads, made on first call.
