@@ -74,7 +74,7 @@ public:
         host_.Step(1, [&] { host_.Script().Release(); });
         host_.Step(60);
         const game::GameManager* manager = game::GameManager::Of(host_.GetScene());
-        return manager != nullptr && manager->gameStarted;
+        return manager != nullptr && manager->Run().gameStarted;
     }
 
     void Draw() { renderer_->Draw(host_.GetScene(), view_); }
@@ -111,7 +111,7 @@ private:
         pixels += scene.Counts().pixels;
         scene.Host().Step();
         if (hero != nullptr) {
-            hero->Life = kBenchHearts;
+            hero->Run().Life = kBenchHearts;
         }
         state.ResumeTiming();
     }
@@ -151,7 +151,7 @@ void BM_DrawnFrameRunAtLevel1000(benchmark::State& state) {
     }
     TimeDrawing(state, scene, hero);
     const game::GameManager* manager = game::GameManager::Of(scene.Host().GetScene());
-    if (manager == nullptr || manager->gameLost) {
+    if (manager == nullptr || manager->Run().gameLost) {
         state.SkipWithError("the run ended while it was timed");
     }
 }

@@ -37,7 +37,7 @@ void EnemiesChasingAndFleeing(benchmark::State& state) {
     game::LevelScene level = game::LevelScene::Build(scene, values);
     host.Step();  // the grid and the level
     game::TheTerrain& terrain = *level.terrain;
-    level.gameManager->gameStarted = true;
+    level.gameManager->Run().gameStarted = true;
 
     // Enemies on free fields spread over the meadow.
     const engine::Template enemy = game::EnemyTemplate::Enemy(values, game::SceneSounds{});

@@ -72,7 +72,7 @@ public:
         host_.Step(1, [&] { host_.Script().Press(at); });
         host_.Step(1, [&] { host_.Script().Release(); });
         const game::GameManager* manager = game::GameManager::Of(host_.GetScene());
-        if (manager == nullptr || !manager->gameStarted) {
+        if (manager == nullptr || !manager->Run().gameStarted) {
             std::fprintf(stderr, "the start button did not start a run\n");
             std::abort();
         }
@@ -96,7 +96,7 @@ constexpr int kBenchHearts = 1000;
     for (auto _ : state) {
         host.Step();
         if (hero != nullptr) {
-            hero->Life = kBenchHearts;
+            hero->Run().Life = kBenchHearts;
         }
     }
     state.counters["frames/s"] =
@@ -124,7 +124,7 @@ void BM_FrameRun(benchmark::State& state) {
     }
     TimeFrames(state, scene, hero);
     const game::GameManager* manager = game::GameManager::Of(scene.Host().GetScene());
-    if (manager == nullptr || !manager->gameStarted || manager->gameLost) {
+    if (manager == nullptr || !manager->Run().gameStarted || manager->Run().gameLost) {
         state.SkipWithError(game::RunState::Of(scene.Host().GetScene()).diedThroughTimer
                                 ? "the run's countdown ended while it was timed"
                                 : "the run ended while it was timed");

@@ -460,27 +460,27 @@ TEST_F(SpitTest, TheAimIsFixedAtLaunchAndASpitThatHitsNothingIsGoneAfterItsLife)
     EXPECT_GT(spit->transform.Position().x, aim.x) << "flew on past the aim";
     f.Step(6);
     EXPECT_EQ(spit.Get(), nullptr);
-    EXPECT_EQ(f.Hero().Life, 3);
+    EXPECT_EQ(f.Hero().Run().Life, 3);
 }
 
 TEST_F(SpitTest, HitsCostHeartsAndTheLastOneEndsTheRun) {
     Shoot();
     auto& shooting = *Anim(*enemy).GetBehaviour<game::ShootingBehaviour>("Shoot");
     auto hit = [&] {
-        const int life = f.Hero().Life;
+        const int life = f.Hero().Run().Life;
         shooting.timer = 0.0f;
-        f.flow.host.StepUntil([&] { return f.Hero().Life < life; }, 120);
-        return f.Hero().Life;
+        f.flow.host.StepUntil([&] { return f.Hero().Run().Life < life; }, 120);
+        return f.Hero().Run().Life;
     };
     EXPECT_EQ(hit(), 2);
     EXPECT_FALSE(hearts[2]->ActiveSelf());
     EXPECT_TRUE(hearts[1]->ActiveSelf());
     EXPECT_EQ(hit(), 1);
     EXPECT_FALSE(hearts[1]->ActiveSelf());
-    EXPECT_FALSE(f.Manager().gameLost);
+    EXPECT_FALSE(f.Manager().Run().gameLost);
     EXPECT_EQ(hit(), 0);
     EXPECT_FALSE(hearts[0]->ActiveSelf());
-    EXPECT_TRUE(f.Manager().gameLost);
+    EXPECT_TRUE(f.Manager().Run().gameLost);
     EXPECT_FALSE(f.Hero().Object().ActiveSelf());
     EXPECT_FALSE(f.flow.s.joystick->outerCircle->ActiveSelf());
     EXPECT_FALSE(f.flow.s.joystick->innerCircle->ActiveSelf());
@@ -504,17 +504,17 @@ TEST_F(SpitTest, EveryEffectOfAHitShowsInTheFrameOfTheHit) {
     };
     for (const Expected& e : {Expected{2, 2, false}, Expected{1, 1, false}, Expected{0, 0, true}}) {
         SCOPED_TRACE(e.life);
-        const int life = f.Hero().Life;
+        const int life = f.Hero().Run().Life;
         shooting.timer = 0.0f;
         int frames = 0;
-        while (f.Hero().Life == life) {
+        while (f.Hero().Run().Life == life) {
             ASSERT_TRUE(hearts[e.heartGone]->ActiveSelf()) << "a heart went before its hit";
             ASSERT_LT(++frames, 120);
             f.Step();
         }
-        EXPECT_EQ(f.Hero().Life, e.life);
+        EXPECT_EQ(f.Hero().Run().Life, e.life);
         EXPECT_FALSE(hearts[e.heartGone]->ActiveSelf());
-        EXPECT_EQ(f.Manager().gameLost, e.lost);
+        EXPECT_EQ(f.Manager().Run().gameLost, e.lost);
         EXPECT_EQ(f.Manager().gameOverMenuActivated, e.lost);
         EXPECT_EQ(f.GetScene().Find("Puff") != nullptr, e.lost);
     }
@@ -527,7 +527,7 @@ TEST_F(SpitTest, TwoSpitsArrivingInOnePhysicsStepCostTwoHearts) {
     f.GetScene().Spawn(spitTemplate, {hero.x - 0.2f, hero.y, 0.0f});
     f.GetScene().Spawn(spitTemplate, {hero.x - 0.2f, hero.y + 0.05f, 0.0f});
     f.Step(3);
-    EXPECT_EQ(f.Hero().Life, 1);
+    EXPECT_EQ(f.Hero().Run().Life, 1);
     EXPECT_FALSE(hearts[2]->ActiveSelf());
     EXPECT_FALSE(hearts[1]->ActiveSelf());
     EXPECT_EQ(Spits(), 0);
@@ -539,7 +539,7 @@ TEST_F(SpitTest, ASpitOrAShootingStateStartingWhileTheHeroIsHiddenDoesNothing) {
     f.GetScene().Spawn(spitTemplate, {0.0f, 0.0f, 0.0f});
     Shoot();
     f.Step(60 * 3);
-    EXPECT_EQ(f.Hero().Life, 3);
+    EXPECT_EQ(f.Hero().Run().Life, 3);
     EXPECT_EQ(Spits(), 0) << "nothing aimed at a hidden hero, the early spit is gone";
 }
 

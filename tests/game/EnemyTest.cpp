@@ -133,9 +133,9 @@ TEST_F(EnemyTest, EnemiesWaitUntilTheRunStarts) {
     EXPECT_FALSE(enemy.gameHasStarted);
     EXPECT_EQ(EnemyFixture::At(enemy).x, start.x);
     EXPECT_TRUE(f.GetScene().FindObjectsOfType<game::Spit>().empty()) << "no spit on the menu";
-    EXPECT_EQ(f.Hero().Life, 3);
+    EXPECT_EQ(f.Hero().Run().Life, 3);
 
-    f.Manager().gameStarted = true;
+    f.Manager().Run().gameStarted = true;
     f.Step(2);
     EXPECT_TRUE(enemy.gameHasStarted);
     EXPECT_TRUE(EnemyFixture::AnimatorOf(enemy).GetBool("gameHasStarted"));
@@ -157,7 +157,7 @@ TEST_F(EnemyTest, KillsAreCountedOnceAndOnlyTheLastRecordsItsField) {
         f.Step();
         EXPECT_EQ(f.flow.s.ui->EnemyKillTaskText->text, texts[i]);
         EXPECT_FALSE(object->ActiveSelf()) << "inactive at once";
-        EXPECT_EQ(f.Hero().countOfEnemysKilled, i + 1);
+        EXPECT_EQ(f.Hero().Run().countOfEnemysKilled, i + 1);
         const bool last = i == 2;
         EXPECT_EQ(f.Hero().allEnemysKilled, last);
         EXPECT_EQ(f.Manager().fieldOfLastEnemyKilled, last ? standingOn : nullptr);
@@ -165,7 +165,7 @@ TEST_F(EnemyTest, KillsAreCountedOnceAndOnlyTheLastRecordsItsField) {
         EXPECT_NE(object.Get(), nullptr) << "still there just before 2 s";
         f.Step(12);
         EXPECT_EQ(object.Get(), nullptr) << "gone 2 s after the kill";
-        EXPECT_EQ(f.Hero().countOfEnemysKilled, i + 1) << "counted once";
+        EXPECT_EQ(f.Hero().Run().countOfEnemysKilled, i + 1) << "counted once";
     }
 }
 

@@ -150,7 +150,7 @@ TEST_P(FixedJoyStickPushTest, HeroWalksAtSpeedTimesThePushInTheKnobsDirection) {
     const PushCase& c = GetParam();
     ControlsFixture f;
     f.ChooseFixedStick();
-    ASSERT_FALSE(f.manager->gameStarted);  // the fixed stick has no test of the game state
+    ASSERT_FALSE(f.manager->Run().gameStarted);  // the fixed stick has no test of the game state
     Hold(f, c.finger);
     f.Step(31);  // every frame while held moves the hero, the first one too
     EXPECT_TRUE(Near(KnobOffset(f), c.knob, 1e-3f));

@@ -47,22 +47,23 @@ TEST_F(GameManagerRules, CreationResetsTheTimeScaleAndFindsItsPartners) {
     EXPECT_EQ(manager.UI, fixture.s.ui);
     EXPECT_EQ(manager.audioSource, fixture.s.audio);
     EXPECT_TRUE(game::RunState::Of(fixture.GetScene()).SoundOn());
-    EXPECT_FALSE(manager.gameStarted || manager.gameWon || manager.gameLost);
+    EXPECT_FALSE(manager.Run().gameStarted || manager.Run().gameWon || manager.Run().gameLost);
 }
 
 TEST_F(GameManagerRules, EachRequestPlaysItsSoundOnceAndIsCleared) {
     fixture.Start();
     struct Case {
-        bool GameManager::*request;
+        bool& (*request)(GameManager&);
         const char* clip;
     };
-    for (const Case& c : {Case{&GameManager::taskCompleted, kTaskSound},
-                          Case{&GameManager::itemCollected, kItemSound}}) {
+    for (const Case& c :
+         {Case{[](GameManager& m) -> bool& { return m.taskCompleted; }, kTaskSound},
+          Case{[](GameManager& m) -> bool& { return m.Run().itemCollected; }, kItemSound}}) {
         SCOPED_TRACE(c.clip);
         fixture.audioBackend.ClearStarted();
-        Manager().*c.request = true;
+        c.request(Manager()) = true;
         fixture.host.Step();
-        EXPECT_FALSE(Manager().*c.request);
+        EXPECT_FALSE(c.request(Manager()));
         fixture.host.Step(3);
         ASSERT_EQ(fixture.audioBackend.Started().size(), 1u);
         EXPECT_EQ(fixture.audioBackend.Started().front().clip, c.clip);
@@ -74,12 +75,12 @@ TEST_F(GameManagerRules, SoundOffClearsRequestsSoSwitchingOnLaterPlaysNothingOld
     fixture.Start();
     game::RunState::Of(fixture.GetScene()).SetSoundOn(false);
     Manager().taskCompleted = true;
-    Manager().itemCollected = true;
-    Hero().Life = 0;
-    Manager().gameWon = true;
+    Manager().Run().itemCollected = true;
+    Hero().Run().Life = 0;
+    Manager().Run().gameWon = true;
     fixture.host.Step();
     EXPECT_FALSE(Manager().taskCompleted);
-    EXPECT_FALSE(Manager().itemCollected);
+    EXPECT_FALSE(Manager().Run().itemCollected);
     game::RunState::Of(fixture.GetScene()).SetSoundOn(true);
     fixture.host.Step(3);
     EXPECT_TRUE(Sounds().empty());
@@ -87,13 +88,13 @@ TEST_F(GameManagerRules, SoundOffClearsRequestsSoSwitchingOnLaterPlaysNothingOld
 
 TEST_F(GameManagerRules, DieSoundPlaysOncePerSceneEvenAfterASecondDeath) {
     fixture.Start();
-    Hero().Life = 0;
+    Hero().Run().Life = 0;
     fixture.host.Step(3);
     EXPECT_EQ(fixture.Played(kDieSound), 1);
     // A revive gives the hero its hearts back; the second death is silent here.
-    Hero().Life = 3;
+    Hero().Run().Life = 3;
     fixture.host.Step();
-    Hero().Life = -1;
+    Hero().Run().Life = -1;
     fixture.host.Step(3);
     EXPECT_EQ(fixture.Played(kDieSound), 1);
 }
@@ -101,20 +102,20 @@ TEST_F(GameManagerRules, DieSoundPlaysOncePerSceneEvenAfterASecondDeath) {
 TEST_F(GameManagerRules, DogFedPlaysTheTaskSoundThenTheWinningSoundNeverTwice) {
     fixture.Start();
     Manager().taskCompleted = true;
-    Manager().gameWon = true;
+    Manager().Run().gameWon = true;
     fixture.host.Step();
     EXPECT_EQ(Sounds(), (std::vector<std::string>{kTaskSound, kWinningSound}));
     // The dog's sequence raises gameWon again 0.5 s later.
-    Manager().gameWon = true;
+    Manager().Run().gameWon = true;
     fixture.host.Step(60);
     EXPECT_EQ(fixture.Played(kWinningSound), 1);
 }
 
 TEST_F(GameManagerRules, RequestsOfOneFramePlayInRuleOrder) {
     fixture.Start();
-    Manager().gameWon = true;
-    Hero().Life = 0;
-    Manager().itemCollected = true;
+    Manager().Run().gameWon = true;
+    Hero().Run().Life = 0;
+    Manager().Run().itemCollected = true;
     Manager().taskCompleted = true;
     fixture.host.Step();
     EXPECT_EQ(Sounds(),
@@ -125,10 +126,10 @@ TEST_F(GameManagerRules, WithoutAnAudioSourceTheRulesStillClearTheirRequests) {
     fixture.Start();
     Manager().audioSource = nullptr;
     Manager().taskCompleted = true;
-    Manager().itemCollected = true;
+    Manager().Run().itemCollected = true;
     fixture.host.Step();
     EXPECT_FALSE(Manager().taskCompleted);
-    EXPECT_FALSE(Manager().itemCollected);
+    EXPECT_FALSE(Manager().Run().itemCollected);
     EXPECT_TRUE(Sounds().empty());
 }
 
@@ -171,31 +172,31 @@ TEST_F(GameManagerRules, DialogsPauseAndHideTheOtherDialogsButton) {
 TEST_F(GameManagerRules, HomeAnsweredNoResumesTheRunWhereItStood) {
     fixture.Start();
     game::UserInterface& ui = *fixture.s.ui;
-    ui.timerActivated = true;
+    ui.Run().timerActivated = true;
     fixture.host.Step(30);
-    const float before = ui.timer;
+    const float before = ui.Run().timer;
     const std::string shown = ui.Timer->text;
     Manager().OnHomeButtonClick();
     fixture.host.Step(120);
-    EXPECT_EQ(ui.timer, before);
+    EXPECT_EQ(ui.Run().timer, before);
     EXPECT_EQ(ui.Timer->text, shown);
     Manager().BackToHomeMenuNo();
     fixture.host.Step(60);
-    EXPECT_NEAR(ui.timer, before - 1.0f, 1e-3f);
+    EXPECT_NEAR(ui.Run().timer, before - 1.0f, 1e-3f);
     EXPECT_TRUE(Manager().helpButton->ActiveSelf());
 }
 
 TEST_F(GameManagerRules, HomeAnsweredYesLoadsTheSceneAgainWithTimeRunning) {
     fixture.Start();
     GameManager* old = &Manager();
-    old->gameStarted = true;
+    old->Run().gameStarted = true;
     const int loads = fixture.GetScene().LoadCount();
     old->OnHomeButtonClick();
     old->BackToHomeMenuYes();
     fixture.host.Step();
     EXPECT_EQ(fixture.GetScene().LoadCount(), loads + 1);
     EXPECT_EQ(GameManager::Of(fixture.GetScene()), fixture.s.manager);
-    EXPECT_FALSE(fixture.s.manager->gameStarted);
+    EXPECT_FALSE(fixture.s.manager->Run().gameStarted);
     EXPECT_EQ(fixture.GetScene().Clock().TimeScale(), 1.0f);
 }
 
@@ -327,7 +328,7 @@ TEST_F(GameManagerRules, ALoadKeepsTheRunStateButStartsTheRunsFlagsAfresh) {
     run.diedThroughTimer = true;
     run.revivePosibility = true;
     run.SetSoundOn(false);
-    Manager().gameLost = true;
+    Manager().Run().gameLost = true;
     Manager().BackToHomeMenuYes();
     fixture.host.Step();
     ASSERT_EQ(&game::RunState::Of(fixture.GetScene()), &run);
@@ -336,7 +337,7 @@ TEST_F(GameManagerRules, ALoadKeepsTheRunStateButStartsTheRunsFlagsAfresh) {
     EXPECT_FALSE(run.diedThroughTimer);
     EXPECT_FALSE(run.revivePosibility);
     EXPECT_TRUE(run.SoundOn()) << "a first launch's switch: on";
-    EXPECT_FALSE(fixture.s.manager->gameLost);
+    EXPECT_FALSE(fixture.s.manager->Run().gameLost);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ public:
         f.reviveSeconds = 2.0f;
         f.Start();
         f.host.Step();  // the video's load is answered
-        Manager().gameStarted = true;
+        Manager().Run().gameStarted = true;
         // Nothing is placed, so every task is done at once; let their switches finish, so that
         // only the test moves the countdown.
         f.host.Step(3 * kFps);
@@ -56,16 +56,16 @@ public:
 
     // The last heart goes, as a spit hit takes it.
     void LoseByHearts() {
-        Hero().Life = 0;
+        Hero().Run().Life = 0;
         Hero().Object().SetActive(false);
-        Manager().gameLost = true;
+        Manager().Run().gameLost = true;
     }
     // The running countdown reaches zero in the next frame.
     void LoseByCountdown() {
-        Ui().timer = 0.01f;
-        Ui().timerActivated = true;
+        Ui().Run().timer = 0.01f;
+        Ui().Run().timerActivated = true;
         f.host.Step();
-        ASSERT_TRUE(Manager().gameLost);
+        ASSERT_TRUE(Manager().Run().gameLost);
         ASSERT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
     }
     // Frames until condition holds (at most limit), or -1.
@@ -145,7 +145,7 @@ TEST_F(GameOverTest, TheMenuSaysWhyFromItsFirstFrame) {
         t.ReviveThroughVideo();
         t.Manager().OnContinueButtonClick();
         t.f.host.Step(kFps);
-        ASSERT_FALSE(t.Manager().gameLost);
+        ASSERT_FALSE(t.Manager().Run().gameLost);
     };
     const auto hearts = [](GameOverTest& t) { t.LoseByHearts(); };
     constexpr const char* kHeartsOffer = "Watch a video to go on with full hearts?";
@@ -193,7 +193,7 @@ TEST_F(GameOverTest, TheMenuSaysWhyFromItsFirstFrame) {
 TEST_F(GameOverTest, AVideoGivenUpOnWhileTheMenuIsUpTurnsTheOfferIntoTheLine) {
     f.ads.QueueLoad(AdKind::Rewarded, LoadOutcome::NoFill, 2.0);
     f.Start();
-    Manager().gameStarted = true;
+    Manager().Run().gameStarted = true;
     LoseByHearts();
     ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
     f.host.Step();
@@ -240,7 +240,7 @@ TEST_F(GameOverTest, WhenAnInterstitialIsDueEveryWayBackGoesThroughIt) {
          2.6f, 1},
         {"won",
          [](GameOverTest& t) {
-             t.Manager().gameWon = true;
+             t.Manager().Run().gameWon = true;
              t.Ui().LevelUpMenu->SetActive(true);
          },
          4.1f},
@@ -248,7 +248,7 @@ TEST_F(GameOverTest, WhenAnInterstitialIsDueEveryWayBackGoesThroughIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
-        game::RunState::Of(f.GetScene()).intAdTimer->timeForAd = true;
+        game::RunState::Of(f.GetScene()).timeForAd = true;
         f.ads.QueueShow(AdKind::Interstitial, ShowOutcome::ClosedEarly);
         const int loads = f.Loads();
         const int opened = f.ads.OpenedCount();
@@ -257,7 +257,7 @@ TEST_F(GameOverTest, WhenAnInterstitialIsDueEveryWayBackGoesThroughIt) {
         EXPECT_EQ(f.ads.OpenedCount(), opened + c.videos + 1);
         f.host.Step(3);
         EXPECT_EQ(f.Loads(), loads + 1);
-        EXPECT_FALSE(game::RunState::Of(f.GetScene()).intAdTimer->timeForAd);
+        EXPECT_FALSE(game::RunState::Of(f.GetScene()).timeForAd);
         f.host.Step(5 * kFps);
         EXPECT_EQ(f.Loads(), loads + 1);
         EXPECT_EQ(f.ads.OpenedCount(), opened + c.videos + 1);
@@ -283,50 +283,50 @@ TEST_F(GameOverTest, WatchedVideoAfterACountdownLossRestoresTheRunWithHalfTheTim
     LoseByCountdown();
     ReviveThroughVideo();
     // The countdown shows half the interface's start time at once and holds still meanwhile.
-    EXPECT_FLOAT_EQ(Ui().timer, 40.0f);
+    EXPECT_FLOAT_EQ(Ui().Run().timer, 40.0f);
     EXPECT_EQ(Ui().Timer->text, "Timer: 40");
-    EXPECT_FALSE(Manager().gameLost);
+    EXPECT_FALSE(Manager().Run().gameLost);
     EXPECT_FALSE(Menu().ActiveSelf());
     EXPECT_TRUE(f.e.rewarded->RewardAchieved());
 
     // The player looks at the continue menu for a long time: nothing is lost meanwhile.
     f.host.Step(5 * kFps);
-    EXPECT_FLOAT_EQ(Ui().timer, 40.0f);
-    EXPECT_FALSE(Manager().gameLost);
+    EXPECT_FLOAT_EQ(Ui().Run().timer, 40.0f);
+    EXPECT_FALSE(Manager().Run().gameLost);
 
     Manager().OnContinueButtonClick();
     EXPECT_FALSE(Continu().ActiveSelf());
     const int back = FramesUntil([&] { return Hero().Object().ActiveSelf(); }, kFps);
     EXPECT_NEAR(back, kFps / 2, 1);
-    EXPECT_EQ(Hero().Life, 3);
+    EXPECT_EQ(Hero().Run().Life, 3);
     for (engine::GameObject* heart : f.e.hearts) {
         EXPECT_TRUE(heart->ActiveSelf());
     }
     EXPECT_TRUE(game::RunState::Of(f.GetScene()).playerRevived);
     EXPECT_FALSE(game::RunState::Of(f.GetScene()).diedThroughTimer);
-    EXPECT_TRUE(Ui().timerActivated);
+    EXPECT_TRUE(Ui().Run().timerActivated);
     EXPECT_EQ(f.Played("revive"), 1);
     f.host.Step(kFps);
-    EXPECT_NEAR(Ui().timer, 39.0f, 0.05f);
+    EXPECT_NEAR(Ui().Run().timer, 39.0f, 0.05f);
 }
 
 TEST_F(GameOverTest, ACountdownEndingUnderTheMenuOfAHeartLossMakesTheReviveRestartIt) {
     // The hearts go first; the running countdown runs out while the game-over menu is up.
     Ui().startTime = 60.0f;
-    Ui().timer = 0.3f;
-    Ui().timerActivated = true;
+    Ui().Run().timer = 0.3f;
+    Ui().Run().timerActivated = true;
     LoseByHearts();
     ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
-    ASSERT_TRUE(Ui().ended);
+    ASSERT_TRUE(Ui().Run().ended);
     ASSERT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
-    ASSERT_FALSE(Ui().timerActivated);
+    ASSERT_FALSE(Ui().Run().timerActivated);
     ReviveThroughVideo();
-    EXPECT_FLOAT_EQ(Ui().timer, 30.0f);
+    EXPECT_FLOAT_EQ(Ui().Run().timer, 30.0f);
     Manager().OnContinueButtonClick();
     f.host.Step(kFps);
-    EXPECT_TRUE(Ui().timerActivated);
+    EXPECT_TRUE(Ui().Run().timerActivated);
     EXPECT_FALSE(game::RunState::Of(f.GetScene()).diedThroughTimer);
-    EXPECT_LT(Ui().timer, 30.0f);
+    EXPECT_LT(Ui().Run().timer, 30.0f);
 }
 
 TEST_F(GameOverTest, ReviveShowsTheChosenJoystickWithTheFixedKnobCentred) {
@@ -364,19 +364,19 @@ TEST_F(GameOverTest, ReviveShowsTheChosenJoystickWithTheFixedKnobCentred) {
 
 TEST_F(GameOverTest, TheCountdownCannotEndTheRunBetweenTheRevivePressAndTheHerosReturn) {
     // A heart loss while the countdown runs: it keeps running through the game-over menu...
-    Ui().timer = 30.0f;
-    Ui().timerActivated = true;
+    Ui().Run().timer = 30.0f;
+    Ui().Run().timerActivated = true;
     LoseByHearts();
     ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
-    EXPECT_LT(Ui().timer, 30.0f);
+    EXPECT_LT(Ui().Run().timer, 30.0f);
     // ...but from the revive press on it is held, even while nearly out.
-    Ui().timer = 0.1f;
+    Ui().Run().timer = 0.1f;
     f.host.Step(2);
     f.PressRevive();
     // The whole video, watched to its reward and collected.
     f.host.Step(static_cast<int>(engine::LocalAdService::kRewardAfterSeconds) * kFps + kFps);
-    EXPECT_FALSE(Manager().gameLost);
-    EXPECT_FALSE(Ui().ended);
+    EXPECT_FALSE(Manager().Run().gameLost);
+    EXPECT_FALSE(Ui().Run().ended);
     ASSERT_EQ(f.ads.ButtonText(), "Collect");
     const engine::Vec2 collect = f.ads.CloseButtonRect()->Centre();
     f.host.Step(1, [&] { f.host.Script().Press(collect); });
@@ -385,10 +385,10 @@ TEST_F(GameOverTest, TheCountdownCannotEndTheRunBetweenTheRevivePressAndTheHeros
     ASSERT_TRUE(Continu().ActiveSelf());
     Manager().OnContinueButtonClick();
     f.host.Step(kFps / 2 - 2);
-    EXPECT_FALSE(Manager().gameLost);
+    EXPECT_FALSE(Manager().Run().gameLost);
     // Once the hero is back the countdown runs on from where it stood and ends the run.
     f.host.Step(kFps);
-    EXPECT_TRUE(Manager().gameLost);
+    EXPECT_TRUE(Manager().Run().gameLost);
     EXPECT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
 }
 
@@ -409,7 +409,7 @@ TEST_F(GameOverTest, SecondLossHasNoReviveAndReturnsOnce2sLater) {
     // A stray revive press changes nothing.
     f.PressRevive();
     Manager().OnReviveButtonClicked();
-    EXPECT_TRUE(Manager().gameLost);
+    EXPECT_TRUE(Manager().Run().gameLost);
     const int frames = FramesUntil([&] { return f.Loads() != loads; }, 4 * kFps);
     EXPECT_NEAR(frames, 2 * kFps, 2);
     f.host.Step(3 * kFps);
@@ -455,7 +455,7 @@ TEST_F(GameOverTest, WithoutAVideoTheReviveButtonIsNeverOfferedAndTheCountdownSt
         }
         f.Start();
         f.host.Step();
-        Manager().gameStarted = true;
+        Manager().Run().gameStarted = true;
         const int loads = f.Loads();
         LoseByHearts();
         ASSERT_GT(FramesUntil([&] { return Menu().ActiveSelf(); }, kFps), 0);
@@ -463,7 +463,7 @@ TEST_F(GameOverTest, WithoutAVideoTheReviveButtonIsNeverOfferedAndTheCountdownSt
         EXPECT_FALSE(f.s.ui->sliderImage->Enabled());
         EXPECT_TRUE(f.e.gameOver->noThanksButton->ActiveInHierarchy());
         f.PressRevive();
-        EXPECT_TRUE(Manager().gameLost);
+        EXPECT_TRUE(Manager().Run().gameLost);
         const int frames = FramesUntil([&] { return f.Loads() != loads; }, 4 * kFps);
         EXPECT_NEAR(frames, 2 * kFps, 2);
         f.ads.Attach(f.GetScene());
@@ -472,7 +472,7 @@ TEST_F(GameOverTest, WithoutAVideoTheReviveButtonIsNeverOfferedAndTheCountdownSt
 
 TEST_F(GameOverTest, BeforeTheVideoHasLoadedTheReviveButtonCannotBePressed) {
     f.Start();  // the load is not answered yet
-    Manager().gameStarted = true;
+    Manager().Run().gameStarted = true;
     EXPECT_FALSE(f.e.rewarded->VideoReady());
     EXPECT_FALSE(f.e.gameOver->reviveButton->GetComponent<engine::Button>()->interactable);
     f.host.Step();
@@ -503,9 +503,9 @@ TEST_F(GameOverTest, EachStepGoesOnWhenAReferenceIsMissing) {
         Manager().OnContinueButtonClick();
         f.host.Step(kFps);
         EXPECT_TRUE(Hero().Object().ActiveSelf());
-        EXPECT_EQ(Hero().Life, 3);
-        EXPECT_TRUE(Ui().timerActivated);
-        EXPECT_LT(Ui().timer, Ui().startTime * 0.5f);
+        EXPECT_EQ(Hero().Run().Life, 3);
+        EXPECT_TRUE(Ui().Run().timerActivated);
+        EXPECT_LT(Ui().Run().timer, Ui().startTime * 0.5f);
         f.adjustEnd = nullptr;
     }
 }

@@ -111,7 +111,7 @@ TEST_F(JoystickTest, FingerNearerThanOneFramesWalkIsReachedExactly) {
 }
 
 TEST_F(JoystickTest, TouchesBeforeTheStartChangeNothing) {
-    f.manager->gameStarted = false;
+    f.manager->Run().gameStarted = false;
     const Vec2 ringBefore = f.ScreenAt(f.floatingRing);
     PressAndDrag({1.0f, 1.0f});
     f.Step(10);

@@ -87,11 +87,11 @@ protected:
         f.prefs->SetInt("currLevel", level);
         f.GetScene().SetService<engine::Preferences>(&*f.prefs);
         f.Start();
-        f.s.manager->gameStarted = true;
+        f.s.manager->Run().gameStarted = true;
     }
     // The fed dog: the run won and the level-up menu shown.
     void Win() {
-        f.s.manager->gameWon = true;
+        f.s.manager->Run().gameWon = true;
         f.s.ui->LevelUpMenu->SetActive(true);
     }
     int ShownPreview() {
@@ -208,7 +208,7 @@ TEST_F(LevelUpTest, WonHeldFor300FramesWritesOnce) {
     for (int frame = 0; frame < 300; ++frame) {
         f.host.Step(1, [&] {
             if (f.Loads() == loads) {
-                f.s.manager->gameWon = true;
+                f.s.manager->Run().gameWon = true;
             }
         });
     }

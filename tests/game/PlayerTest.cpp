@@ -153,10 +153,10 @@ TEST_F(PlayerTest, BoneSoundIsRequestedOnce) {
     player->boneCollected = true;
     fixture.host.Step();
     EXPECT_TRUE(player->itemSoundPlayed);
-    EXPECT_TRUE(manager.itemCollected);
-    manager.itemCollected = false;  // the manager plays it and clears the request
+    EXPECT_TRUE(manager.Run().itemCollected);
+    manager.Run().itemCollected = false;  // the manager plays it and clears the request
     fixture.host.Step(3);
-    EXPECT_FALSE(manager.itemCollected);
+    EXPECT_FALSE(manager.Run().itemCollected);
 }
 
 TEST_F(PlayerTest, ProbesTrackTheFieldAndKeepItOffTheGrid) {

@@ -57,13 +57,8 @@ std::map<std::string, std::set<std::string>> AllowedIncludes() {
 
 // Arrows that still run upward and are to be turned round; each must still exist, so a pair that
 // has been mended is struck from this list rather than left to allow its return.
-const std::set<std::pair<std::string, std::string>> kStillUpward = {
-    {"src/game/actors", "src/game/flow"},    // actors read the run's flags on the manager
-    {"src/game/actors", "src/game/ui"},      // the dog's own sequence opens the level-up menu
-    {"src/game/controls", "src/game/flow"},  // the hero's motion waits for the start
-    {"src/game/flow", "src/game/ads"},       // a finished run goes back through the interstitial
-    {"src/game/flow", "src/game/ui"},        // the manager drives the interface and dialogs
-};
+// None is left: every room of the game reaches a higher one only through run/.
+const std::set<std::pair<std::string, std::string>> kStillUpward = {};
 
 struct Include {
     fs::path file;

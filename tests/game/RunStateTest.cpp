@@ -6,12 +6,14 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/Preferences.h"
+#include "game/ads/IntAdTimer.h"
 #include "game/run/RunState.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +29,7 @@ struct RunScene {
     engine::SilentAudioBackend audio;  // before the scene: a service outlives its scene
     Scene scene;
     std::vector<int> firstDraws;
+    std::function<void(Scene&)> build;  // what else the scene holds
 
     RunScene() {
         scene.Logger().SetEcho(false);
@@ -34,6 +37,9 @@ struct RunScene {
         scene.RegisterSceneBuilder(0, [this](Scene& s) {
             RunState::Of(s).BeginRun();
             firstDraws.push_back(s.Rng().Range(0, 1 << 30));
+            if (build) {
+                build(s);
+            }
         });
     }
     // The host's start: seeded, then built outside a frame.
@@ -73,6 +79,49 @@ TEST_F(RunStateTest, OneRunStateOutlivesEveryLoadAndItsRunsPartStartsAfresh) {
     EXPECT_TRUE(run.SoundOn());
 }
 
+// The run's flags, the hero's hearts, the counters and the countdown sit on the kept object, so
+// only the build of the next run starts them afresh: a won, lost or started run must not leak into
+// the next one.
+TEST_F(RunStateTest, TheRunsFlagsHeartsAndCountersStartAfreshWithEveryBuildOfARun) {
+    r.Launch(5);
+    RunState& run = RunState::Of(scene);
+    const struct {
+        bool RunState::*flag;
+        const char* name;
+    } flags[] = {
+        {&RunState::gameStarted, "gameStarted"},     {&RunState::gameWon, "gameWon"},
+        {&RunState::gameLost, "gameLost"},           {&RunState::boneDropped, "boneDropped"},
+        {&RunState::itemCollected, "itemCollected"}, {&RunState::timerActivated, "timerActivated"},
+        {&RunState::countdownHeld, "countdownHeld"}, {&RunState::ended, "ended"},
+    };
+    for (const auto& f : flags) {
+        SCOPED_TRACE(f.name);
+        EXPECT_FALSE(run.*f.flag) << "set before any run";
+        run.*f.flag = true;
+        LoadDuringAFrame();
+        EXPECT_FALSE(run.*f.flag) << "carried into the next run";
+    }
+    const struct {
+        int RunState::*value;
+        const char* name;
+        int atStart;
+    } values[] = {
+        {&RunState::Life, "Life", 3},
+        {&RunState::countOfEnemysKilled, "countOfEnemysKilled", 0},
+        {&RunState::countOfRainbowGlassesCollected, "countOfRainbowGlassesCollected", 0},
+    };
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.name);
+        EXPECT_EQ(run.*v.value, v.atStart) << "before any change";
+        run.*v.value = -7;
+        LoadDuringAFrame();
+        EXPECT_EQ(run.*v.value, v.atStart) << "carried into the next run";
+    }
+    run.timer = 12.5f;  // a countdown cut short by the run's end
+    LoadDuringAFrame();
+    EXPECT_EQ(run.timer, 0.0f) << "the next run's interface takes its level's time afresh";
+}
+
 // The first scene keeps the host's seed; each load the game makes takes the next seed of a chain
 // that seed starts. A run is rebuilt alone by seeding a fresh scene with its seed: the stream it
 // builds from starts the same.
@@ -104,6 +153,36 @@ TEST_F(RunStateTest, EachRunHasASeedThatRebuildsItsStreamAlone) {
         again.LoadDuringAFrame();
     }
     EXPECT_EQ(again.firstDraws, r.firstDraws);
+}
+
+// Every scene builds its own interstitial timer, and all but the first remove themselves: the
+// interval runs on across loads as if no load had happened, each frame counted once.
+TEST_F(RunStateTest, TheInterstitialsIntervalRunsOnAcrossLoadsAsWithoutThem) {
+    const auto withTimer = [](Scene& s) {
+        s.CreateObject("IntAdTimer").AddComponent<game::IntAdTimer>().startTime = 0.5f;
+    };
+    RunScene loading;
+    RunScene staying;
+    loading.build = withTimer;
+    staying.build = withTimer;
+    loading.Launch(5);
+    staying.Launch(5);
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame % 4 == 3) {
+            loading.LoadDuringAFrame();
+        } else {
+            loading.scene.Frame(1.0f / 60.0f);
+        }
+        staying.scene.Frame(1.0f / 60.0f);
+        const RunState& a = RunState::Of(loading.scene);
+        const RunState& b = RunState::Of(staying.scene);
+        ASSERT_NE(a.intAdTimer.Get(), nullptr);
+        EXPECT_NEAR(a.intAdTimer->TimeLeft(), b.intAdTimer->TimeLeft(), 1e-5f);
+        EXPECT_EQ(a.timeForAd, b.timeForAd);
+        EXPECT_EQ(a.timeForAd, frame >= 29) << "raised by the 30th frame, half a second in";
+    }
+    EXPECT_EQ(loading.scene.FindObjectsOfType<game::IntAdTimer>(true).size(), 1u);
 }
 
 TEST_F(RunStateTest, TheStoredLevelIsReadOncePerRun) {

@@ -81,10 +81,10 @@ TEST_F(UserInterfaceTest, StartTakesTheLevelsTimeAndShowsTheScenesStartTime) {
     fixture.Start();
     EXPECT_EQ(Ui().terrain, fixture.s.level.terrain);
     EXPECT_EQ(Ui().player, fixture.s.level.player);
-    EXPECT_EQ(Ui().timer, 75.0f);
+    EXPECT_EQ(Ui().Run().timer, 75.0f);
     EXPECT_EQ(Ui().Timer->text, "Timer: 120");
-    EXPECT_FALSE(Ui().timerActivated);
-    EXPECT_FALSE(Ui().ended);
+    EXPECT_FALSE(Ui().Run().timerActivated);
+    EXPECT_FALSE(Ui().Run().ended);
 }
 
 // The level table writes the time limit in the level system's start; the interface must see it
@@ -125,11 +125,11 @@ TEST(UserInterfaceStartOrder, LevelTablesTimeLimitAppliesWhicheverBehaviourComes
         });
         ASSERT_TRUE(scene.LoadSceneNow(0));
         host.Step();
-        EXPECT_EQ(ui->timer, 90.0f);
-        EXPECT_FALSE(ui->ended);
-        ui->timerActivated = true;
+        EXPECT_EQ(ui->Run().timer, 90.0f);
+        EXPECT_FALSE(ui->Run().ended);
+        ui->Run().timerActivated = true;
         host.Step(60);
-        EXPECT_NEAR(ui->timer, 89.0f, 1e-3f);
+        EXPECT_NEAR(ui->Run().timer, 89.0f, 1e-3f);
     }
 }
 
@@ -139,16 +139,16 @@ TEST_F(UserInterfaceTest, CountdownCountsAndWritesOnlyWhileActivated) {
     fixture.Start();
     Ui().Timer->text = "kept";
     fixture.host.Step(30);
-    EXPECT_EQ(Ui().timer, 120.0f);
+    EXPECT_EQ(Ui().Run().timer, 120.0f);
     EXPECT_EQ(Ui().Timer->text, "kept");
-    Ui().timerActivated = true;
+    Ui().Run().timerActivated = true;
     fixture.host.Step(90);
-    EXPECT_NEAR(Ui().timer, 118.5f, 1e-3f);
+    EXPECT_NEAR(Ui().Run().timer, 118.5f, 1e-3f);
     EXPECT_EQ(Ui().Timer->text, "Timer: 118");
     // Stopped (the dog task): the text keeps its last value.
-    Ui().timerActivated = false;
+    Ui().Run().timerActivated = false;
     fixture.host.Step(60);
-    EXPECT_NEAR(Ui().timer, 118.5f, 1e-3f);
+    EXPECT_NEAR(Ui().Run().timer, 118.5f, 1e-3f);
     EXPECT_EQ(Ui().Timer->text, "Timer: 118");
 }
 
@@ -160,12 +160,12 @@ TEST(UserInterfaceCountdown, LevelWithoutTimeEndsTheRunOnTheFirstFrameEvenOnTheS
         f.Start();
         UserInterface& ui = *f.s.ui;
         GameManager& manager = *f.s.manager;
-        EXPECT_TRUE(ui.ended);
-        EXPECT_TRUE(manager.gameLost);
+        EXPECT_TRUE(ui.Run().ended);
+        EXPECT_TRUE(manager.Run().gameLost);
         EXPECT_TRUE(game::RunState::Of(f.GetScene()).diedThroughTimer);
-        EXPECT_FALSE(manager.gameStarted);
+        EXPECT_FALSE(manager.Run().gameStarted);
         EXPECT_TRUE(ui.StartMenu->ActiveSelf());
-        EXPECT_FALSE(ui.timerActivated);
+        EXPECT_FALSE(ui.Run().timerActivated);
         EXPECT_FALSE(f.s.level.player->Object().ActiveSelf());
         EXPECT_FALSE(f.s.joystick->outerCircle->ActiveSelf());
         EXPECT_FALSE(f.s.joystick->innerCircle->ActiveSelf());
@@ -192,37 +192,37 @@ TEST_F(UserInterfaceTest, EndFiresOnceAndAgainOnlyAfterARevivesReset) {
         };
     };
     fixture.Start();
-    Ui().timer = 0.05f;
-    Ui().timerActivated = true;
+    Ui().Run().timer = 0.05f;
+    Ui().Run().timerActivated = true;
     fixture.host.Step(60);
-    EXPECT_TRUE(Ui().ended);
+    EXPECT_TRUE(Ui().Run().ended);
     EXPECT_EQ(puffs, 1);
     EXPECT_EQ(fixture.Played(kDieSound), 1);
     EXPECT_EQ(Ui().Timer->text, "Timer: 0");
     // What a revive after a countdown loss does to the countdown.
-    Ui().timer = 0.05f;
-    Ui().ended = false;
-    Ui().timerActivated = true;
-    Manager().gameLost = false;
+    Ui().Run().timer = 0.05f;
+    Ui().Run().ended = false;
+    Ui().Run().timerActivated = true;
+    Manager().Run().gameLost = false;
     fixture.host.Step(10);
     EXPECT_EQ(puffs, 2);
     EXPECT_EQ(fixture.Played(kDieSound), 2);
-    EXPECT_TRUE(Manager().gameLost);
+    EXPECT_TRUE(Manager().Run().gameLost);
 }
 
 TEST_F(UserInterfaceTest, CountdownEndsAlsoAfterAHeartLossWithItsOwnDieSound) {
     fixture.Start();
-    Ui().timer = 0.1f;
-    Ui().timerActivated = true;
+    Ui().Run().timer = 0.1f;
+    Ui().Run().timerActivated = true;
     // The spit took the last heart: the manager plays its die sound and the run is lost.
-    fixture.s.level.player->Life = 0;
-    Manager().gameLost = true;
+    fixture.s.level.player->Run().Life = 0;
+    Manager().Run().gameLost = true;
     fixture.host.Step();
-    EXPECT_FALSE(Ui().ended);
+    EXPECT_FALSE(Ui().Run().ended);
     fixture.host.Step(10);
-    EXPECT_TRUE(Ui().ended);
+    EXPECT_TRUE(Ui().Run().ended);
     EXPECT_TRUE(game::RunState::Of(fixture.GetScene()).diedThroughTimer);
-    EXPECT_TRUE(Manager().gameLost);
+    EXPECT_TRUE(Manager().Run().gameLost);
     EXPECT_TRUE(fixture.AnimatorOf("Timer").IsInState("TimerEnd"));
     EXPECT_EQ(fixture.Played(kDieSound), 2);
     fixture.host.Step(30);
@@ -235,7 +235,7 @@ TEST_F(UserInterfaceTest, CountdownEndIsSilentWithSoundOff) {
     fixture.Load();
     fixture.host.Step(5);
     EXPECT_FALSE(game::RunState::Of(fixture.GetScene()).SoundOn());
-    EXPECT_TRUE(Ui().ended);
+    EXPECT_TRUE(Ui().Run().ended);
     EXPECT_EQ(fixture.Played(kDieSound), 0);
 }
 
@@ -243,7 +243,7 @@ TEST_F(UserInterfaceTest, CountdownEndWithItsDisplayHiddenPlaysNoStateAndWarnsNo
     fixture.values.terrain.StartTime = 0.0f;
     fixture.adjust = [](FlowScene& s) { s.ui->Timer->Object().SetActive(false); };
     fixture.Start();
-    EXPECT_TRUE(Ui().ended);
+    EXPECT_TRUE(Ui().Run().ended);
     EXPECT_EQ(fixture.Logged("TimerEnd"), 0);
     fixture.Named("Timer").SetActive(true);
     fixture.host.Step();
@@ -261,7 +261,7 @@ TEST_F(UserInterfaceTest, StartButtonStartsTheRunWithThePlacedCounts) {
     terrain.enemyCount = 2;
     terrain.countOfEnemysToSpawn = 5;
     fixture.s.intAd->OnStartButtonClick();
-    EXPECT_TRUE(Manager().gameStarted);
+    EXPECT_TRUE(Manager().Run().gameStarted);
     EXPECT_FALSE(Ui().StartMenu->ActiveSelf());
     EXPECT_TRUE(Ui().InGameMenu->ActiveSelf());
     EXPECT_EQ(Ui().RainbowglasTaskText->text, "0 / 3");
@@ -273,14 +273,14 @@ TEST_F(UserInterfaceTest, StartButtonStartsTheRunWithThePlacedCounts) {
     EXPECT_TRUE(fixture.AnimatorOf("HomeButton").IsInState("HomeButtonAppear"));
     EXPECT_TRUE(fixture.AnimatorOf("HelpButton").IsInState("HelpButtonAppear"));
     EXPECT_TRUE(fixture.AnimatorOf("EnemyKillTask").IsInState("Idle"));
-    EXPECT_FALSE(Ui().timerActivated) << "the countdown waits for the enemy task";
+    EXPECT_FALSE(Ui().Run().timerActivated) << "the countdown waits for the enemy task";
 }
 
 TEST_F(UserInterfaceTest, StartButtonWithoutAnInterfaceStillStartsTheRun) {
     fixture.adjust = [](FlowScene& s) { s.intAd->UI = nullptr; };
     fixture.Start();
     fixture.s.intAd->OnStartButtonClick();
-    EXPECT_TRUE(Manager().gameStarted);
+    EXPECT_TRUE(Manager().Run().gameStarted);
     EXPECT_TRUE(Ui().StartMenu->ActiveSelf());
     EXPECT_EQ(fixture.Logged("NO ad"), 1);
     EXPECT_EQ(fixture.Logged("no interface"), 1);

@@ -405,7 +405,7 @@ TEST_P(GameLaunchUnderXvfb, TheFirstClickOnPlayStartsARunAndTheWholeWindowIsOnTh
         ASSERT_TRUE(app.Tick());
         SDL_Delay(10);
         started = game::GameManager::Of(app.GetScene()) != nullptr &&
-                  game::GameManager::Of(app.GetScene())->gameStarted;
+                  game::GameManager::Of(app.GetScene())->Run().gameStarted;
     }
     EXPECT_TRUE(started) << "the click on Play did not start a run";
     EXPECT_FALSE(app.Paused());

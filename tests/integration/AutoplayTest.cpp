@@ -154,12 +154,12 @@ TEST_F(AutoplayTest, AfterALossTakesTheReviveWatchesTheVideoAndPlaysOn) {
         game::GameManager* manager = game::GameManager::Of(Scene());
         auto* hero = Scene().FindObjectOfType<game::Player>();
         // The last heart goes as a spit takes it, a moment into the run.
-        if (!struck && manager != nullptr && manager->gameStarted && hero != nullptr &&
+        if (!struck && manager != nullptr && manager->Run().gameStarted && hero != nullptr &&
             Scene().Clock().Now() > 3.0) {
             struck = true;
-            hero->Life = 0;
+            hero->Run().Life = 0;
             hero->Object().SetActive(false);
-            manager->gameLost = true;
+            manager->Run().gameLost = true;
         }
     });
     ASSERT_TRUE(struck);
@@ -204,19 +204,19 @@ TEST_F(AutoplayTest, ALostRunTellsItsCauseTheHeartsLeftAndTheRevivesUsed) {
             game::GameManager* manager = game::GameManager::Of(Scene());
             auto* hero = Scene().FindObjectOfType<game::Player>();
             const double now = Scene().Clock().Now();
-            if (losses >= c.losses || manager == nullptr || !manager->gameStarted ||
-                manager->gameLost || hero == nullptr || !hero->Object().ActiveInHierarchy() ||
+            if (losses >= c.losses || manager == nullptr || !manager->Run().gameStarted ||
+                manager->Run().gameLost || hero == nullptr || !hero->Object().ActiveInHierarchy() ||
                 now < lastLoss + 3.0) {
                 return;
             }
             ++losses;
             lastLoss = now;
             if (c.timeUp) {
-                Scene().FindObjectOfType<game::UserInterface>()->timer = 0.0f;
+                Scene().FindObjectOfType<game::UserInterface>()->Run().timer = 0.0f;
             } else {
-                hero->Life = 0;
+                hero->Run().Life = 0;
                 hero->Object().SetActive(false);
-                manager->gameLost = true;
+                manager->Run().gameLost = true;
             }
         });
         ASSERT_EQ(runs.size(), 1u);
@@ -383,7 +383,7 @@ TEST_F(AutoplayTest, SetsAGoalAsideAfterAboutThreeSecondsWithoutMovingAndComesBa
         // Well on the way to the first glass, with another left to go for.
         ASSERT_TRUE(PlayFor(30.0, [&] {
             const game::GameManager* manager = game::GameManager::Of(Scene());
-            return manager != nullptr && manager->gameStarted;
+            return manager != nullptr && manager->Run().gameStarted;
         }));
         const engine::Vec2 begun = Hero()->Object().transform.Position().XY();
         ASSERT_TRUE(PlayFor(30.0, [&] {

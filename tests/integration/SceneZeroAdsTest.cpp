@@ -85,10 +85,11 @@ protected:
     void Seconds(int seconds) { host.Step(seconds * kFramesPerSecond); }
 
     game::IntAdTimer& Timer() { return *game::RunState::Of(Scene()).intAdTimer; }
+    game::RunState& Run() { return game::RunState::Of(Scene()); }
 
     // The end of a run, as the end screens do it.
     void FinishRun() {
-        if (Timer().timeForAd) {
+        if (Run().timeForAd) {
             Scene().FindObjectOfType<game::IntAd>()->ShowIntAd();
         } else {
             Scene().LoadScene(0);
@@ -150,7 +151,7 @@ TEST_F(SceneZeroAdsTest, TheAdvertEventMessagesAreDebugLines) {
 TEST_F(SceneZeroAdsTest, ARunEndingBeforeTheIntervalGoesStraightToTheStartMenu) {
     LoadWithAds();
     Seconds(30);
-    EXPECT_FALSE(Timer().timeForAd);
+    EXPECT_FALSE(Run().timeForAd);
     const int loads = Scene().LoadCount();
     FinishRun();
     host.Step();
@@ -163,7 +164,7 @@ TEST_F(SceneZeroAdsTest,
        AfterTheIntervalTheAdvertShowsAndClosingItLoadsTheSceneAndRestartsTheTimer) {
     LoadWithAds();
     Seconds(70);
-    ASSERT_TRUE(Timer().timeForAd);
+    ASSERT_TRUE(Run().timeForAd);
     EXPECT_EQ(LogCount("True"), 1);
     EXPECT_NEAR(Timer().TimeLeft(), 50.0f, 0.2f);
     const int loads = Scene().LoadCount();
@@ -181,7 +182,7 @@ TEST_F(SceneZeroAdsTest,
     TapAdButton();
     host.Step();  // the finger has lifted
     EXPECT_EQ(Scene().LoadCount(), loads + 1);
-    EXPECT_FALSE(Timer().timeForAd);
+    EXPECT_FALSE(Run().timeForAd);
     EXPECT_NEAR(Timer().TimeLeft(), 60.0f, 0.2f) << "a whole interval to the next advert";
     ExpectGameRestored();
     EXPECT_TRUE(Named("StartMenu").ActiveSelf());
@@ -198,13 +199,13 @@ TEST_F(SceneZeroAdsTest, NoFillTwiceKeepsTheFlagUpAndGoesStraightBack) {
     ads.QueueLoad(AdKind::Interstitial, LoadOutcome::NetworkError);
     LoadWithAds();
     Seconds(61);
-    ASSERT_TRUE(Timer().timeForAd);
+    ASSERT_TRUE(Run().timeForAd);
     for (int run = 0; run < 2; ++run) {
         const int loads = Scene().LoadCount();
         FinishRun();
         host.Step();
         EXPECT_EQ(Scene().LoadCount(), loads + 1);
-        EXPECT_TRUE(Timer().timeForAd);
+        EXPECT_TRUE(Run().timeForAd);
         host.Step(2);
     }
     EXPECT_EQ(ads.OpenedCount(), 0);
@@ -245,7 +246,7 @@ TEST_F(SceneZeroAdsTest, AnAdvertThatCannotBeShownLoadsTheSceneAtOnceAndKeepsThe
     FinishRun();
     host.Step();
     EXPECT_EQ(Scene().LoadCount(), loads + 1);
-    EXPECT_TRUE(Timer().timeForAd);
+    EXPECT_TRUE(Run().timeForAd);
     ExpectGameRestored();
 }
 
@@ -262,13 +263,13 @@ TEST_F(SceneZeroAdsTest, TheGameGetsItsTimeAndSoundBackAfterEveryOutcome) {
     LoadWithAds();
     for (std::size_t i = 0; i <= outcomes.size(); ++i) {
         SCOPED_TRACE(i);
-        Timer().timeForAd = true;
+        Run().timeForAd = true;
         const int loads = Scene().LoadCount();
         FinishRun();
         host.Step(3);
         EXPECT_EQ(Scene().LoadCount(), loads + 1);
         ExpectGameRestored();
-        EXPECT_EQ(Timer().timeForAd, i >= 2) << "only a closed advert lowers the flag";
+        EXPECT_EQ(Run().timeForAd, i >= 2) << "only a closed advert lowers the flag";
         host.Step(2);
     }
     EXPECT_EQ(ads.OpenedCount(), 2);
@@ -292,11 +293,11 @@ TEST_F(SceneZeroAdsTest, EscapeAndTouchesDoNothingToTheGameWhileTheCardIsUp) {
 TEST_F(SceneZeroAdsTest, TheVeryFirstRunOfAFirstLaunchIsNotFollowedByAnAdvert) {
     LoadWithAds(true);
     Seconds(61);
-    ASSERT_TRUE(Timer().timeForAd);
+    ASSERT_TRUE(Run().timeForAd);
     FinishRun();
     host.Step(3);
     EXPECT_EQ(ads.OpenedCount(), 0);
-    EXPECT_TRUE(Timer().timeForAd);
+    EXPECT_TRUE(Run().timeForAd);
     FinishRun();
     host.Step(2);
     EXPECT_EQ(ads.OpenedCount(), 1);
@@ -311,7 +312,7 @@ TEST_F(SceneZeroAdsTest, AReloadWhileAnEventIsQueuedDropsTheOldSceneLifesEvents)
     Seconds(2);
     // Only the new scene life's interstitial speaks; the old one went with its behaviour.
     EXPECT_EQ(LogCount("HandleAdLoaded event received"), 1);
-    Timer().timeForAd = true;
+    Run().timeForAd = true;
     FinishRun();
     host.Step();
     EXPECT_TRUE(ads.FullScreenShowing());
@@ -373,12 +374,12 @@ TEST_F(SceneZeroAdsTest, WithoutAnAdvertisingServiceTheRunsGoStraightBack) {
     host.Step(2);
     EXPECT_EQ(Scene().FindObjectOfType<game::BannerAd>()->banner, nullptr);
     EXPECT_EQ(Scene().FindObjectOfType<game::IntAd>()->interstitial, nullptr);
-    Timer().timeForAd = true;
+    Run().timeForAd = true;
     const int loads = Scene().LoadCount();
     Scene().FindObjectOfType<game::IntAd>()->ShowIntAd();
     host.Step();
     EXPECT_EQ(Scene().LoadCount(), loads + 1);
-    EXPECT_TRUE(Timer().timeForAd);
+    EXPECT_TRUE(Run().timeForAd);
 }
 
 TEST_F(SceneZeroAdsTest, WithAdvertsOffTheGamePlaysOnWithoutAny) {
@@ -392,12 +393,12 @@ TEST_F(SceneZeroAdsTest, WithAdvertsOffTheGamePlaysOnWithoutAny) {
     const engine::Rect settings =
         Named("SettingsButton").GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_NEAR(settings.Centre().y, 1920.0f / 2.0f - 835.0f, 0.5f);
-    Timer().timeForAd = true;
+    Run().timeForAd = true;
     const int loads = Scene().LoadCount();
     FinishRun();
     host.Step();
     EXPECT_EQ(Scene().LoadCount(), loads + 1);
-    EXPECT_TRUE(Timer().timeForAd);
+    EXPECT_TRUE(Run().timeForAd);
     EXPECT_EQ(ads.OpenedCount(), 0);
 }
 

@@ -125,8 +125,8 @@ TEST_F(SceneZeroBuildTest, TheStartMenuShowsAndEverythingElseWaits) {
     EXPECT_TRUE(ui->puff);
     // The countdown shows the interface's time, and the level's time is taken.
     EXPECT_EQ(ui->Timer->text, "Timer: 120");
-    EXPECT_FLOAT_EQ(ui->timer, 120.0f);
-    EXPECT_FALSE(game::GameManager::Of(Scene())->gameStarted);
+    EXPECT_FLOAT_EQ(ui->Run().timer, 120.0f);
+    EXPECT_FALSE(game::GameManager::Of(Scene())->Run().gameStarted);
 }
 
 TEST_F(SceneZeroBuildTest, TheLevelSystemStartsBeforeTheInterfaceSoTheLevelsTimeLimitApplies) {
@@ -136,7 +136,7 @@ TEST_F(SceneZeroBuildTest, TheLevelSystemStartsBeforeTheInterfaceSoTheLevelsTime
     host.Step();
     auto* ui = Scene().FindObjectOfType<game::UserInterface>();
     EXPECT_EQ(Scene().FindObjectOfType<game::LevelSystem>()->level, 110);
-    EXPECT_FLOAT_EQ(ui->timer, 90.0f);
+    EXPECT_FLOAT_EQ(ui->Run().timer, 90.0f);
 }
 
 TEST_F(SceneZeroBuildTest, TheCameraCarriesBothJoysticksAndFollowsTheHero) {

@@ -38,9 +38,9 @@ protected:
     }
     // The last heart goes as a spit takes it.
     void LoseHearts() {
-        hero->Life = 0;
+        hero->Run().Life = 0;
         hero->Object().SetActive(false);
-        manager->gameLost = true;
+        manager->Run().gameLost = true;
     }
     bool Shown(const std::string& name) { return Named(name).ActiveInHierarchy(); }
     // The largest difference of a colour channel between two pictures of the same size within
@@ -87,8 +87,8 @@ protected:
     // Loses the run to the countdown and declines the revive; the next scene life is at its
     // start menu.
     void LoseToTheCountdownAndDecline() {
-        ui->timer = 0.01f;
-        ui->timerActivated = true;
+        ui->Run().timer = 0.01f;
+        ui->Run().timerActivated = true;
         ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
         EXPECT_EQ(GameOverSays("Title"), "Time's up");
         EXPECT_EQ(GameOverSays("ReviveInfo"), "");
@@ -114,7 +114,7 @@ protected:
     // Every glass at once, then the enemy task's countdown under way.
     void IntoTheEnemyTask() {
         game::OnPlayerEntry::ArmHero(*hero, {});
-        ASSERT_TRUE(host.StepUntil([&] { return ui->timerActivated; }, 200));
+        ASSERT_TRUE(host.StepUntil([&] { return ui->Run().timerActivated; }, 200));
         host.Step(30);
     }
     // Every enemy dead, then the dog task with the countdown stopped.
@@ -125,7 +125,7 @@ protected:
         }
         ASSERT_TRUE(host.StepUntil([&] { return Bone() != nullptr; }, 10));
         host.Step(90);
-        ASSERT_FALSE(ui->timerActivated);
+        ASSERT_FALSE(ui->Run().timerActivated);
     }
 
     // Draws the scene; keeps the picture under name when asked to, and checks it shows something.
@@ -167,22 +167,22 @@ TEST_F(SceneZeroEndTest, ARunLostToTheCountdownLeavesNoCountdownToTheNextRunsRev
         TakeNewScene();
         host.Step(30);
         c.reach();
-        const bool running = ui->timerActivated;
+        const bool running = ui->Run().timerActivated;
         LoseHearts();
-        const float left = ui->timer;
+        const float left = ui->Run().timer;
         ReviveThroughTheVideo();
 
         // The countdown is as the heart loss found it: not started, or running on from where it
         // stood (less the game-over menu's time), or stopped.
-        EXPECT_EQ(ui->timerActivated, running);
+        EXPECT_EQ(ui->Run().timerActivated, running);
         if (running) {
-            EXPECT_LT(ui->timer, left);
-            EXPECT_GT(ui->timer, left - 10.0f);
+            EXPECT_LT(ui->Run().timer, left);
+            EXPECT_GT(ui->Run().timer, left - 10.0f);
         } else {
-            EXPECT_FLOAT_EQ(ui->timer, left);
+            EXPECT_FLOAT_EQ(ui->Run().timer, left);
         }
         host.Step(60);
-        EXPECT_FALSE(manager->gameLost);
+        EXPECT_FALSE(manager->Run().gameLost);
 
         // Home, and the next case starts a fresh run.
         const int loads = Scene().LoadCount();
@@ -265,7 +265,7 @@ TEST_F(SceneZeroEndTest, TheReviveButtonWaitsForTheVideoThenBringsTheHeroBack) {
     // Before the video has come a press does nothing: the run stays lost, the menu stays.
     EXPECT_FALSE(Named("reviveButton").GetComponent<engine::Button>()->interactable);
     Tap(Named("reviveButton"));
-    EXPECT_TRUE(manager->gameLost);
+    EXPECT_TRUE(manager->Run().gameLost);
     EXPECT_TRUE(Shown("GameOverMenu"));
     EXPECT_FALSE(ads.FullScreenShowing());
 
@@ -274,7 +274,7 @@ TEST_F(SceneZeroEndTest, TheReviveButtonWaitsForTheVideoThenBringsTheHeroBack) {
     Picture("game-over.png");
     ads.QueueShow(AdKind::Rewarded, ShowOutcome::Completed);
     Tap(Named("reviveButton"));
-    EXPECT_FALSE(manager->gameLost);
+    EXPECT_FALSE(manager->Run().gameLost);
     EXPECT_FALSE(Shown("GameOverMenu"));
     ASSERT_TRUE(host.StepUntil([&] { return Shown("ContinuMenu"); }, 10));
     host.Step(30);
@@ -283,7 +283,7 @@ TEST_F(SceneZeroEndTest, TheReviveButtonWaitsForTheVideoThenBringsTheHeroBack) {
     Tap(Named("ContinueButton"));
     EXPECT_FALSE(Shown("ContinuMenu"));
     ASSERT_TRUE(host.StepUntil([&] { return hero->Object().ActiveSelf(); }, 40));
-    EXPECT_EQ(hero->Life, 3);
+    EXPECT_EQ(hero->Run().Life, 3);
     EXPECT_TRUE(Shown("Herzen_3"));
     EXPECT_EQ(audio.CountStarted("revive"), 1);
 
@@ -345,7 +345,7 @@ TEST_F(SceneZeroEndTest, NoThanksAndTheVideosMessagesAndTheLevelUpScreen) {
     manager = game::GameManager::Of(Scene());
     ui = Scene().FindObjectOfType<game::UserInterface>();
     host.Step(30);
-    manager->gameWon = true;
+    manager->Run().gameWon = true;
     ui->LevelUpMenu->SetActive(true);
     host.Step(40);
     EXPECT_EQ(Named("NewLevel").GetComponent<engine::Text>()->text, "Level 2");
@@ -372,9 +372,9 @@ TEST_F(SceneZeroEndTest, ASeededRunIsLostToASpitRevivedThroughTheVideoAndThenWon
             }
             return best;
         },
-        [&] { return manager->gameLost; }, 60 * 120);
-    ASSERT_TRUE(lost) << "hearts left: " << hero->Life;
-    EXPECT_LE(hero->Life, 0);
+        [&] { return manager->Run().gameLost; }, 60 * 120);
+    ASSERT_TRUE(lost) << "hearts left: " << hero->Run().Life;
+    EXPECT_LE(hero->Run().Life, 0);
     EXPECT_FALSE(game::RunState::Of(Scene()).diedThroughTimer);
     const int loads = Scene().LoadCount();
 
@@ -386,7 +386,7 @@ TEST_F(SceneZeroEndTest, ASeededRunIsLostToASpitRevivedThroughTheVideoAndThenWon
     ASSERT_TRUE(host.StepUntil([&] { return Shown("ContinuMenu"); }, 10));
     Tap(Named("ContinueButton"));
     ASSERT_TRUE(host.StepUntil([&] { return hero->Object().ActiveSelf(); }, 40));
-    EXPECT_EQ(hero->Life, 3);
+    EXPECT_EQ(hero->Run().Life, 3);
     EXPECT_TRUE(game::RunState::Of(Scene()).playerRevived);
 
     // Win: every glass, every enemy, the bone to the dog.
@@ -408,7 +408,7 @@ TEST_F(SceneZeroEndTest, ASeededRunIsLostToASpitRevivedThroughTheVideoAndThenWon
     ASSERT_TRUE(carried);
     const bool fed =
         WalkUntil([&]() -> std::optional<Vec2> { return dog->Object().transform.Position().XY(); },
-                  [&] { return manager->gameWon; }, 60 * 60);
+                  [&] { return manager->Run().gameWon; }, 60 * 60);
     ASSERT_TRUE(fed);
     EXPECT_EQ(Scene().LoadCount(), loads) << "the run went on in the same scene life";
 

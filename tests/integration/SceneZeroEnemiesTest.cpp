@@ -51,7 +51,7 @@ TEST_F(SceneZeroEnemiesTest, AStillHeroAtLevelTenIsChasedAndSpatAtForAMinute) {
     host.Step(2);
     Tap(Named("StartButton"));
     game::GameManager* manager = game::GameManager::Of(Scene());
-    ASSERT_TRUE(manager->gameStarted);
+    ASSERT_TRUE(manager->Run().gameStarted);
     auto* hero = Scene().FindObjectOfType<game::Player>();
     const int enemyCount = Scene().FindObjectOfType<game::TheTerrain>()->enemyCount;
     ASSERT_GE(enemyCount, 2);
@@ -59,7 +59,7 @@ TEST_F(SceneZeroEnemiesTest, AStillHeroAtLevelTenIsChasedAndSpatAtForAMinute) {
     std::map<std::string, int> seenStates;
     int spits = 0;
     bool spitSeenLastFrame = false;
-    int lowestLife = hero->Life;
+    int lowestLife = hero->Run().Life;
     bool heardAHit = false;
     float nearest = 1e9f;
     for (int frame = 0; frame < 60 * 60; ++frame) {
@@ -77,11 +77,11 @@ TEST_F(SceneZeroEnemiesTest, AStillHeroAtLevelTenIsChasedAndSpatAtForAMinute) {
         const bool spitSeen = Scene().Find("Spit") != nullptr;
         spits += spitSeen && !spitSeenLastFrame ? 1 : 0;
         spitSeenLastFrame = spitSeen;
-        if (hero->Life < lowestLife) {
+        if (hero->Run().Life < lowestLife) {
             // The spit is gone at once; its sounds play on in the shared pool.
             heardAHit = heardAHit || audio.IsClipPlaying("spit_hit");
         }
-        lowestLife = std::min(lowestLife, hero->Life);
+        lowestLife = std::min(lowestLife, hero->Run().Life);
     }
     EXPECT_GT(seenStates["Chase"], 0);
     EXPECT_GT(seenStates["Shoot"], 0);

@@ -40,7 +40,7 @@ protected:
         StartRun();
         if (task == Task::kEnemies) {
             game::OnPlayerEntry::ArmHero(*hero, {});
-            ASSERT_TRUE(host.StepUntil([&] { return ui->timerActivated; }, 300));
+            ASSERT_TRUE(host.StepUntil([&] { return ui->Run().timerActivated; }, 300));
             host.Step(30);
         }
     }

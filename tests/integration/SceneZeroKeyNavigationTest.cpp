@@ -82,7 +82,7 @@ TEST_F(SceneZeroKeyNavigationTest, ArrowsMoveTowardTheirSideAndEnterPressesStart
 
     Press(Key::Return);
     host.Step(1);
-    EXPECT_TRUE(game::GameManager::Of(Scene())->gameStarted);
+    EXPECT_TRUE(game::GameManager::Of(Scene())->Run().gameStarted);
 }
 
 TEST_F(SceneZeroKeyNavigationTest, TheLevelFieldIsTypedIntoByKeysAndATooLargeLevelSaysSoInIt) {
@@ -118,7 +118,7 @@ TEST_F(SceneZeroKeyNavigationTest, ATouchHidesTheRingAndTheNextKeyBringsItBackIn
 TEST_F(SceneZeroKeyNavigationTest, InARunArrowsSteerWhileAnOpenDialogTakesThemAndItsButtonsOnly) {
     Tap(Named("StartButton"));
     host.Step(30);
-    ASSERT_TRUE(game::GameManager::Of(Scene())->gameStarted);
+    ASSERT_TRUE(game::GameManager::Of(Scene())->Run().gameStarted);
     host.Step(1);
     EXPECT_FALSE(Keys().arrowsMove) << "the arrows walk the hero";
 
@@ -137,7 +137,7 @@ TEST_F(SceneZeroKeyNavigationTest, InARunArrowsSteerWhileAnOpenDialogTakesThemAn
     Press(Key::Space);
     host.Step(30);
     EXPECT_FALSE(game::GameManager::Of(Scene())->backToHomeMenu->ActiveSelf());
-    EXPECT_TRUE(game::GameManager::Of(Scene())->gameStarted) << "no: the run goes on";
+    EXPECT_TRUE(game::GameManager::Of(Scene())->Run().gameStarted) << "no: the run goes on";
 }
 
 // Escape is a key too: after it opens the home dialog the ring stands on the dialog's safe answer,
@@ -145,7 +145,7 @@ TEST_F(SceneZeroKeyNavigationTest, InARunArrowsSteerWhileAnOpenDialogTakesThemAn
 TEST_F(SceneZeroKeyNavigationTest, AfterEscapeOpensTheHomeDialogEnterAnswersNo) {
     Tap(Named("StartButton"));  // by touch: no ring
     host.Step(30);
-    ASSERT_TRUE(game::GameManager::Of(Scene())->gameStarted);
+    ASSERT_TRUE(game::GameManager::Of(Scene())->Run().gameStarted);
     ASSERT_FALSE(Keys().RingShown());
 
     Press(Key::Escape);
@@ -156,7 +156,7 @@ TEST_F(SceneZeroKeyNavigationTest, AfterEscapeOpensTheHomeDialogEnterAnswersNo) 
     Press(Key::Return);
     host.Step(30);
     EXPECT_FALSE(game::GameManager::Of(Scene())->backToHomeMenu->ActiveSelf()) << "Enter answered";
-    EXPECT_TRUE(game::GameManager::Of(Scene())->gameStarted) << "no: the run goes on";
+    EXPECT_TRUE(game::GameManager::Of(Scene())->Run().gameStarted) << "no: the run goes on";
 }
 
 // When the screen under the ring goes, the ring goes where a player expects it, still shown, so

@@ -115,8 +115,8 @@ TEST_F(SceneZeroLevelToolsTest, TheResetAsksFirstAndYesShowsLevelOneAtOnceAndThe
     // Won at once: the level after 1.
     Tap(Named("StartButton"));
     host.Step(30);
-    ASSERT_TRUE(game::GameManager::Of(Scene())->gameStarted);
-    game::GameManager::Of(Scene())->gameWon = true;
+    ASSERT_TRUE(game::GameManager::Of(Scene())->Run().gameStarted);
+    game::GameManager::Of(Scene())->Run().gameWon = true;
     Scene().FindObjectOfType<game::UserInterface>()->LevelUpMenu->SetActive(true);
     host.Step(5);
     EXPECT_EQ(prefs.GetInt("currLevel"), 2);

@@ -55,9 +55,9 @@ TEST_F(SceneZeroReviveByKeysTest, FromGameOverThroughTheRewardedCardToContinuing
     UseAds();
     StartRun();
     // The last heart goes as a spit takes it.
-    hero->Life = 0;
+    hero->Run().Life = 0;
     hero->Object().SetActive(false);
-    manager->gameLost = true;
+    manager->Run().gameLost = true;
     ASSERT_TRUE(host.StepUntil([&] { return Shown("GameOverMenu"); }, 60));
     ASSERT_TRUE(host.StepUntil(
         [&] { return Named("reviveButton").GetComponent<engine::Button>()->interactable; }, 60));
@@ -85,11 +85,11 @@ TEST_F(SceneZeroReviveByKeysTest, FromGameOverThroughTheRewardedCardToContinuing
     ASSERT_TRUE(TabTo("ContinueButton"));
     Press(Key::Return);
     ASSERT_TRUE(host.StepUntil([&] { return hero->Object().ActiveSelf(); }, 60));
-    EXPECT_EQ(hero->Life, 3);
+    EXPECT_EQ(hero->Run().Life, 3);
     EXPECT_TRUE(Shown("Herzen_1"));
     EXPECT_TRUE(Shown("Herzen_2"));
     EXPECT_TRUE(Shown("Herzen_3"));
-    EXPECT_FALSE(manager->gameLost);
+    EXPECT_FALSE(manager->Run().gameLost);
     EXPECT_EQ(audio.CountStarted("revive"), 1);
     EXPECT_EQ(Scene().Logger().CountContaining("[error]"), 0);
 }

@@ -38,7 +38,7 @@ protected:
         ui = Scene().FindObjectOfType<game::UserInterface>();
         manager = game::GameManager::Of(Scene());
         hero = Scene().FindObjectOfType<game::Player>();
-        ASSERT_TRUE(manager->gameStarted);
+        ASSERT_TRUE(manager->Run().gameStarted);
         host.Step(30);  // the display has popped in
     }
 
@@ -50,10 +50,10 @@ protected:
 
     // Starts the countdown as the switch to the enemy task does.
     void StartCountdown(float seconds) {
-        ui->timer = seconds;
+        ui->Run().timer = seconds;
         ui->Timer->Object().SetActive(true);
         ui->Timer->Object().GetComponent<engine::Animator>()->Play("TimerStart");
-        ui->timerActivated = true;
+        ui->Run().timerActivated = true;
     }
 };
 
@@ -125,16 +125,16 @@ TEST_F(SceneZeroRunTest, TheHomeDialogStopsTheGameUntilItIsAnsweredNo) {
     EXPECT_FLOAT_EQ(TimeScale(), 0.0f);
     EXPECT_TRUE(manager->backToHomeMenu->ActiveSelf());
     EXPECT_FALSE(manager->helpButton->ActiveSelf());
-    const float frozen = ui->timer;
+    const float frozen = ui->Run().timer;
     host.Step(30);
-    EXPECT_FLOAT_EQ(ui->timer, frozen) << "the countdown stands still";
+    EXPECT_FLOAT_EQ(ui->Run().timer, frozen) << "the countdown stands still";
 
     Tap(Named("NoButton"));
     EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
     EXPECT_FALSE(manager->backToHomeMenu->ActiveSelf());
     EXPECT_TRUE(manager->helpButton->ActiveSelf());
     host.Step(30);
-    EXPECT_LT(ui->timer, frozen);
+    EXPECT_LT(ui->Run().timer, frozen);
     // The help button comes back as it was, not hidden again by its animation.
     EXPECT_NEAR(ui->HelpButton->transform.localScale.x, 1.0f, 1e-4f);
 }
@@ -190,7 +190,7 @@ TEST_F(SceneZeroRunTest, AnsweringYesGoesBackToAFreshStartMenu) {
     Tap(*ui->HomeButton);
     Tap(Named("YesButton"));
     EXPECT_EQ(Scene().LoadCount(), loads + 1);
-    EXPECT_FALSE(game::GameManager::Of(Scene())->gameStarted);
+    EXPECT_FALSE(game::GameManager::Of(Scene())->Run().gameStarted);
     EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
     auto* fresh = Scene().FindObjectOfType<game::UserInterface>();
     EXPECT_TRUE(fresh->StartMenu->ActiveSelf());
@@ -220,19 +220,19 @@ TEST_F(SceneZeroCountdownTest, TheCountdownShowsWholeSecondsWithHalvesToEven) {
         host.Step();
         EXPECT_EQ(ui->Timer->text, c.shown) << c.before;
     }
-    EXPECT_FALSE(ui->ended);
+    EXPECT_FALSE(ui->Run().ended);
 }
 
 TEST_F(SceneZeroCountdownTest, TheCountdownRunningOutEndsTheRunOnce) {
     StartCountdown(0.5f);
     host.Step();
-    EXPECT_FALSE(ui->ended);
+    EXPECT_FALSE(ui->Run().ended);
     const Vec3 where = HeroAt();
     host.Step();
-    EXPECT_TRUE(ui->ended);
-    EXPECT_TRUE(manager->gameLost);
+    EXPECT_TRUE(ui->Run().ended);
+    EXPECT_TRUE(manager->Run().gameLost);
     EXPECT_TRUE(game::RunState::Of(Scene()).diedThroughTimer);
-    EXPECT_FALSE(ui->timerActivated);
+    EXPECT_FALSE(ui->Run().timerActivated);
     EXPECT_EQ(ui->Timer->text, "Timer: 0");
     EXPECT_FALSE(hero->Object().ActiveSelf());
     auto* joystick = Scene().FindObjectOfType<game::Joystick>();

@@ -125,7 +125,7 @@ TEST_F(SceneZeroScreenshotTest, AfterStartTheHeroStandsAtTheScreenCentre) {
     host.Step(2);
     Tap(Named("StartButton"));
     host.Step(60);
-    ASSERT_TRUE(game::GameManager::Of(Scene())->gameStarted);
+    ASSERT_TRUE(game::GameManager::Of(Scene())->Run().gameStarted);
     ASSERT_TRUE(Scene().FindObjectOfType<game::CameraFollow>()->fixedCamera);
 
     const auto withHero = Render(PicturePath(folder.Path(), "level-after-start.png"));
@@ -158,7 +158,7 @@ TEST_F(SceneZeroScreenshotTest, TheCachedMeadowLooksAsItsFieldsDrawnOneByOne) {
     Tap(Named("StartButton"));
     host.Step(60);
     const game::GameManager* manager = game::GameManager::Of(Scene());
-    ASSERT_TRUE(manager != nullptr && manager->gameStarted);
+    ASSERT_TRUE(manager != nullptr && manager->Run().gameStarted);
     const engine::Screen& screen = host.GetScreen();
     const engine::Letterbox view = engine::Letterbox::Full(screen.width, screen.height);
     engine::SoftwareTarget cached(screen.width, screen.height);

@@ -462,7 +462,7 @@ TEST_F(SceneZeroSettingsTest, SoundOffStopsWhatPlaysAndNoEffectStarts) {
     EXPECT_FALSE(steps.IsPlaying()) << "the looped steps would play for good";
     EXPECT_TRUE(audio.IsClipPlaying("music")) << "music has its own switch";
     audio.ClearStarted();
-    manager.itemCollected = true;
+    manager.Run().itemCollected = true;
     manager.taskCompleted = true;
     host.Step(3);
     for (const engine::StartedSound& started : audio.Started()) {
@@ -505,7 +505,7 @@ TEST_F(SceneZeroSettingsTest, VolumeSlidersChangeWhatTheMixerPlaysAndAreStored) 
     EXPECT_FLOAT_EQ(audio.ClipVolume("music"), 0.25f);
     Named("EffectsVolume").GetComponent<engine::Slider>()->SetValue(0.5f);
     audio.ClearStarted();
-    game::GameManager::Of(Scene())->itemCollected = true;
+    game::GameManager::Of(Scene())->Run().itemCollected = true;
     host.Step();
     ASSERT_FALSE(audio.Started().empty());
     EXPECT_FLOAT_EQ(audio.Started().back().volume, 0.5f);

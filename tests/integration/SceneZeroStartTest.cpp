@@ -41,10 +41,11 @@ TEST_F(SceneZeroStartTest, PressingStartBeginsTheRunAndShowsTheTaskCounters) {
     EXPECT_LT(at.y, 960.0f);
 
     host.Step(1, [&] { host.Script().Press(at); });
-    EXPECT_FALSE(game::GameManager::Of(Scene())->gameStarted) << "a press alone starts nothing";
+    EXPECT_FALSE(game::GameManager::Of(Scene())->Run().gameStarted)
+        << "a press alone starts nothing";
     host.Step(1, [&] { host.Script().Release(); });
 
-    EXPECT_TRUE(game::GameManager::Of(Scene())->gameStarted);
+    EXPECT_TRUE(game::GameManager::Of(Scene())->Run().gameStarted);
     EXPECT_FALSE(ui->StartMenu->ActiveSelf());
     EXPECT_TRUE(ui->InGameMenu->ActiveSelf());
     EXPECT_EQ(ui->RainbowglasTaskText->text, "0 / " + std::to_string(terrain->rainbowglassesCount));
@@ -72,7 +73,7 @@ TEST_F(SceneZeroStartTest, AFingerLiftedBesideTheStartButtonStartsNothing) {
     host.Step(1, [&] { host.Script().Press(at); });
     host.Step(1, [&] { host.Script().MoveTo({at.x, at.y + 400.0f}); });
     host.Step(1, [&] { host.Script().Release(); });
-    EXPECT_FALSE(game::GameManager::Of(Scene())->gameStarted);
+    EXPECT_FALSE(game::GameManager::Of(Scene())->Run().gameStarted);
     EXPECT_TRUE(ui->StartMenu->ActiveSelf());
 }
 

@@ -81,7 +81,7 @@ TEST_F(SceneZeroStrikeTest, GlassesCountUpAndTheLastOneArmsBothBodiesWithOneFlas
         EXPECT_FALSE(HandItem(0, 0).ActiveSelf()) << i;
         StepOnto(*glasses[static_cast<std::size_t>(i)]);
         EXPECT_EQ(ui->RainbowglasTaskText->text, std::to_string(i + 1) + " / 3");
-        EXPECT_EQ(hero->countOfRainbowGlassesCollected, i + 1);
+        EXPECT_EQ(hero->Run().countOfRainbowGlassesCollected, i + 1);
         EXPECT_EQ(audio.CountStarted("item_collected"), chimes + i + 1);
     }
     EXPECT_EQ(Glasses().size(), 0u);
@@ -125,7 +125,7 @@ TEST_F(SceneZeroStrikeTest, OnlyTheHeroPicksUpAndTheBoneGoesIntoBothHandsOnce) {
         Place(*other, {50.0f, 50.0f});
         host.Step(2);
     }
-    EXPECT_EQ(hero->countOfRainbowGlassesCollected, 0);
+    EXPECT_EQ(hero->Run().countOfRainbowGlassesCollected, 0);
     EXPECT_EQ(ui->RainbowglasTaskText->text, glassText);
     EXPECT_FALSE(hero->boneCollected);
     EXPECT_NE(Bone(), nullptr);
@@ -176,7 +176,7 @@ TEST_F(SceneZeroStrikeTest, AStrikeKillsWithThePuffAndTwoSoundsAndThePoseEndsAft
     EXPECT_TRUE(started[started.size() - 2].oneShot);
     EXPECT_DOUBLE_EQ(started[started.size() - 1].startedAt, started[started.size() - 2].startedAt);
     host.Step(2);
-    EXPECT_EQ(hero->countOfEnemysKilled, 1);
+    EXPECT_EQ(hero->Run().countOfEnemysKilled, 1);
     EXPECT_FALSE(enemy.Object().ActiveSelf());
 
     // The cooldown counts game time.
@@ -249,7 +249,7 @@ TEST_F(SceneZeroStrikeTest, TwoEnemiesInsideOneCooldownBothDieAndTheFirstResetEn
     ASSERT_TRUE(host.StepUntil([&] { return !StrikeParameter(shown); }, 120));
     EXPECT_NEAR(Scene().Clock().Now() - firstAt, values.strikeArea.cooldown, 2.5 / 60.0);
     host.Step(3);
-    EXPECT_EQ(hero->countOfEnemysKilled, 2);
+    EXPECT_EQ(hero->Run().countOfEnemysKilled, 2);
 }
 
 TEST_F(SceneZeroStrikeTest, TurningDuringTheCooldownLeavesBothStrikeParametersOff) {
@@ -307,7 +307,7 @@ TEST_F(SlowFrameStrikeTest, ArmingWithAnEnemyAlreadyInReachStrikesIt) {
     EXPECT_EQ(DyingCries(), 1);
     ReleaseStick();
     host.Step(2);
-    EXPECT_EQ(hero->countOfEnemysKilled, 1);
+    EXPECT_EQ(hero->Run().countOfEnemysKilled, 1);
 }
 
 // An enemy pressed against the hero, feet to feet, from any side: the zone covers the whole body

@@ -58,7 +58,7 @@ protected:
     /// Walks the hero up to the dog until it bumps into it (or frames run out).
     void BumpIntoDog(int frames = 240) {
         WalkUntil([&]() -> std::optional<Vec2> { return dog->Object().transform.Position().XY(); },
-                  [&] { return manager->gameWon; }, frames);
+                  [&] { return manager->Run().gameWon; }, frames);
     }
     using DogTemplate = game::DogTemplate;
 };
@@ -86,8 +86,8 @@ TEST_F(SceneZeroTasksTest, TheSwitchToTheEnemyTaskKeepsItsTimesAndStandsStillInA
     EXPECT_NEAR(Now() - start, 0.7, 3.5 / 60.0);
     EXPECT_EQ(StateOf(ui->EnemyKillTask), "EnemyKillTaskAppear");
     EXPECT_EQ(ui->EnemyKillTaskText->text, "0 / " + std::to_string(terrain->enemyCount));
-    EXPECT_FALSE(ui->timerActivated);
-    SecondsUntil([&] { return ui->timerActivated; });
+    EXPECT_FALSE(ui->Run().timerActivated);
+    SecondsUntil([&] { return ui->Run().timerActivated; });
     EXPECT_NEAR(Now() - start, 1.7, 3.5 / 60.0);
     EXPECT_TRUE(ui->Timer->Object().ActiveSelf());
     EXPECT_EQ(StateOf(&ui->Timer->Object()), "TimerStart");
@@ -96,18 +96,18 @@ TEST_F(SceneZeroTasksTest, TheSwitchToTheEnemyTaskKeepsItsTimesAndStandsStillInA
 TEST_F(SceneZeroTasksTest, TheLastKillStopsTheCountdownDropsTheBoneAndBringsTheDogTask) {
     StartRun();
     Arm();
-    ASSERT_TRUE(host.StepUntil([&] { return ui->timerActivated; }, 200));
+    ASSERT_TRUE(host.StepUntil([&] { return ui->Run().timerActivated; }, 200));
     host.Step(30);
-    const float shown = ui->timer;
+    const float shown = ui->Run().timer;
     game::FieldInfo* field = LiveEnemies()[0]->currFieldOfEnemy;
     const int tasks = audio.CountStarted("task_completed");
     KillTheEnemy();
     ASSERT_TRUE(host.StepUntil([&] { return Bone() != nullptr; }, 3));
     const double start = Now();
-    EXPECT_FALSE(ui->timerActivated);
+    EXPECT_FALSE(ui->Run().timerActivated);
     EXPECT_EQ(StateOf(&ui->Timer->Object()), "TimerBreathe");
     host.Step(30);
-    EXPECT_NEAR(ui->timer, shown, 1.0 / 30.0) << "the countdown keeps the time it shows";
+    EXPECT_NEAR(ui->Run().timer, shown, 1.0 / 30.0) << "the countdown keeps the time it shows";
     EXPECT_EQ(ui->EnemyKillTaskText->text, "1 / " + std::to_string(terrain->enemyCount));
     // The bone lies where the enemy died (unless that field holds an obstacle).
     const Vec2 boneAt = Bone()->Object().transform.Position().XY();
@@ -136,7 +136,7 @@ TEST_F(SceneZeroTasksTest, AKillDuringTheFirstSwitchIsShownAndDropsTheBoneOnceAf
     EXPECT_EQ(ui->EnemyKillTaskText->text, "1 / " + std::to_string(terrain->enemyCount))
         << "the kill made during the switch is shown";
     ASSERT_TRUE(host.StepUntil([&] { return Bone() != nullptr; }, 90));
-    EXPECT_FALSE(ui->timerActivated) << "the countdown ran for at most that frame";
+    EXPECT_FALSE(ui->Run().timerActivated) << "the countdown ran for at most that frame";
     const Vec2 expected =
         field->occupied ? hero->currFieldOfPlayer->fieldWorldPos : field->fieldWorldPos;
     EXPECT_LT((Bone()->Object().transform.Position().XY() - expected).Length(), 1e-3f);
@@ -148,7 +148,7 @@ TEST_F(SceneZeroTasksTest, AKillDuringTheFirstSwitchIsShownAndDropsTheBoneOnceAf
 TEST_F(SceneZeroTasksTest, ABoneThatWouldLandInAnObstacleLandsAtTheHero) {
     StartRun();
     Arm();
-    ASSERT_TRUE(host.StepUntil([&] { return ui->timerActivated; }, 200));
+    ASSERT_TRUE(host.StepUntil([&] { return ui->Run().timerActivated; }, 200));
     // The last enemy died in an obstacle's margin: its field holds the obstacle.
     game::FieldInfo* blocked = nullptr;
     for (int row = 0; row < terrain->allFieldInfos.Rows() && blocked == nullptr; ++row) {
@@ -200,16 +200,16 @@ TEST_F(SceneZeroTasksTest, ALevelWithNothingPlacedArmsTheHeroAndDropsTheBoneAtIt
     // The bone comes once the enemy task is under way, where the hero stands, and is taken at once.
     ASSERT_TRUE(host.StepUntil([&] { return hero->boneCollected; }, 200));
     BumpIntoDog(60 * 60);
-    EXPECT_TRUE(manager->gameWon);
+    EXPECT_TRUE(manager->Run().gameWon);
 }
 
 TEST_F(SceneZeroTasksTest, TheLastGlassInTheFrameOfTheLastHeartStillStartsTheSwitch) {
     StartRun();
-    hero->Life = 0;
-    manager->gameLost = true;
+    hero->Run().Life = 0;
+    manager->Run().gameLost = true;
     Arm();
     host.Step();
-    ASSERT_TRUE(host.StepUntil([&] { return ui->timerActivated; }, 200))
+    ASSERT_TRUE(host.StepUntil([&] { return ui->Run().timerActivated; }, 200))
         << "the switch runs on under a loss";
 }
 
@@ -236,14 +236,14 @@ TEST_F(SceneZeroTasksTest, FeedingTheDogNeedsTheBoneAndWinsOnce) {
                   .Length(),
               1.2f)
         << "the hero reached the dog";
-    EXPECT_FALSE(manager->gameWon);
+    EXPECT_FALSE(manager->Run().gameWon);
     EXPECT_FALSE(dog->BoneAchieved);
     EXPECT_EQ(ui->DogFeedTaskText->text, dogText);
 
     CarryBone();
     const int tasks = audio.CountStarted("task_completed");
     BumpIntoDog();
-    ASSERT_TRUE(manager->gameWon);
+    ASSERT_TRUE(manager->Run().gameWon);
     const double fedAt = Now();
     EXPECT_EQ(ui->DogFeedTaskText->text, "1 / 1");
     EXPECT_EQ(StateOf(ui->DogFeedTask), "DogFeedTaskBreathe");

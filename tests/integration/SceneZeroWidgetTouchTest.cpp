@@ -46,7 +46,7 @@ protected:
 TEST_F(SceneZeroWidgetTouchTest, TheStartTapDoesNotWalkTheHeroTowardTheButton) {
     const Vec3 before = HeroAt();
     Tap(Named("StartButton"));
-    ASSERT_TRUE(game::GameManager::Of(Scene())->gameStarted);
+    ASSERT_TRUE(game::GameManager::Of(Scene())->Run().gameStarted);
     host.Step(5);
     EXPECT_NEAR((HeroAt() - before).Length(), 0.0f, 1e-4f);
     EXPECT_FALSE(hero->isMoving);

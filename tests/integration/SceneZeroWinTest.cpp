@@ -35,21 +35,21 @@ TEST_P(SceneZeroWinTest, ASeededRunAtLevelOneIsWonByCollectingStrikingCarryingAn
     EXPECT_TRUE(StrikeZone(1).ActiveSelf());
 
     // The switch to the enemy task starts the countdown 1.7 s later.
-    ASSERT_TRUE(host.StepUntil([&] { return ui->timerActivated; }, 60 * 3));
+    ASSERT_TRUE(host.StepUntil([&] { return ui->Run().timerActivated; }, 60 * 3));
 
     // Strike: walk into the nearest live enemy until none is left.
     const bool struck = WalkUntil([&] { return NearestStrikeSpot(); },
                                   [&] { return hero->allEnemysKilled; }, 60 * 100);
     ASSERT_TRUE(struck) << "enemies left: " << LiveEnemies().size();
-    EXPECT_EQ(hero->countOfEnemysKilled, enemies);
-    EXPECT_GT(ui->timer, 0.0f) << "the countdown did not run out";
+    EXPECT_EQ(hero->Run().countOfEnemysKilled, enemies);
+    EXPECT_GT(ui->Run().timer, 0.0f) << "the countdown did not run out";
 
     // Carry: the bone drops on the next frame (where the hero, standing at the enemy's side, may
     // take it at once), then the hero picks it up.
     host.Step(2);
-    ASSERT_TRUE(manager->boneDropped);
+    ASSERT_TRUE(manager->Run().boneDropped);
     ASSERT_TRUE(Bone() != nullptr || hero->boneCollected);
-    EXPECT_FALSE(ui->timerActivated) << "the countdown stops with the bone's drop";
+    EXPECT_FALSE(ui->Run().timerActivated) << "the countdown stops with the bone's drop";
     const bool carried = WalkUntil(
         [&]() -> std::optional<Vec2> {
             if (game::OnPlayerCollectingBone* bone = Bone()) {
@@ -66,7 +66,7 @@ TEST_P(SceneZeroWinTest, ASeededRunAtLevelOneIsWonByCollectingStrikingCarryingAn
     // Feed: walk into the dog.
     const bool fed =
         WalkUntil([&]() -> std::optional<Vec2> { return dog->Object().transform.Position().XY(); },
-                  [&] { return manager->gameWon; }, 60 * 60);
+                  [&] { return manager->Run().gameWon; }, 60 * 60);
     ASSERT_TRUE(fed);
     EXPECT_TRUE(dog->BoneAchieved);
     EXPECT_EQ(ui->DogFeedTaskText->text, "1 / 1");

@@ -9,7 +9,8 @@
 #include "game/actors/EnemySound.h"
 #include "game/actors/Player.h"
 #include "game/actors/RouteWalker.h"
-#include "game/flow/GameManager.h"
+#include "game/run/RunServices.h"
+#include "game/run/RunState.h"
 #include "game/grid/FieldInfo.h"
 
 namespace game {
@@ -17,7 +18,7 @@ namespace game {
 void ChaseBehaviour::OnStateEnter(engine::Animator& animator) {
     engine::GameObject& object = animator.Object();
     if (gameManagerInstance == nullptr) {
-        gameManagerInstance = GameManager::Of(animator.GetScene());
+        gameManagerInstance = RunState::ManagerOf(animator.GetScene());
     }
     if (enemyInstance == nullptr) {
         enemyInstance = object.GetComponent<Enemy>();

@@ -13,7 +13,7 @@ namespace game {
 
 class Enemy;
 class FieldInfo;
-class GameManager;
+class RunManager;
 class Player;
 
 /// The enemy's chase: it walks a planned route to the hero's field at `chasingSpeed` with its
@@ -24,7 +24,7 @@ class ChaseBehaviour : public engine::StateBehaviour {
 public:
     /// The shared game manager, the enemy owning the animator, its rigid body and the hero; each
     /// looked up only while none is cached.
-    GameManager* gameManagerInstance = nullptr;
+    RunManager* gameManagerInstance = nullptr;
     Enemy* enemyInstance = nullptr;
     engine::RigidBody2D* rb = nullptr;
     Player* playerScript = nullptr;

@@ -10,11 +10,11 @@
 #include "game/actors/DrawOrder.h"
 #include "game/actors/FieldProbe.h"
 #include "game/actors/Player.h"
-#include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 #include "game/run/RunEvents.h"
-#include "game/ui/UserInterface.h"
+#include "game/run/RunServices.h"
+#include "game/run/RunState.h"
 
 namespace game {
 namespace {
@@ -34,7 +34,7 @@ void Dog::OnStart() {
     rb = Object().GetComponent<engine::RigidBody2D>();
     anim = Object().GetComponent<engine::Animator>();
     player = scene.FindObjectOfType<Player>();
-    UI = scene.FindObjectOfType<UserInterface>();
+    UI = scene.Service<RunHud>();
     events = scene.FindObjectOfType<RunEvents>(true);
     for (const engine::SpriteRenderer* part : allPartsOfDog) {
         defaultDepthIndexOfDog.push_back(part != nullptr ? part->sortingOrder : 0);
@@ -58,8 +58,8 @@ void Dog::Update() {
             fromDetectorDetectedField = field;
         }
     }
-    const GameManager* manager = GameManager::Of(GetScene());
-    if (!movingPath.empty() && manager != nullptr && manager->gameStarted) {
+    const RunState* run = RunState::WithManager(GetScene());
+    if (!movingPath.empty() && run != nullptr && run->gameStarted) {
         Walk();
     } else if (movingPath.empty() || timer <= 0.0f) {
         if (anim != nullptr && anim->GetBool(kFlee)) {
@@ -166,15 +166,15 @@ void Dog::OnCollisionEnter(engine::Collider2D& other) {
 // (frame step 5), after the frame's last hand-out of run events, so a report would open it a frame
 // late.
 engine::Sequence Dog::UpdateUI() {
-    if (UI != nullptr && UI->DogFeedTaskText != nullptr) {
-        UI->DogFeedTaskText->text = "1 / 1";
+    if (UI != nullptr && UI->DogFeedCounter() != nullptr) {
+        UI->DogFeedCounter()->text = "1 / 1";
     }
     co_await engine::Wait(0.5f);
-    if (GameManager* manager = GameManager::Of(GetScene())) {
-        manager->gameWon = true;
+    if (RunState* run = RunState::WithManager(GetScene())) {
+        run->gameWon = true;
     }
-    if (UI != nullptr && UI->LevelUpMenu != nullptr) {
-        UI->LevelUpMenu->SetActive(true);
+    if (UI != nullptr && UI->LevelUpMenuObject() != nullptr) {
+        UI->LevelUpMenuObject()->SetActive(true);
     }
 }
 

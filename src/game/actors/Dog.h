@@ -18,7 +18,7 @@ class FieldInfo;
 class Player;
 class RunEvents;
 class TheTerrain;
-class UserInterface;
+class RunHud;
 
 /// The dog: the goal of the last task. It stands on the field the level generation gave it and
 /// walks, once the run has started, whatever route its flee zone (DogFleeingArea) hands it, one
@@ -37,7 +37,7 @@ public:
     /// The field the dog stands on; set by the level generation, then probed every frame.
     FieldInfo* currFieldOfDog = nullptr;
     /// The HUD, taken on start: UpdateUI's counter and level-up menu.
-    UserInterface* UI = nullptr;
+    RunHud* UI = nullptr;
     /// The run events, taken on start: the feeding is reported there (the manager's win and task
     /// sound, the dog panel's breath).
     RunEvents* events = nullptr;

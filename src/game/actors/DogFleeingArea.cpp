@@ -6,7 +6,8 @@
 #include "engine/physics/Collider2D.h"
 #include "game/actors/Dog.h"
 #include "game/actors/Enemy.h"
-#include "game/flow/GameManager.h"
+#include "game/run/RunServices.h"
+#include "game/run/RunState.h"
 
 #include <algorithm>
 
@@ -21,15 +22,15 @@ void DogFleeingArea::OnCreate() {
 void DogFleeingArea::OnTriggerEnter(engine::Collider2D& other) {
     // With sound off the effects bus starts nothing.
     if (other.Object().tag == "Player" && audioSource != nullptr && !audioSource->IsPlaying() &&
-        GameManager::Of(GetScene()) != nullptr) {
+        RunState::ManagerOf(GetScene()) != nullptr) {
         audioSource->Play();
     }
 }
 
 void DogFleeingArea::OnTriggerStay(engine::Collider2D& other) {
-    const GameManager* manager = GameManager::Of(GetScene());
+    const RunState* run = RunState::WithManager(GetScene());
     engine::GameObject& object = other.Object();
-    if (manager == nullptr || !manager->gameStarted || object.tag != "Enemy") {
+    if (run == nullptr || !run->gameStarted || object.tag != "Enemy") {
         return;
     }
     Enemy* enemy = object.GetComponent<Enemy>();
@@ -45,8 +46,8 @@ void DogFleeingArea::OnTriggerStay(engine::Collider2D& other) {
     if (fieldsOfEnemysToFleeFrom.empty()) {
         return;
     }
-    dog->movingPath =
-        GameManager::Of(GetScene())->FindFleeingPath(dog->currFieldOfDog, fieldsOfEnemysToFleeFrom);
+    dog->movingPath = RunState::ManagerOf(GetScene())
+                          ->FindFleeingPath(dog->currFieldOfDog, fieldsOfEnemysToFleeFrom);
     // An empty route leaves the dog standing; "flee" on would only flicker back off.
     if (!dog->movingPath.empty() && dogAnim != nullptr && !dogAnim->GetBool("flee")) {
         dogAnim->SetBool("flee", true);

@@ -6,7 +6,6 @@
 #include "game/actors/DrawOrder.h"
 #include "game/actors/FieldProbe.h"
 #include "game/actors/Player.h"
-#include "game/flow/GameManager.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 #include "game/run/RunEvents.h"
@@ -42,8 +41,8 @@ void Enemy::OnStart() {
 }
 
 void Enemy::Update() {
-    GameManager* manager = GameManager::Of(GetScene());
-    if (!gameHasStarted && manager != nullptr && manager->gameStarted) {
+    const RunState* run = RunState::WithManager(GetScene());
+    if (!gameHasStarted && run != nullptr && run->gameStarted) {
         if (animator_ != nullptr) {
             animator_->SetBool("gameHasStarted", true);
         }
@@ -94,9 +93,9 @@ void Enemy::Die() {
     deadInitialized = true;
     const int enemyCount = terrain != nullptr ? terrain->enemyCount : 0;
     if (playerScript != nullptr) {
-        playerScript->countOfEnemysKilled += 1;
+        playerScript->Run().countOfEnemysKilled += 1;
     }
-    const int killed = playerScript != nullptr ? playerScript->countOfEnemysKilled : 0;
+    const int killed = playerScript != nullptr ? playerScript->Run().countOfEnemysKilled : 0;
     const bool last = killed >= enemyCount && playerScript != nullptr;
     // Read at the end of this frame's updates: the interface's counter, and the manager keeps the
     // last enemy's field for the bone.

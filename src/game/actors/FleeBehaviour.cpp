@@ -9,14 +9,15 @@
 #include "game/actors/EnemySound.h"
 #include "game/actors/Player.h"
 #include "game/actors/RouteWalker.h"
-#include "game/flow/GameManager.h"
+#include "game/run/RunServices.h"
+#include "game/run/RunState.h"
 
 namespace game {
 
 void FleeBehaviour::OnStateEnter(engine::Animator& animator) {
     engine::GameObject& object = animator.Object();
     if (gameManagerInstance == nullptr) {
-        gameManagerInstance = GameManager::Of(animator.GetScene());
+        gameManagerInstance = RunState::ManagerOf(animator.GetScene());
     }
     if (enemyInstance == nullptr) {
         enemyInstance = object.GetComponent<Enemy>();

@@ -13,7 +13,7 @@ namespace game {
 
 class Enemy;
 class FieldInfo;
-class GameManager;
+class RunManager;
 class Player;
 
 /// The enemy's flight from the armed hero: every frame a fresh route away from the hero's field
@@ -22,7 +22,7 @@ class Player;
 class FleeBehaviour : public engine::StateBehaviour {
 public:
     /// Cached on entering while none is: the game manager, the enemy, its body, the hero.
-    GameManager* gameManagerInstance = nullptr;
+    RunManager* gameManagerInstance = nullptr;
     Enemy* enemyInstance = nullptr;
     engine::RigidBody2D* enemyRb = nullptr;
     Player* playerScript = nullptr;

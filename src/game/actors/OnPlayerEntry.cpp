@@ -52,15 +52,15 @@ void OnPlayerEntry::OnTriggerEnter(engine::Collider2D& other) {
     if (!Started()) {
         TakeReferences();
     }
-    player->countOfRainbowGlassesCollected += 1;
+    player->Run().countOfRainbowGlassesCollected += 1;
     const int placed = terrain != nullptr ? terrain->rainbowglassesCount : 0;
     // The manager (its item sound) and the interface (the glass counter) read it before this
     // frame's updates.
     if (events != nullptr) {
-        events->Post(
-            {RunEventKind::GlassTaken, player->countOfRainbowGlassesCollected, placed, nullptr});
+        events->Post({RunEventKind::GlassTaken, player->Run().countOfRainbowGlassesCollected,
+                      placed, nullptr});
     }
-    if (player->countOfRainbowGlassesCollected >= placed) {
+    if (player->Run().countOfRainbowGlassesCollected >= placed) {
         ArmHero(*player, SwordAchievedEffect);
     }
     GetScene().Destroy(Object());

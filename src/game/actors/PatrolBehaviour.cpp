@@ -9,7 +9,8 @@
 #include "game/actors/EnemySound.h"
 #include "game/actors/Player.h"
 #include "game/actors/RouteWalker.h"
-#include "game/flow/GameManager.h"
+#include "game/run/RunServices.h"
+#include "game/run/RunState.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 #include "game/run/RunState.h"
@@ -18,7 +19,7 @@ namespace game {
 
 void PatrolBehaviour::OnStateEnter(engine::Animator& animator) {
     if (gameManagerInstance == nullptr) {
-        gameManagerInstance = GameManager::Of(animator.GetScene());
+        gameManagerInstance = RunState::ManagerOf(animator.GetScene());
     }
     if (enemyInstance == nullptr) {
         enemyInstance = animator.Object().GetComponent<Enemy>();
@@ -90,7 +91,7 @@ void PatrolBehaviour::StopSteps() {
 
 FieldInfo* PatrolBehaviour::ChooseTarget(engine::Animator& animator) const {
     const TheTerrain* terrain =
-        gameManagerInstance != nullptr ? gameManagerInstance->terrain : nullptr;
+        gameManagerInstance != nullptr ? gameManagerInstance->Terrain() : nullptr;
     if (terrain == nullptr || enemyInstance == nullptr || terrain->allFieldInfos.Rows() == 0) {
         return nullptr;
     }

@@ -13,7 +13,7 @@ namespace game {
 
 class Enemy;
 class FieldInfo;
-class GameManager;
+class RunManager;
 class Player;
 
 /// The enemy's patrol state: on entering it picks a random free field of the level other than its
@@ -41,7 +41,7 @@ public:
     /// The fields still to walk, next first.
     std::vector<FieldInfo*> patrolPath;
     /// The shared game manager and the enemy owning the animator, cached on first entry.
-    GameManager* gameManagerInstance = nullptr;
+    RunManager* gameManagerInstance = nullptr;
     Enemy* enemyInstance = nullptr;
     /// The patrol's destination.
     FieldInfo* target = nullptr;

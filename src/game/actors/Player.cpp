@@ -8,7 +8,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/actors/DrawOrder.h"
 #include "game/actors/FieldProbe.h"
-#include "game/flow/GameManager.h"
+#include "game/run/RunServices.h"
+#include "game/run/RunState.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
 
@@ -21,7 +22,7 @@ constexpr int kHeadChild = 6;
 }  // namespace
 
 void Player::InitialisePlayer() {
-    gameManagerInstance = GameManager::Of(GetScene());
+    gameManagerInstance = RunState::ManagerOf(GetScene());
     terrain = GetScene().FindObjectOfType<TheTerrain>();
     // The hero always starts facing right.
     if (playerLeft != nullptr && playerLeft->ActiveSelf()) {
@@ -45,6 +46,10 @@ void Player::InitialisePlayer() {
     target = Object().transform.Position().XY();
 }
 
+RunState& Player::Run() const {
+    return RunState::Of(GetScene());
+}
+
 void Player::Update() {
     // A direct request rather than a run event: the hero updates before the manager in the same
     // frame, so the manager plays the sound in this frame; a report would be read only at the end
@@ -52,7 +57,7 @@ void Player::Update() {
     if (!itemSoundPlayed && boneCollected) {
         itemSoundPlayed = true;
         if (gameManagerInstance != nullptr) {
-            gameManagerInstance->itemCollected = true;
+            RunState::Of(GetScene()).itemCollected = true;
         }
     }
     engine::Scene& scene = GetScene();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Vector.h"
+#include "game/run/RunState.h"
 
 #include <vector>
 
@@ -15,7 +16,7 @@ class SpriteRenderer;
 namespace game {
 
 class FieldInfo;
-class GameManager;
+class RunManager;
 class TheTerrain;
 
 /// The hero: its two facing bodies, its field, its movement target, life and task counters.
@@ -31,7 +32,7 @@ class TheTerrain;
 class Player : public engine::Behaviour {
 public:
     /// The shared game manager, taken on start.
-    GameManager* gameManagerInstance = nullptr;
+    RunManager* gameManagerInstance = nullptr;
     /// The level terrain, taken on start.
     TheTerrain* terrain = nullptr;
     /// The body drawn facing left and the one facing right (scene references).
@@ -63,11 +64,9 @@ public:
     std::vector<engine::SpriteRenderer*> allPartsOfPlayerRight;
     std::vector<int> defaultDepthIndexOfPlayerLeft;
     std::vector<int> defaultDepthIndexOfPlayerRight;
-    /// Hearts left.
-    int Life = 3;
-    /// Enemies killed and rainbow glasses picked up in this run.
-    int countOfEnemysKilled = 0;
-    int countOfRainbowGlassesCollected = 0;
+    /// The run state that holds the hero's hearts (`Life`) and the run's counters
+    /// (`countOfEnemysKilled`, `countOfRainbowGlassesCollected`).
+    RunState& Run() const;
     /// Task flags; each only goes from false to true within a run.
     bool allRainbowGlassesCollected = false;
     bool allEnemysKilled = false;

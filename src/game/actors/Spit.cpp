@@ -9,7 +9,6 @@
 #include "game/actors/DrawOrder.h"
 #include "game/actors/FieldProbe.h"
 #include "game/actors/Player.h"
-#include "game/flow/GameManager.h"
 #include "game/run/RunEvents.h"
 
 namespace game {
@@ -87,10 +86,10 @@ void Spit::HitHero() {
     if (playerScript == nullptr) {
         return;
     }
-    playerScript->Life -= 1;
+    playerScript->Run().Life -= 1;
     PlayOnce(hitSound);
     PlayState(&playerScript->Object(), "PellikHit");
-    const int hearts = playerScript->Life;
+    const int hearts = playerScript->Run().Life;
     // The hero goes now rather than when the interface reads the event: this runs inside a
     // physics step, and a hero still there could take a second spit in a later step of this
     // frame. Everything else of the loss is the interface's, read before this frame's updates.

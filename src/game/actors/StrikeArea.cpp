@@ -6,7 +6,8 @@
 #include "engine/physics/Collider2D.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/Player.h"
-#include "game/flow/GameManager.h"
+#include "game/run/RunServices.h"
+#include "game/run/RunState.h"
 
 namespace game {
 namespace {
@@ -53,7 +54,7 @@ void StrikeArea::OnTriggerEnter(engine::Collider2D& other) {
     if (puff) {
         scene.Destroy(scene.Spawn(puff, enemy.transform.Position()), kPuffSeconds);
     }
-    if (GameManager* manager = GameManager::Of(GetScene())) {
+    if (RunManager* manager = RunState::ManagerOf(GetScene())) {
         manager->HitStop(hitStop);
     }
     if (Enemy* struck = enemy.GetComponent<Enemy>()) {
@@ -78,7 +79,7 @@ void StrikeArea::CancelAttacking() {
 void StrikeArea::PlayStrikeSounds() {
     // The sound switch is the effects bus's: with sound off these start nothing, yet the dying
     // clip is drawn all the same, so a run takes the same random numbers either way.
-    if (GameManager::Of(GetScene()) == nullptr || audioSource == nullptr) {
+    if (RunState::ManagerOf(GetScene()) == nullptr || audioSource == nullptr) {
         return;
     }
     if (!onDyingClips.empty()) {

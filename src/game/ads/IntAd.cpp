@@ -29,6 +29,16 @@ void IntAd::RequestInterstitial() {
     interstitial->onFailedToShow = [this](const engine::AdError& e) { HandleOnAdFailedToShow(e); };
 }
 
+void IntAd::OnCreate() {
+    GetScene().SetService<RunInterstitial>(this);
+}
+
+void IntAd::OnDestroy() {
+    if (GetScene().Service<RunInterstitial>() == this) {
+        GetScene().SetService<RunInterstitial>(nullptr);
+    }
+}
+
 void IntAd::ShowIntAd() {
     IntAdTimer* timer = RunState::Of(GetScene()).intAdTimer.Get();
     if (timer != nullptr && timer->FirstRun()) {
@@ -59,8 +69,9 @@ void IntAd::HandleOnAdOpened() {
 
 void IntAd::HandleOnAdClosed() {
     LoadGameScene();
-    if (IntAdTimer* timer = RunState::Of(GetScene()).intAdTimer.Get()) {
-        timer->timeForAd = false;
+    RunState& run = RunState::Of(GetScene());
+    run.timeForAd = false;
+    if (IntAdTimer* timer = run.intAdTimer.Get()) {
         timer->Restart();
     }
 }
@@ -76,8 +87,8 @@ void IntAd::LoadGameScene() {
 }
 
 void IntAd::OnStartButtonClick() {
-    if (GameManager* manager = GameManager::Of(GetScene())) {
-        manager->gameStarted = true;
+    if (RunState* run = RunState::WithManager(GetScene())) {
+        run->gameStarted = true;
     }
     if (UI != nullptr) {
         if (UI->StartMenu != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "engine/ads/InterstitialAd.h"
 #include "engine/core/Behaviour.h"
+#include "game/run/RunServices.h"
 
 #include <memory>
 #include <string>
@@ -15,10 +16,10 @@ namespace game {
 class UserInterface;
 
 /// The interstitial advert between runs, and the start button's handler. One interstitial is
-/// loaded per scene life; a finished run whose caller finds `timeForAd` of the timer up calls
+/// loaded per scene life; a finished run whose caller finds `timeForAd` of the run state up calls
 /// ShowIntAd, and the start scene is loaded when the advert closes (or at once when none can be
 /// shown). Without an advertising service there is never an advert to show.
-class IntAd : public engine::Behaviour {
+class IntAd : public engine::Behaviour, public RunInterstitial {
 public:
     /// The interface whose screens the start button switches (scene reference).
     UserInterface* UI = nullptr;
@@ -36,7 +37,7 @@ public:
     /// Shows the interstitial if one has loaded; otherwise loads the game scene at once. The very
     /// first run of a player's first launch is never followed by an advert. Once the advert is
     /// on its way a second call does nothing: its close loads the scene.
-    void ShowIntAd();
+    void ShowIntAd() override;
 
     void HandleOnAdLoaded();
     void HandleOnAdFailedToLoad(const engine::AdError& error);
@@ -48,6 +49,10 @@ public:
     void HandleOnAdFailedToShow(const engine::AdError& error);
 
 protected:
+    /// Becomes the scene's RunInterstitial, which a finished run asks for.
+    void OnCreate() override;
+    /// Leaves the scene's RunInterstitial when it is the one there.
+    void OnDestroy() override;
     /// `RequestInterstitial`.
     void OnStart() override;
 

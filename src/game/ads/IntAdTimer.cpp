@@ -12,13 +12,17 @@ namespace game {
 
 void IntAdTimer::OnCreate() {
     engine::Scene& scene = GetScene();
-    engine::Handle<IntAdTimer>& survivor = RunState::Of(scene).intAdTimer;
+    RunState& run = RunState::Of(scene);
+    engine::Handle<IntAdTimer>& survivor = run.intAdTimer;
     if (survivor == nullptr) {
         survivor = this;
         const engine::Preferences* prefs = scene.Service<engine::Preferences>();
         firstLaunch_ =
             prefs != nullptr && !prefs->HasKey(std::string(StoredPreferences::kCurrLevel));
         firstSceneLife_ = scene.LoadCount();
+        // A first timer starts the interval's state afresh, as a timer made anew always did.
+        run.timeForAd = false;
+        run.intAdTimeLeft = 0.0f;
     } else if (survivor.Get() != this) {
         scene.Destroy(Object());
     }
@@ -29,16 +33,25 @@ bool IntAdTimer::FirstRun() const {
     return firstLaunch_ && GetScene().LoadCount() == firstSceneLife_;
 }
 
+void IntAdTimer::Restart() {
+    RunState::Of(GetScene()).intAdTimeLeft = startTime;
+}
+
+float IntAdTimer::TimeLeft() const {
+    return RunState::Of(GetScene()).intAdTimeLeft;
+}
+
 void IntAdTimer::OnStart() {
-    timer = startTime;
+    Restart();
 }
 
 void IntAdTimer::Update() {
-    timer -= GetScene().Clock().DeltaTime();
-    if (timer <= 0.0f) {
-        timeForAd = true;
-        GetScene().Logger().Debug(timeForAd ? "True" : "False");
-        timer = startTime;
+    RunState& run = RunState::Of(GetScene());
+    run.intAdTimeLeft -= GetScene().Clock().DeltaTime();
+    if (run.intAdTimeLeft <= 0.0f) {
+        run.timeForAd = true;
+        GetScene().Logger().Debug(run.timeForAd ? "True" : "False");
+        run.intAdTimeLeft = startTime;
     }
 }
 

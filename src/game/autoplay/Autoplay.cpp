@@ -174,7 +174,7 @@ void Autoplay::BeforeFrame() {
         return;
     }
     if (!run_.active) {
-        if (!manager_->gameStarted && framesInScene_ > kFramesBeforeStart &&
+        if (!flags_->gameStarted && framesInScene_ > kFramesBeforeStart &&
             Pressable("StartButton")) {
             if (!Tap(*Widget("StartButton"))) {
                 return;
@@ -192,7 +192,7 @@ void Autoplay::BeforeFrame() {
     if (now - progressAt_ > settings_.stuckSeconds) {
         run_.stuck = true;
         run_.stuckAt = now;
-        Finish(AutoplayOutcome::Stuck, scene_.Clock().Now() - run_.startedAt, hero_->Life);
+        Finish(AutoplayOutcome::Stuck, scene_.Clock().Now() - run_.startedAt, hero_->Run().Life);
         LiftFinger();
         return;
     }
@@ -217,6 +217,7 @@ void Autoplay::OnSceneBuilt() {
     // The scene was built from a seed of its own, which `--seed` with the level builds again.
     sceneSeed_ = game::RunState::Of(scene_).RunSeed();
     manager_ = GameManager::Of(scene_);
+    flags_ = game::RunState::Find(scene_);
     hero_ = scene_.FindObjectOfType<Player>();
     terrain_ = scene_.FindObjectOfType<TheTerrain>();
     dog_ = scene_.FindObjectOfType<Dog>();
@@ -269,10 +270,10 @@ bool Autoplay::HandleAdvert() {
 
 void Autoplay::Play() {
     const double gameNow = scene_.Clock().Now();
-    if (manager_->gameWon) {
+    if (flags_->gameWon) {
         if (!run_.wonAt) {
             run_.wonAt = gameNow;
-            run_.heartsAtWin = hero_->Life;
+            run_.heartsAtWin = hero_->Run().Life;
         }
         LiftFinger();
         return;  // the level-up screen goes on by itself
@@ -284,12 +285,12 @@ void Autoplay::Play() {
         }
         return;
     }
-    if (manager_->gameLost) {
+    if (flags_->gameLost) {
         if (!run_.lostAt) {
             run_.lostAt = gameNow;
             // The spit that takes the last heart leaves none; the countdown ends with some left.
-            run_.loss = hero_->Life <= 0 ? AutoplayLoss::OutOfHearts : AutoplayLoss::TimeUp;
-            run_.heartsAtLoss = std::max(hero_->Life, 0);
+            run_.loss = hero_->Run().Life <= 0 ? AutoplayLoss::OutOfHearts : AutoplayLoss::TimeUp;
+            run_.heartsAtLoss = std::max(hero_->Run().Life, 0);
         }
         if (Shown("GameOverMenu") && !run_.revived && Pressable("reviveButton")) {
             if (!Tap(*Widget("reviveButton"))) {
@@ -303,11 +304,11 @@ void Autoplay::Play() {
         }
         return;  // without a revive the game goes back to the start menu by itself
     }
-    if (!hero_->Object().ActiveInHierarchy() || !manager_->gameStarted) {
+    if (!hero_->Object().ActiveInHierarchy() || !flags_->gameStarted) {
         LiftFinger();
         return;
     }
-    run_.heartsLastSeen = hero_->Life;
+    run_.heartsLastSeen = hero_->Run().Life;
     lastGoal_ = Goal();
     std::optional<engine::Vec2> push;
     if (lastGoal_) {
@@ -720,14 +721,14 @@ long Autoplay::ProgressMark() const {
         return 0;
     }
     // Every step a run takes toward its end changes this number.
-    long mark = hero_->countOfRainbowGlassesCollected;
-    mark = mark * 101 + hero_->countOfEnemysKilled;
-    mark = mark * 7 + hero_->Life + 1;
+    long mark = hero_->Run().countOfRainbowGlassesCollected;
+    mark = mark * 101 + hero_->Run().countOfEnemysKilled;
+    mark = mark * 7 + hero_->Run().Life + 1;
     mark = mark * 2 + (hero_->boneCollected ? 1 : 0);
-    mark = mark * 2 + (manager_->boneDropped ? 1 : 0);
-    mark = mark * 2 + (manager_->gameWon ? 1 : 0);
-    mark = mark * 2 + (manager_->gameLost ? 1 : 0);
-    mark = mark * 2 + (manager_->gameStarted ? 1 : 0);
+    mark = mark * 2 + (flags_->boneDropped ? 1 : 0);
+    mark = mark * 2 + (flags_->gameWon ? 1 : 0);
+    mark = mark * 2 + (flags_->gameLost ? 1 : 0);
+    mark = mark * 2 + (flags_->gameStarted ? 1 : 0);
     mark = mark * 2 + (run_.revived ? 1 : 0);
     return mark;
 }

@@ -20,6 +20,7 @@ namespace game {
 class Dog;
 class FieldInfo;
 class GameManager;
+class RunState;
 class Player;
 class TheTerrain;
 
@@ -179,6 +180,8 @@ private:
     engine::Vec2 stickCentre_;
 
     GameManager* manager_ = nullptr;
+    /// The run's flags; there whenever manager_ is.
+    game::RunState* flags_ = nullptr;
     Player* hero_ = nullptr;
     TheTerrain* terrain_ = nullptr;
     Dog* dog_ = nullptr;

@@ -5,7 +5,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "game/actors/Player.h"
 #include "game/actors/RouteWalker.h"
-#include "game/flow/GameManager.h"
+#include "game/run/RunState.h"
 
 #include <algorithm>
 
@@ -46,8 +46,8 @@ void HeroMotion::StopWalkingSound(engine::AudioSource* source) {
 }
 
 bool HeroMotion::GameStarted(const engine::Scene& scene) {
-    const GameManager* manager = GameManager::Of(scene);
-    return manager != nullptr && manager->gameStarted;
+    const RunState* run = RunState::WithManager(scene);
+    return run != nullptr && run->gameStarted;
 }
 
 }  // namespace game

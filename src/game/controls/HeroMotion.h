@@ -37,7 +37,7 @@ public:
     /// sound was on must end); does nothing for a null source.
     static void StopWalkingSound(engine::AudioSource* source);
 
-    /// `gameStarted` of the current game manager; false without one.
+    /// `gameStarted` of the run state while a manager is there; false without one.
     static bool GameStarted(const engine::Scene& scene);
 };
 

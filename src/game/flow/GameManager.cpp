@@ -21,8 +21,6 @@
 #include "game/pathfinding/NeighbourOrder.h"
 #include "game/run/RunState.h"
 #include "game/pathfinding/SearchSteps.h"
-#include "game/ui/Settings.h"
-#include "game/ui/UserInterface.h"
 #include "game/run/RunEvents.h"
 #include "game/run/StoredPreferences.h"
 
@@ -80,7 +78,7 @@ std::optional<int> ParseWholeNumber(std::string_view text, bool& outOfRange) {
 
 GameManager* GameManager::Of(const engine::Scene& scene) {
     const RunState* run = RunState::Find(scene);
-    return run != nullptr ? run->instance : nullptr;
+    return run != nullptr ? static_cast<GameManager*>(run->instance) : nullptr;
 }
 
 void GameManager::OnCreate() {
@@ -89,7 +87,7 @@ void GameManager::OnCreate() {
     run_->instance = this;
     terrain = GetScene().FindObjectOfType<TheTerrain>();
     playerScript = GetScene().FindObjectOfType<Player>();
-    UI = Object().GetComponent<UserInterface>();
+    UI = Object().GetComponent<RunScreens>();
     audioSource = Object().GetComponent<engine::AudioSource>();
     if (RunEvents* events = GetScene().FindObjectOfType<RunEvents>(true)) {
         events->AddReader([this](const RunEvent& event) { OnRunEvent(event); });
@@ -99,7 +97,7 @@ void GameManager::OnCreate() {
 void GameManager::OnRunEvent(const RunEvent& event) {
     switch (event.kind) {
         case RunEventKind::GlassTaken:
-            itemCollected = true;
+            run_->itemCollected = true;
             break;
         case RunEventKind::EnemyKilled:
             if (event.field != nullptr) {
@@ -107,7 +105,7 @@ void GameManager::OnRunEvent(const RunEvent& event) {
             }
             break;
         case RunEventKind::DogFed:
-            gameWon = true;
+            run_->gameWon = true;
             taskCompleted = true;
             break;
         case RunEventKind::TimeUp:
@@ -142,18 +140,18 @@ void GameManager::Update() {
         taskCompleted = false;
     }
     // Rule 2: item sound.
-    if (itemCollected) {
+    if (run_->itemCollected) {
         PlayOnce(itemCollectedSound);
-        itemCollected = false;
+        run_->itemCollected = false;
     }
     // Rule 3: die sound, once per scene (a second death after a revive stays silent here).
-    if (!dieSoundPlayed && playerScript != nullptr && playerScript->Life <= 0) {
+    if (!dieSoundPlayed && playerScript != nullptr && playerScript->Run().Life <= 0) {
         dieSoundPlayed = true;
         PlayOnce(dieSound);
     }
     CompleteTasksWithNothingPlaced();
     // Rule 4: bone drop, once, when the enemy task is under way and every enemy is dead.
-    if (switchToDogFeedingTask && !boneDropped && playerScript != nullptr &&
+    if (switchToDogFeedingTask && !run_->boneDropped && playerScript != nullptr &&
         playerScript->allEnemysKilled) {
         DropBone();
     }
@@ -165,13 +163,13 @@ void GameManager::Update() {
     }
     // Rule 6: game over, once per loss; a revive clears both flags, so a second loss starts it
     // again.
-    if (!gameOverMenuActivated && gameLost) {
+    if (!gameOverMenuActivated && run_->gameLost) {
         gameOverMenuActivated = true;
         StartSequence(SetActiveGameOverMenu());
     }
 
     // Rule 7: winning sound, once.
-    if (gameWon && !winningSoundPlayed) {
+    if (run_->gameWon && !winningSoundPlayed) {
         winningSoundPlayed = true;
         PlayOnce(winningSound);
     }
@@ -183,22 +181,21 @@ engine::Sequence GameManager::SetActiveGameOverMenu() {
         SetActiveIfThere(fJSoC, false);
     }
     co_await engine::Wait(kGameOverMenuDelay);
-    if (UI == nullptr || UI->GameOverMenu == nullptr) {
+    if (UI == nullptr || !UI->ShowGameOverMenu()) {
         GetScene().Logger().Error("the game manager has no game-over menu to show");
         co_return;
     }
-    UI->GameOverMenu->SetActive(true);
     PlayOnce(gameOverSound);
 }
 
 void GameManager::OnReviveButtonClicked() {
     // The button is hidden once the revive is spent or given up; a stray second press (or one
     // during the way back) must not clear a loss that is already being ended.
-    if (!run_->revivePosibility || !gameLost) {
+    if (!run_->revivePosibility || !run_->gameLost) {
         return;
     }
     gameOverMenuActivated = false;
-    gameLost = false;
+    run_->gameLost = false;
     // Each step on its own: a missing reference skips only what needs it.
     if (GameOver* gameOver = GetScene().FindObjectOfType<GameOver>()) {
         SetActiveIfThere(gameOver->reviveButton, false);
@@ -212,20 +209,18 @@ void GameManager::OnReviveButtonClicked() {
         GetScene().Logger().Error("the game manager has no interface: the revive shows no menus");
         return;
     }
-    SetActiveIfThere(UI->GameOverMenu, false);
-    UI->countdownHeld = true;
+    UI->HideGameOverMenu();
+    run_->countdownHeld = true;
     if (run_->diedThroughTimer) {
-        UI->timer = UI->startTime * 0.5f;
-        UI->ended = false;
-        if (UI->Timer != nullptr) {
-            UI->Timer->text = UserInterface::TimerText(UI->timer);
-        }
+        run_->timer = UI->LevelStartTime() * 0.5f;
+        run_->ended = false;
+        UI->ShowCountdown();
     }
 }
 
 void GameManager::OnContinueButtonClick() {
     if (UI != nullptr) {
-        SetActiveIfThere(UI->ContinuMenu, false);
+        UI->HideContinueMenu();
     }
     StartSequence(ActivateEverything());
 }
@@ -234,21 +229,19 @@ engine::Sequence GameManager::ActivateEverything() {
     co_await engine::Wait(kReviveDelay);
     if (playerScript != nullptr) {
         playerScript->Object().SetActive(true);
-        playerScript->Life = kRevivedLife;
+        playerScript->Run().Life = kRevivedLife;
     } else {
         GetScene().Logger().Error("the game manager has no hero to revive");
     }
     if (UI != nullptr) {
-        SetActiveIfThere(UI->Herzen_1, true);
-        SetActiveIfThere(UI->Herzen_2, true);
-        SetActiveIfThere(UI->Herzen_3, true);
+        UI->ShowHearts();
     }
     ShowChosenJoystick();
     run_->playerRevived = true;
     if (UI != nullptr) {
-        UI->countdownHeld = false;
+        run_->countdownHeld = false;
         if (run_->diedThroughTimer) {
-            UI->timerActivated = true;
+            run_->timerActivated = true;
         }
     }
     run_->diedThroughTimer = false;
@@ -279,8 +272,10 @@ void GameManager::ShowChosenJoystick() {
 }
 
 bool GameManager::FixedStickChosen() const {
-    if (settings != nullptr && settings->fixJoystick != nullptr) {
-        return settings->fixJoystick->IsOn();
+    if (settings != nullptr) {
+        if (const std::optional<bool> fixed = settings->FixedJoystickChosen()) {
+            return *fixed;
+        }
     }
     // Without the settings screen: the fixed stick steers exactly while the floating one on the
     // camera is switched off.
@@ -300,7 +295,8 @@ void GameManager::HitStop(float realSeconds) {
 }
 
 void GameManager::CompleteTasksWithNothingPlaced() {
-    if (!gameStarted || playerScript == nullptr || terrain == nullptr || !terrain->Generated()) {
+    if (!run_->gameStarted || playerScript == nullptr || terrain == nullptr ||
+        !terrain->Generated()) {
         return;
     }
     // The level asked for glasses and the draws placed none: nothing to collect.
@@ -331,68 +327,49 @@ void GameManager::DropBone() {
         GetScene().Logger().Error("the game manager has no bone to drop: the run cannot be won");
     }
     fieldOfLastEnemyKilled = nullptr;
-    boneDropped = true;
+    run_->boneDropped = true;
     StartSequence(ExchangeTaskToDogFeedTask());
 }
 
 engine::Sequence GameManager::ExchangeTaskToEnemyKillTask() {
     co_await engine::Wait(0.2f);
-    PlayState(UI != nullptr ? UI->RainbowglasTask : nullptr, "RainbowglasTaskDisappear");
+    if (UI != nullptr) {
+        UI->GlassTaskGoes();
+    }
     taskCompleted = true;
     co_await engine::Wait(0.5f);
     if (UI != nullptr) {
-        if (UI->RainbowglasTask != nullptr) {
-            UI->RainbowglasTask->SetActive(false);
-        }
         // Enemies struck during the switch have been counted already: show them, over the number
         // actually placed, which is what the kills are counted against.
-        if (UI->EnemyKillTaskText != nullptr && playerScript != nullptr && terrain != nullptr) {
-            UI->EnemyKillTaskText->text = std::to_string(playerScript->countOfEnemysKilled) +
-                                          " / " + std::to_string(terrain->enemyCount);
-        }
-        PlayState(UI->EnemyKillTask, "EnemyKillTaskAppear");
+        const bool known = playerScript != nullptr && terrain != nullptr;
+        UI->EnemyTaskComes(known ? std::optional<int>(run_->countOfEnemysKilled) : std::nullopt,
+                           terrain != nullptr ? terrain->enemyCount : 0);
     }
     co_await engine::Wait(1.0f);
     if (UI != nullptr) {
-        if (UI->Timer != nullptr) {
-            UI->Timer->Object().SetActive(true);
-            PlayState(&UI->Timer->Object(), "TimerStart");
-        }
-        UI->timerActivated = true;
+        UI->CountdownComes();
+        run_->timerActivated = true;
     }
     switchToDogFeedingTask = true;
 }
 
 engine::Sequence GameManager::ExchangeTaskToDogFeedTask() {
     if (UI != nullptr) {
-        UI->timerActivated = false;
-        PlayState(UI->Timer != nullptr ? &UI->Timer->Object() : nullptr, "TimerBreathe");
+        run_->timerActivated = false;
+        UI->CountdownStops();
     }
     co_await engine::Wait(0.2f);
-    PlayState(UI != nullptr ? UI->EnemyKillTask : nullptr, "EnemyKillTaskDisappear");
+    if (UI != nullptr) {
+        UI->EnemyTaskGoes();
+    }
     taskCompleted = true;
     co_await engine::Wait(0.5f);
-    if (UI != nullptr && UI->EnemyKillTask != nullptr) {
-        UI->EnemyKillTask->SetActive(false);
+    if (UI != nullptr) {
+        UI->HideEnemyTask();
     }
     co_await engine::Wait(0.5f);
     if (UI != nullptr) {
-        if (UI->Timer != nullptr) {
-            UI->Timer->Object().SetActive(false);
-        }
-        PlayState(UI->DogFeedTask, "DogFeedTaskAppear");
-    }
-}
-
-void GameManager::PlayState(engine::GameObject* object, const char* state) {
-    if (object == nullptr || !object->ActiveInHierarchy()) {
-        return;
-    }
-    if (auto* animator = object->GetComponent<engine::Animator>()) {
-        animator->Play(state);
-    } else {
-        GetScene().Logger().Warning("\"" + object->name + "\" has no animator to play \"" + state +
-                                    "\"");
+        UI->DogTaskComes();
     }
 }
 

@@ -3,6 +3,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "game/pathfinding/FieldSearch.h"
+#include "game/run/RunServices.h"
+#include "game/run/RunState.h"
 
 #include <memory>
 #include <unordered_set>
@@ -20,16 +22,13 @@ namespace game {
 
 class FieldInfo;
 class Player;
-class RunState;
 struct RunEvent;
-class Settings;
 class TheTerrain;
-class UserInterface;
 
 /// The one shared game-state object of the scene, reached through `instance` of the run state
-/// (GameManager::Of). It holds the run's
-/// flags, turns the requests other behaviours raise into sounds on its next frame, carries the
-/// handlers of the pause dialogs and of the two level-entry tools, and the grid searches.
+/// (GameManager::Of). It reads and writes the run's flags on the RunState, turns the requests other
+/// behaviours raise into sounds on its next frame, carries the handlers of the pause dialogs and of
+/// the two level-entry tools, and the grid searches.
 ///
 /// It sits on the interface object with UserInterface, LevelSystem and an AudioSource; all of its
 /// sounds play as one-shots through that source, on the effects bus that the sound switch closes.
@@ -38,35 +37,30 @@ class UserInterface;
 ///
 /// The searches work on the terrain's grid (`terrain->allFieldInfos`) and keep their working values
 /// in the fields, so they must never interleave; each runs to its end within the call.
-class GameManager : public engine::Behaviour {
+class GameManager : public engine::Behaviour, public RunManager {
 public:
     /// The manager of the current scene (`instance` of its RunState), or null while there is none.
     static GameManager* Of(const engine::Scene& scene);
+
+    /// The run state this manager reads and writes the run's flags on (`gameStarted`, `gameWon`,
+    /// `gameLost`, `boneDropped`, `itemCollected`); there from the manager's creation on.
+    RunState& Run() const { return *run_; }
 
     /// The level terrain, found on creation; the searches use its grid.
     TheTerrain* terrain = nullptr;
     /// The hero (the scene's first Player), found on creation; its life and task flags are read
     /// every frame.
     Player* playerScript = nullptr;
-    /// The run is won; set by the dog when fed.
-    bool gameWon = false;
-    /// The run is lost; set by the spit that takes the last heart and by the countdown, cleared by
-    /// a revive.
-    bool gameLost = false;
-    /// The bone has been dropped.
-    bool boneDropped = false;
     /// The field of the enemy whose death completed the count; set by that enemy, cleared when the
     /// bone drops.
     FieldInfo* fieldOfLastEnemyKilled = nullptr;
-    /// The start button was pressed: enemies and the dog act from then on.
-    bool gameStarted = false;
     /// The bone the last enemy drops (scene template); its sprite is on its child 0.
     engine::Template bone;
     /// The sword's flash when a level without glasses arms the hero at the start (scene
     /// template).
     engine::Template SwordAchievedEffect;
     /// The interface on this manager's object, found on creation.
-    UserInterface* UI = nullptr;
+    RunScreens* UI = nullptr;
     /// The game-over sequence has been started; cleared by a revive.
     bool gameOverMenuActivated = false;
     /// Outer and inner circle of the fixed joystick (scene objects).
@@ -95,9 +89,6 @@ public:
     engine::AudioSource* audioSource = nullptr;
     /// Sound of a collected glass or bone (scene clip).
     std::shared_ptr<const engine::AudioClip> itemCollectedSound;
-    /// Request to play the item-collected sound; raised by the pick-ups and by the hero when it
-    /// takes the bone. Cleared on the next frame, played or not.
-    bool itemCollected = false;
     /// Request to play the task-completed sound; raised by the task switches and by the dog when
     /// fed. Cleared on the next frame, played or not.
     bool taskCompleted = false;
@@ -108,7 +99,7 @@ public:
     /// The level-entry field read by SetLevel (scene widget).
     engine::InputField* levelSetter = nullptr;
     /// The settings screen (scene reference); the revive reads its joystick choice.
-    Settings* settings = nullptr;
+    RunSettings* settings = nullptr;
     /// Played when the game-over menu appears, and when the revived hero is back (scene clips).
     std::shared_ptr<const engine::AudioClip> gameOverSound;
     std::shared_ptr<const engine::AudioClip> reviveSound;
@@ -145,18 +136,18 @@ public:
     /// first, ending with target, without start), logs "final path found" and returns true;
     /// otherwise logs "Final Path not found", returns false and leaves finalPath as it was (also
     /// when a field is null or the terrain has no grid).
-    bool FindPath(FieldInfo* start, FieldInfo* target, std::vector<FieldInfo*>& finalPath);
+    bool FindPath(FieldInfo* start, FieldInfo* target, std::vector<FieldInfo*>& finalPath) override;
     /// A new route away from one threat, ending at the first expanded field at least
     /// `fleeingPathSize` from it (or where the reachable fields ran out); logs its length. Empty
     /// when either field is null.
     std::vector<FieldInfo*> FindFleeingPath(FieldInfo* a_startFieldOfFleeingObject,
-                                            FieldInfo* b_currFieldOfObjectToBeFledFrom);
+                                            FieldInfo* b_currFieldOfObjectToBeFledFrom) override;
     /// A new route away from every threat field (in list order, duplicates counting twice),
     /// ending at the first expanded field at least `fleeingPathFromMoreThanOneEnemySize` from the
     /// start; logs its length. Empty when the start or any threat is null.
     std::vector<FieldInfo*> FindFleeingPath(
         FieldInfo* a_startFieldOfFleeingObject,
-        const std::vector<FieldInfo*>& listWithCurrFieldsOfEnemysToFleeFrom);
+        const std::vector<FieldInfo*>& listWithCurrFieldsOfEnemysToFleeFrom) override;
 
     /// 10 × |dx − dy| + 14 × min(dx, dy) for the column and row differences of a and b.
     int CalculateDistanceCost(const FieldInfo* a, const FieldInfo* b) const;
@@ -195,7 +186,9 @@ public:
     /// The weight of a blow: the game all but stops for realSeconds of real time, then runs on.
     /// Only from full speed, so it never starts inside a pause; a pause opened meanwhile keeps
     /// its own time scale when the hit-stop ends.
-    void HitStop(float realSeconds);
+    void HitStop(float realSeconds) override;
+    /// `terrain`.
+    TheTerrain* Terrain() const override { return terrain; }
     /// Time scale during a hit-stop.
     static constexpr float kHitStopScale = 0.05f;
 
@@ -234,8 +227,6 @@ private:
     /// Drops the bone on the field of the last enemy killed, or on the hero's field when that one
     /// is unknown or holds an obstacle (the enemy died in its margin), and starts the switch.
     void DropBone();
-    /// Plays state on the animator of object, when both are there and the object is shown.
-    void PlayState(engine::GameObject* object, const char* state);
     /// Plays clip once through audioSource, overlapping what it plays.
     void PlayOnce(const std::shared_ptr<const engine::AudioClip>& clip);
     /// Sets the time scale, shows or hides the dialog and the button of the other dialog.

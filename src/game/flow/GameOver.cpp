@@ -8,7 +8,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/StartMenuReturn.h"
 #include "game/run/RunState.h"
-#include "game/ui/UserInterface.h"
 
 namespace game {
 namespace {
@@ -16,14 +15,14 @@ namespace {
 constexpr float kSecondLossWait = 2.0f;
 
 bool RunLost(const engine::Scene& scene) {
-    const GameManager* manager = GameManager::Of(scene);
-    return manager != nullptr && manager->gameLost;
+    const RunState* run = RunState::WithManager(scene);
+    return run != nullptr && run->gameLost;
 }
 
 // The countdown ended the run (and no revive has given the time back since).
 bool TimeRanOut(const engine::Scene& scene) {
     const GameManager* manager = GameManager::Of(scene);
-    return manager != nullptr && manager->UI != nullptr && manager->UI->ended;
+    return manager != nullptr && manager->UI != nullptr && manager->Run().ended;
 }
 
 void SetText(engine::Text* label, const char* text) {

@@ -6,7 +6,8 @@
 #include "game/actors/Enemy.h"
 #include "game/actors/FieldProbe.h"
 #include "game/actors/Player.h"
-#include "game/flow/GameManager.h"
+#include "game/run/RunServices.h"
+#include "game/run/RunState.h"
 #include "game/flow/LevelSystem.h"
 #include "game/grid/FieldInfo.h"
 #include "game/grid/TheTerrain.h"
@@ -365,15 +366,15 @@ bool LevelGenerator::Reachable(FieldInfo& field) {
 }
 
 bool LevelGenerator::FindPath(FieldInfo& start, FieldInfo& target, std::vector<FieldInfo*>& path) {
-    if (GameManager* manager = Manager()) {
+    if (RunManager* manager = Manager()) {
         return manager->FindPath(&start, &target, path);
     }
     return fallbackSearch.FindPath(terrain->allFieldInfos, start, target, path);
 }
 
-GameManager* LevelGenerator::Manager() const {
-    GameManager* manager = GameManager::Of(GetScene());
-    return manager != nullptr && manager->terrain == terrain ? manager : nullptr;
+RunManager* LevelGenerator::Manager() const {
+    RunManager* manager = RunState::ManagerOf(GetScene());
+    return manager != nullptr && manager->Terrain() == terrain ? manager : nullptr;
 }
 
 void LevelGenerator::RemoveFromArea(Area& area, const FieldInfo* field) {

@@ -11,7 +11,7 @@
 namespace game {
 
 class FieldInfo;
-class GameManager;
+class RunManager;
 class Player;
 class TheTerrain;
 
@@ -67,7 +67,7 @@ private:
     bool Reachable(FieldInfo& field);
     bool FindPath(FieldInfo& start, FieldInfo& target, std::vector<FieldInfo*>& path);
     /// The scene's game manager when it searches this terrain's grid.
-    GameManager* Manager() const;
+    RunManager* Manager() const;
     static void RemoveFromArea(Area& area, const FieldInfo* field);
 
     /// The scene's hero, found when the grid is built.

@@ -3,13 +3,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
-#include "game/flow/GameManager.h"
 #include "game/grid/LevelTable.h"
 #include "game/grid/TheTerrain.h"
 #include "game/run/RunState.h"
-#include "game/ui/BackgroundTrack.h"
 #include "game/run/StoredPreferences.h"
-#include "game/ui/UserInterface.h"
+#include "game/run/RunServices.h"
 
 #include <optional>
 #include <string>
@@ -23,37 +21,14 @@ int StoredSwitch(engine::Scene& scene, std::string_view key) {
     return StoredPreferences::Int(StoredPreferences::Of(scene), key).value_or(1);
 }
 
-void SetActive(engine::GameObject* object, bool active) {
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
-
-// The first label on the box or below it along children that are themselves active. The box itself
-// is still hidden at this point, so the usual active-only search would never find its label.
-engine::Text* FirstLabel(engine::GameObject& box) {
-    if (auto* text = box.GetComponent<engine::Text>()) {
-        return text;
-    }
-    for (int i = 0; i < box.ChildCount(); ++i) {
-        engine::GameObject* child = box.Child(i);
-        if (child->ActiveSelf()) {
-            if (engine::Text* text = FirstLabel(*child)) {
-                return text;
-            }
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void LevelSystem::OnStart() {
-    UI = Object().GetComponent<UserInterface>();
+    UI = Object().GetComponent<RunScreens>();
     if (const std::optional<int> stored = RunState::Of(GetScene()).StoredLevel()) {
         level = *stored;
-        if (UI != nullptr && UI->prestigeLevelText != nullptr) {
-            UI->prestigeLevelText->text = std::to_string(level);
+        if (UI != nullptr) {
+            UI->ShowLevelNumber(level);
         }
     }
     if (level >= 1) {
@@ -97,18 +72,9 @@ float LevelSystem::LevelTime(float sceneTime) const {
 }
 
 void LevelSystem::ShowPrestigeBox() const {
-    if (UI == nullptr || prestigeLevel < 1 ||
-        prestigeLevel > static_cast<int>(UI->PrestigeBox.size())) {
-        return;
+    if (UI != nullptr) {
+        UI->ShowPrestigeBox(prestigeLevel, level);
     }
-    engine::GameObject* box = UI->PrestigeBox[static_cast<std::size_t>(prestigeLevel - 1)];
-    if (box == nullptr) {
-        return;
-    }
-    if (engine::Text* label = FirstLabel(*box)) {
-        label->text = std::to_string(level);
-    }
-    box->SetActive(true);
 }
 
 void LevelSystem::ApplySoundSwitches() const {
@@ -120,19 +86,12 @@ void LevelSystem::ApplySoundSwitches() const {
     }
     if (sound == 0 || sound == 1) {
         const bool on = sound == 1;
-        SetActive(UI->SoundOnButton, on);
-        SetActive(UI->SoundOffButton, !on);
+        UI->ShowSoundSwitch(on);
         RunState::Of(GetScene()).SetSoundOn(on);
     }
     if (music == 0 || music == 1) {
         const bool on = music == 1;
-        SetActive(UI->MusicOnButton, on);
-        SetActive(UI->MusicOffButton, !on);
-        // The surviving player, not this scene's copy, which is about to remove itself.
-        if (engine::AudioSource* track =
-                BackgroundTrack::PlayerSource(GetScene(), UI->BackGroundTrack.Get())) {
-            track->SetVolume(static_cast<float>(on ? UI->musicOn : UI->musicOff));
-        }
+        UI->ShowMusicSwitch(on);
     }
 }
 

@@ -5,7 +5,7 @@
 namespace game {
 
 class TheTerrain;
-class UserInterface;
+class RunScreens;
 
 /// Takes the run's stored level once per scene load, works out its prestige tier and writes the
 /// level's parameters into the terrain; `levelInitialized` then lets the terrain build start.
@@ -37,7 +37,7 @@ private:
     void ApplySoundSwitches() const;
 
     /// The interface on this object, taken at start; the start-menu steps need it.
-    UserInterface* UI = nullptr;
+    RunScreens* UI = nullptr;
 };
 
 }  // namespace game

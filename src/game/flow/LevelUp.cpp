@@ -11,6 +11,7 @@
 #include "game/flow/LevelSystem.h"
 #include "game/flow/StartMenuReturn.h"
 #include "game/grid/LevelTable.h"
+#include "game/run/RunState.h"
 #include "game/run/StoredPreferences.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ void LevelUp::OnStart() {
 
 void LevelUp::Update() {
     const GameManager* manager = GameManager::Of(GetScene());
-    if (manager == nullptr || !manager->gameWon || levelUpMenuInitialized) {
+    if (manager == nullptr || !RunState::Of(GetScene()).gameWon || levelUpMenuInitialized) {
         return;
     }
     // Marked first: whatever is missing below, the step must not run again next frame.

@@ -1,16 +1,14 @@
 #include "game/flow/StartMenuReturn.h"
 
 #include "engine/core/Scene.h"
-#include "game/ads/IntAd.h"
-#include "game/ads/IntAdTimer.h"
+#include "game/run/RunServices.h"
 #include "game/run/RunState.h"
 
 namespace game {
 
 void ReturnToStartMenu(engine::Scene& scene) {
-    const IntAdTimer* timer = RunState::Of(scene).intAdTimer.Get();
-    if (timer != nullptr && timer->timeForAd) {
-        if (IntAd* intAd = scene.FindObjectOfType<IntAd>()) {
+    if (RunState::Of(scene).timeForAd) {
+        if (RunInterstitial* intAd = scene.Service<RunInterstitial>()) {
             intAd->ShowIntAd();
             return;
         }

@@ -30,6 +30,16 @@ void RunState::OnDestroy() {
     }
 }
 
+RunState* RunState::WithManager(const engine::Scene& scene) {
+    RunState* run = Find(scene);
+    return run != nullptr && run->instance != nullptr ? run : nullptr;
+}
+
+RunManager* RunState::ManagerOf(const engine::Scene& scene) {
+    const RunState* run = Find(scene);
+    return run != nullptr ? run->instance : nullptr;
+}
+
 bool RunState::SoundOn() const {
     return GetScene().System<engine::AudioSystem>().BusOpen(engine::AudioBus::kEffects);
 }
@@ -50,6 +60,18 @@ void RunState::BeginRun() {
     playerRevived = false;
     diedThroughTimer = false;
     revivePosibility = false;
+    gameStarted = false;
+    gameWon = false;
+    gameLost = false;
+    boneDropped = false;
+    itemCollected = false;
+    Life = 3;
+    countOfEnemysKilled = 0;
+    countOfRainbowGlassesCollected = 0;
+    timer = 0.0f;
+    timerActivated = false;
+    countdownHeld = false;
+    ended = false;
     SetSoundOn(true);
     storedLevel_.reset();
 

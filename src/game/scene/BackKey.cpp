@@ -6,6 +6,7 @@
 #include "engine/ui/KeyNavigation.h"
 #include "game/controls/JoystickMenu.h"
 #include "game/flow/GameManager.h"
+#include "game/run/RunState.h"
 #include "game/ui/ResetLevelDialog.h"
 #include "game/ui/Settings.h"
 
@@ -24,8 +25,8 @@ bool BackKey::RunInPlay() const {
         return false;
     }
     const GameManager* manager = GameManager::Of(GetScene());
-    if (manager == nullptr || !manager->gameStarted || Shown(manager->backToHomeMenu) ||
-        Shown(manager->helpMenu)) {
+    if (manager == nullptr || !RunState::Of(GetScene()).gameStarted ||
+        Shown(manager->backToHomeMenu) || Shown(manager->helpMenu)) {
         return false;
     }
     for (const engine::GameObject* screen : coveringScreens) {
@@ -69,7 +70,7 @@ void BackKey::Update() {
         manager->OnHelpButtonDeselect();
         return;
     }
-    if (!manager->gameStarted) {
+    if (!RunState::Of(GetScene()).gameStarted) {
         return;
     }
     for (const engine::GameObject* screen : coveringScreens) {

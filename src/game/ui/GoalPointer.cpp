@@ -9,7 +9,7 @@
 #include "game/actors/OnPlayerCollectingBone.h"
 #include "game/actors/OnPlayerEntry.h"
 #include "game/actors/Player.h"
-#include "game/flow/GameManager.h"
+#include "game/run/RunState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,9 +59,9 @@ void GoalPointer::OnStart() {
 }
 
 std::vector<engine::Vec2> GoalPointer::Goals() {
-    const GameManager* manager = GameManager::Of(GetScene());
-    if (player_ == nullptr || manager == nullptr || !manager->gameStarted || manager->gameWon ||
-        manager->gameLost) {
+    const RunState* run = RunState::WithManager(GetScene());
+    if (player_ == nullptr || run == nullptr || !run->gameStarted || run->gameWon ||
+        run->gameLost) {
         return {};
     }
     engine::Scene& scene = GetScene();

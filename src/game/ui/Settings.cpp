@@ -283,4 +283,11 @@ void Settings::Store(std::string_view key, float value) {
     StoredPreferences::SetFloat(StoredPreferences::Of(GetScene()), key, value);
 }
 
+std::optional<bool> Settings::FixedJoystickChosen() const {
+    if (fixJoystick == nullptr) {
+        return std::nullopt;
+    }
+    return fixJoystick->IsOn();
+}
+
 }  // namespace game

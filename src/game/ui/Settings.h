@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "game/run/RunServices.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -30,7 +32,7 @@ class JoystickMenu;
 /// choices in every scene without the screen being opened. The start sets the widgets without
 /// running their handlers, so a first launch writes nothing. The camera follow and both joysticks
 /// are found on start on the main camera's object; widget and screen references are scene values.
-class Settings : public engine::Behaviour {
+class Settings : public engine::Behaviour, public RunSettings {
 public:
     /// "Fixed" means fixed on the hero, which a player easily reads the other way round, as a
     /// camera that stays put: the text says plainly what each state does.
@@ -52,6 +54,8 @@ public:
     engine::Toggle* fixCamera = nullptr;
     /// The fixed-joystick switch; the revive reads it too.
     engine::Toggle* fixJoystick = nullptr;
+    /// `fixJoystick`'s state, for the revive; none without the toggle.
+    std::optional<bool> FixedJoystickChosen() const override;
     /// The info text box.
     engine::Text* infoBoxText = nullptr;
     /// The start menu.

@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "game/actors/Player.h"
 #include "game/controls/Joystick.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelSystem.h"
 #include "game/grid/TheTerrain.h"
 #include "game/run/RunState.h"
@@ -39,6 +38,29 @@ double RoundHalfToEven(double value) {
     return whole == 0.0 ? 0.0 : whole;
 }
 
+void SetActiveIfThere(engine::GameObject* object, bool active) {
+    if (object != nullptr) {
+        object->SetActive(active);
+    }
+}
+
+// The first label on the box or below it along children that are themselves active. The box itself
+// is still hidden at this point, so the usual active-only search would never find its label.
+engine::Text* FirstLabel(engine::GameObject& box) {
+    if (auto* text = box.GetComponent<engine::Text>()) {
+        return text;
+    }
+    for (int i = 0; i < box.ChildCount(); ++i) {
+        engine::GameObject* child = box.Child(i);
+        if (child->ActiveSelf()) {
+            if (engine::Text* text = FirstLabel(*child)) {
+                return text;
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string UserInterface::TimerText(float seconds) {
@@ -51,6 +73,16 @@ std::string UserInterface::TimerText(float seconds) {
         return "Timer: ";
     }
     return "Timer: " + std::string(digits.data(), end);
+}
+
+void UserInterface::OnCreate() {
+    GetScene().SetService<RunHud>(this);
+}
+
+void UserInterface::OnDestroy() {
+    if (GetScene().Service<RunHud>() == this) {
+        GetScene().SetService<RunHud>(nullptr);
+    }
 }
 
 void UserInterface::OnStart() {
@@ -130,25 +162,26 @@ void UserInterface::TakeLevelTime() {
     // From the run's level, not from what the level system wrote into the terrain: the two start
     // in creation order, and the level system may not have started yet.
     const LevelSystem* levelSystem = GetScene().FindObjectOfType<LevelSystem>();
-    timer = levelSystem != nullptr && levelSystem->IsActiveAndEnabled()
-                ? levelSystem->LevelTime(terrain->StartTime)
-                : terrain->StartTime;
+    Run().timer = levelSystem != nullptr && levelSystem->IsActiveAndEnabled()
+                      ? levelSystem->LevelTime(terrain->StartTime)
+                      : terrain->StartTime;
 }
 
 void UserInterface::Update() {
-    if (countdownHeld) {
+    RunState& run = Run();
+    if (run.countdownHeld) {
         return;
     }
-    if (timerActivated) {
-        timer -= GetScene().Clock().DeltaTime();
+    if (run.timerActivated) {
+        run.timer -= GetScene().Clock().DeltaTime();
         if (Timer != nullptr) {
-            Timer->text = TimerText(timer);
+            Timer->text = TimerText(run.timer);
         }
     }
     // The end test runs while the countdown is stopped too: a level without time ends at once.
-    if (timer <= 0.0f && !ended) {
-        ended = true;
-        RunState::Of(GetScene()).diedThroughTimer = true;
+    if (run.timer <= 0.0f && !run.ended) {
+        run.ended = true;
+        run.diedThroughTimer = true;
         SetActiveGameOverMenu();
         // The manager plays the die sound, at the end of this frame's updates.
         if (events_ != nullptr) {
@@ -158,7 +191,7 @@ void UserInterface::Update() {
 }
 
 void UserInterface::SetActiveGameOverMenu() {
-    timerActivated = false;
+    Run().timerActivated = false;
     // The countdown may end while its display is still hidden (a level without time, on the start
     // menu); a hidden animator cannot play, and there is nothing to see.
     if (Timer != nullptr && Timer->Object().ActiveInHierarchy()) {
@@ -186,8 +219,8 @@ void UserInterface::LoseRun() {
             }
         }
     }
-    if (GameManager* manager = GameManager::Of(GetScene())) {
-        manager->gameLost = true;
+    if (RunState* run = RunState::WithManager(GetScene())) {
+        run->gameLost = true;
     }
 }
 
@@ -265,6 +298,121 @@ void UserInterface::PlayState(engine::GameObject* object, const std::string& sta
         return;
     }
     animator->Play(state);
+}
+
+void UserInterface::ShowLevelNumber(int level) {
+    if (prestigeLevelText != nullptr) {
+        prestigeLevelText->text = std::to_string(level);
+    }
+}
+
+void UserInterface::ShowPrestigeBox(int prestigeLevel, int level) {
+    if (prestigeLevel < 1 || prestigeLevel > static_cast<int>(PrestigeBox.size())) {
+        return;
+    }
+    engine::GameObject* box = PrestigeBox[static_cast<std::size_t>(prestigeLevel - 1)];
+    if (box == nullptr) {
+        return;
+    }
+    if (engine::Text* label = FirstLabel(*box)) {
+        label->text = std::to_string(level);
+    }
+    box->SetActive(true);
+}
+
+void UserInterface::ShowSoundSwitch(bool on) {
+    SetActiveIfThere(SoundOnButton, on);
+    SetActiveIfThere(SoundOffButton, !on);
+}
+
+void UserInterface::ShowMusicSwitch(bool on) {
+    SetActiveIfThere(MusicOnButton, on);
+    SetActiveIfThere(MusicOffButton, !on);
+    // The surviving player, not this scene's copy, which is about to remove itself.
+    if (engine::AudioSource* track =
+            BackgroundTrack::PlayerSource(GetScene(), BackGroundTrack.Get())) {
+        track->SetVolume(static_cast<float>(on ? musicOn : musicOff));
+    }
+}
+
+bool UserInterface::ShowGameOverMenu() {
+    if (GameOverMenu == nullptr) {
+        return false;
+    }
+    GameOverMenu->SetActive(true);
+    return true;
+}
+
+void UserInterface::HideGameOverMenu() {
+    SetActiveIfThere(GameOverMenu, false);
+}
+
+void UserInterface::HideContinueMenu() {
+    SetActiveIfThere(ContinuMenu, false);
+}
+
+void UserInterface::ShowHearts() {
+    SetActiveIfThere(Herzen_1, true);
+    SetActiveIfThere(Herzen_2, true);
+    SetActiveIfThere(Herzen_3, true);
+}
+
+void UserInterface::ShowCountdown() {
+    if (Timer != nullptr) {
+        Timer->text = TimerText(Run().timer);
+    }
+}
+
+void UserInterface::GlassTaskGoes() {
+    PlayIfShown(RainbowglasTask, "RainbowglasTaskDisappear");
+}
+
+void UserInterface::EnemyTaskComes(std::optional<int> killed, int placed) {
+    SetActiveIfThere(RainbowglasTask, false);
+    if (EnemyKillTaskText != nullptr && killed) {
+        EnemyKillTaskText->text = std::to_string(*killed) + " / " + std::to_string(placed);
+    }
+    PlayIfShown(EnemyKillTask, "EnemyKillTaskAppear");
+}
+
+void UserInterface::CountdownComes() {
+    if (Timer != nullptr) {
+        Timer->Object().SetActive(true);
+        PlayIfShown(&Timer->Object(), "TimerStart");
+    }
+}
+
+void UserInterface::CountdownStops() {
+    PlayIfShown(Timer != nullptr ? &Timer->Object() : nullptr, "TimerBreathe");
+}
+
+void UserInterface::EnemyTaskGoes() {
+    PlayIfShown(EnemyKillTask, "EnemyKillTaskDisappear");
+}
+
+void UserInterface::HideEnemyTask() {
+    SetActiveIfThere(EnemyKillTask, false);
+}
+
+void UserInterface::DogTaskComes() {
+    if (Timer != nullptr) {
+        Timer->Object().SetActive(false);
+    }
+    PlayIfShown(DogFeedTask, "DogFeedTaskAppear");
+}
+
+// Unlike PlayState, a hidden panel is passed over: the task switches may find a panel a level
+// never showed.
+void UserInterface::PlayIfShown(engine::GameObject* object, const char* state) {
+    if (object == nullptr || !object->ActiveInHierarchy()) {
+        return;
+    }
+    if (auto* animator = object->GetComponent<engine::Animator>()) {
+        animator->Play(state);
+    } else {
+        GetScene().Logger().Warning("\"" + object->name + "\" has no animator to play \"" + state +
+                                    "\"");
+    }
 }
 
 }  // namespace game

@@ -3,7 +3,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
+#include "game/run/RunServices.h"
+#include "game/run/RunState.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,7 @@ struct RunEvent;
 ///
 /// The countdown takes the level's time at start from the level the run plays (LevelSystem::
 /// LevelTime), whichever of the two behaviours starts first.
-class UserInterface : public engine::Behaviour {
+class UserInterface : public engine::Behaviour, public RunHud, public RunScreens {
 public:
     /// The level terrain, found on start: the start texts' counts and the level's time.
     TheTerrain* terrain = nullptr;
@@ -68,17 +71,8 @@ public:
     engine::Text* Timer = nullptr;
     /// Seconds shown on start and halved by a revive after a countdown loss (scene value).
     float startTime = 0.0f;
-    /// Seconds left in the run; the level's time from start on.
-    float timer = 0.0f;
-    /// True while the countdown runs; set by the task switches and the revive.
-    bool timerActivated = false;
-    /// Holds the countdown from a revive press until the revived hero is back: it neither counts
-    /// nor ends the run meanwhile, so the video and the continue menu cannot lose the run again.
-    bool countdownHeld = false;
     /// Smoke shown for 2 s where the hero vanishes when the run is lost (scene template).
     engine::Template puff;
-    /// The countdown has ended the run; cleared by a revive after a countdown loss.
-    bool ended = false;
     /// The prestige tier boxes of the start menu, entry tier − 1 (17 in all).
     std::vector<engine::GameObject*> PrestigeBox;
     /// The buttons shown while sound is on and off, and while music is on and off.
@@ -125,7 +119,39 @@ public:
     /// number, halves to the even one (44.5 reads 44, 45.5 reads 46), in plain decimal.
     static std::string TimerText(float seconds);
 
+    /// The run state that holds the countdown this interface runs and shows (`timer`,
+    /// `timerActivated`, `countdownHeld`, `ended`).
+    RunState& Run() const { return RunState::Of(GetScene()); }
+
+    /// `DogFeedTaskText`, for the dog.
+    engine::Text* DogFeedCounter() const override { return DogFeedTaskText; }
+    /// `LevelUpMenu`, for the dog.
+    engine::GameObject* LevelUpMenuObject() const override { return LevelUpMenu; }
+
+    // The run's screens, switched by the manager and the level system (RunScreens).
+    void ShowLevelNumber(int level) override;
+    void ShowPrestigeBox(int prestigeLevel, int level) override;
+    void ShowSoundSwitch(bool on) override;
+    void ShowMusicSwitch(bool on) override;
+    bool ShowGameOverMenu() override;
+    void HideGameOverMenu() override;
+    void HideContinueMenu() override;
+    void ShowHearts() override;
+    float LevelStartTime() const override { return startTime; }
+    void ShowCountdown() override;
+    void GlassTaskGoes() override;
+    void EnemyTaskComes(std::optional<int> killed, int placed) override;
+    void CountdownComes() override;
+    void CountdownStops() override;
+    void EnemyTaskGoes() override;
+    void HideEnemyTask() override;
+    void DogTaskComes() override;
+
 protected:
+    /// Becomes the scene's RunHud, which the dog writes on.
+    void OnCreate() override;
+    /// Leaves the scene's RunHud when it is the one there.
+    void OnDestroy() override;
     /// Finds the terrain and the hero, takes the level's time, writes startTime into `Timer` and
     /// starts reading the scene's RunEvents (a scene without them shows no lost hearts).
     void OnStart() override;
@@ -134,6 +160,8 @@ protected:
     void Update() override;
 
 private:
+    /// Plays state on the animator of object when the object is shown; warns of a missing one.
+    void PlayIfShown(engine::GameObject* object, const char* state);
     /// The countdown's end of the run: stops the countdown, plays "TimerEnd", then LoseRun.
     void SetActiveGameOverMenu();
     /// The run is lost, however: puffs the hero away, hides the floating joystick and marks the

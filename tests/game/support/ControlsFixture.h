@@ -110,7 +110,7 @@ public:
         return *prefs;
     }
     /// The run has begun (the start button).
-    void StartGame() { manager->gameStarted = true; }
+    void StartGame() { manager->Run().gameStarted = true; }
     /// The fixed stick is the chosen one, as the settings make it.
     void ChooseFixedStick() { joystick->SetEnabled(false); }
 

@@ -40,7 +40,7 @@ public:
     void Start(bool gameStarted = true, std::uint64_t seed = 5) {
         flow.GetScene().Rng().Seed(seed);
         flow.Start();
-        Manager().gameStarted = gameStarted;
+        Manager().Run().gameStarted = gameStarted;
         // The dog stands wherever the generation put it; out of the way of the hero and enemies.
         flow.s.level.dog->Object().SetActive(false);
     }

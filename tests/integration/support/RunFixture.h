@@ -49,7 +49,7 @@ protected:
         hero = Scene().FindObjectOfType<game::Player>();
         terrain = Scene().FindObjectOfType<game::TheTerrain>();
         dog = Scene().FindObjectOfType<game::Dog>();
-        ASSERT_TRUE(manager->gameStarted);
+        ASSERT_TRUE(manager->Run().gameStarted);
         host.Step(30);
     }
 
