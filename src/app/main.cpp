@@ -17,6 +17,7 @@
 #include "game/scene/GameData.h"
 #include "game/scene/GameScenes.h"
 #include "game/scene/SceneValues.h"
+#include "game/run/RunState.h"
 #include "game/run/StoredPreferences.h"
 
 #include <signal.h>
@@ -243,7 +244,7 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
 extern "C" EMSCRIPTEN_KEEPALIVE int glimmerfield_game_started() {
     const game::GameManager* manager =
         browserApp != nullptr ? game::GameManager::Of(browserApp->GetScene()) : nullptr;
-    return manager != nullptr && manager->gameStarted ? 1 : 0;
+    return manager != nullptr && manager->Run().gameStarted ? 1 : 0;
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int glimmerfield_paused() {
     return browserApp != nullptr && browserApp->Paused() ? 1 : 0;
