@@ -25,6 +25,7 @@
 #include "game/ui/UserInterface.h"
 #include "game/run/RunEvents.h"
 #include "game/run/StoredPreferences.h"
+#include "game/run/Texts.h"
 
 #include <algorithm>
 #include <cassert>
@@ -218,7 +219,7 @@ void GameManager::OnReviveButtonClicked() {
         UI->timer = UI->startTime * 0.5f;
         UI->ended = false;
         if (UI->Timer != nullptr) {
-            UI->Timer->text = UserInterface::TimerText(UI->timer);
+            UI->Timer->text = UserInterface::TimerText(GetScene(), UI->timer);
         }
     }
 }
@@ -455,7 +456,8 @@ void GameManager::SetLevel() {
             "; nothing is set");
         // The player sees why too: the entry gives way to the reason in the field's hint.
         if (engine::Text* hint = levelSetter->placeholder.Get()) {
-            hint->text = outOfRange ? "Too large" : "Not a number";
+            hint->text =
+                Texts::Get(GetScene(), outOfRange ? "menu.levelTooLarge" : "menu.levelNotNumber");
             levelSetter->text.clear();
         }
         return;

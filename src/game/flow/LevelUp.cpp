@@ -12,6 +12,7 @@
 #include "game/flow/StartMenuReturn.h"
 #include "game/grid/LevelTable.h"
 #include "game/run/StoredPreferences.h"
+#include "game/run/Texts.h"
 
 #include <algorithm>
 #include <limits>
@@ -76,7 +77,7 @@ void LevelUp::Update() {
                                    std::to_string(index + 1));
         }
         if (newLevelText != nullptr) {
-            newLevelText->text = "Level " + std::to_string(n);
+            newLevelText->text = Texts::Get(scene, "levelUp.level", std::to_string(n));
         }
         StoreLevel(n);
     }

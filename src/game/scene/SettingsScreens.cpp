@@ -12,6 +12,7 @@
 #include "game/scene/SceneSounds.h"
 #include "game/scene/WidgetKit.h"
 #include "game/ui/BackgroundTrack.h"
+#include "game/run/Texts.h"
 
 #include <string>
 
@@ -94,15 +95,16 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
     engine::GameObject& panel = WidgetKit::Panel(scene, "SettingsPanel", &screen, "ui/panel_tall",
                                                  {0.0f, kPanelY}, kPanelSize, 60.0f)
                                     .Object();
-    WidgetKit::Label(scene, "Title", &panel, "Settings", {0.0f, kTitleY}, {600.0f, 130.0f}, 84.0f);
+    WidgetKit::Label(scene, "Title", &panel, Texts::Get(scene, "settings.title"), {0.0f, kTitleY},
+                     {600.0f, 130.0f}, 84.0f);
     w.closeButton = &WidgetKit::SpriteButton(scene, "SettingsBackButton", &panel, "ui/btn_back",
                                              {-380.0f, kTitleY}, {kIcon, kIcon});
 
-    RowLabel(scene, panel, "FixCameraLabel", "Fixed camera", 620.0f);
+    RowLabel(scene, panel, "FixCameraLabel", Texts::Get(scene, "settings.fixCamera"), 620.0f);
     w.fixCamera = &Switch(scene, panel, "fixCamera", {kControlX, 620.0f});
     w.fixCameraInfoButton = &WidgetKit::SpriteButton(scene, "FixCameraInfo", &panel, "ui/btn_info",
                                                      {kInfoX, 620.0f}, {kInfoIcon, kInfoIcon});
-    RowLabel(scene, panel, "FixJoystickLabel", "Fixed joystick", 470.0f);
+    RowLabel(scene, panel, "FixJoystickLabel", Texts::Get(scene, "settings.fixJoystick"), 470.0f);
     w.fixJoystick = &Switch(scene, panel, "fixJoystick", {kControlX, 470.0f});
     w.fixJoystick->SetIsOnWithoutNotify(false);  // the scene starts with the floating stick
     w.fixJoystickInfoButton = &WidgetKit::SpriteButton(
@@ -111,9 +113,9 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
     w.changePositionButton =
         &WidgetKit::SpriteButton(scene, "changeFJSPositionButton", &panel, "ui/btn_joystick",
                                  {kControlX, 320.0f}, {kIcon, kIcon});
-    engine::Text& place =
-        WidgetKit::Label(scene, "Label", &w.changePositionButton->Object(), "Place the joystick",
-                         {kLabelX - kControlX, 0.0f}, kLabelSize, kFontSize);
+    engine::Text& place = WidgetKit::Label(scene, "Label", &w.changePositionButton->Object(),
+                                           Texts::Get(scene, "settings.placeJoystick"),
+                                           {kLabelX - kControlX, 0.0f}, kLabelSize, kFontSize);
     place.horizontalAlign = engine::HorizontalAlign::Left;
     w.changePositionButton->Object().SetActive(false);
 
@@ -124,15 +126,18 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
     w.infoBoxText = &WidgetKit::Label(scene, "infoBoxText", &box.Object(), "", {0.0f, 0.0f},
                                       {840.0f, 230.0f}, 38.0f);
 
-    RowLabel(scene, panel, "MusicVolumeLabel", "Music volume", -100.0f);
+    RowLabel(scene, panel, "MusicVolumeLabel", Texts::Get(scene, "settings.musicVolume"), -100.0f);
     w.musicVolume = &Bar(scene, panel, "MusicVolume", {kControlX + 40.0f, -100.0f});
-    RowLabel(scene, panel, "EffectsVolumeLabel", "Effects volume", -240.0f);
+    RowLabel(scene, panel, "EffectsVolumeLabel", Texts::Get(scene, "settings.effectsVolume"),
+             -240.0f);
     w.effectsVolume = &Bar(scene, panel, "EffectsVolume", {kControlX + 40.0f, -240.0f});
-    RowLabel(scene, panel, "JoystickSizeLabel", "Joystick size", -380.0f);
+    RowLabel(scene, panel, "JoystickSizeLabel", Texts::Get(scene, "settings.joystickSize"),
+             -380.0f);
     w.joystickSize = &Bar(scene, panel, "JoystickSize", {kControlX + 40.0f, -380.0f});
-    RowLabel(scene, panel, "JoystickOpacityLabel", "Joystick opacity", -520.0f);
+    RowLabel(scene, panel, "JoystickOpacityLabel", Texts::Get(scene, "settings.joystickOpacity"),
+             -520.0f);
     w.joystickOpacity = &Bar(scene, panel, "JoystickOpacity", {kControlX + 40.0f, -520.0f});
-    RowLabel(scene, panel, "LeftHandedLabel", "Left-handed", -680.0f);
+    RowLabel(scene, panel, "LeftHandedLabel", Texts::Get(scene, "settings.leftHanded"), -680.0f);
     w.leftHanded = &Switch(scene, panel, "LeftHanded", {kControlX, -680.0f});
     w.leftHanded->SetIsOnWithoutNotify(false);
     w.leftHandedInfoButton = &WidgetKit::SpriteButton(
@@ -153,11 +158,12 @@ void BuildPlacementScreen(engine::Scene& scene, engine::GameObject& canvas,
         WidgetKit::Picture(scene, "TitleRibbon", &screen, "ui/panel_ribbon", {0.0f, 700.0f},
                            {1000.0f, 244.0f})
             .Object();
-    engine::Text& title = WidgetKit::Label(scene, "Title", &ribbon, "Joystick place", {0.0f, 10.0f},
-                                           {800.0f, 150.0f}, 84.0f);
+    engine::Text& title =
+        WidgetKit::Label(scene, "Title", &ribbon, Texts::Get(scene, "place.title"), {0.0f, 10.0f},
+                         {800.0f, 150.0f}, 84.0f);
     title.wrap = false;
-    WidgetKit::Label(scene, "Hint", &screen, "Drag the circle inside the box, then save.",
-                     {0.0f, 500.0f}, {900.0f, 110.0f}, 48.0f);
+    WidgetKit::Label(scene, "Hint", &screen, Texts::Get(scene, "place.hint"), {0.0f, 500.0f},
+                     {900.0f, 110.0f}, 48.0f);
 
     const struct {
         const char* name;
@@ -166,15 +172,15 @@ void BuildPlacementScreen(engine::Scene& scene, engine::GameObject& canvas,
         float x;
         engine::Button** button;
     } buttons[] = {
-        {"SaveButton", "ui/btn_save", "Save", -280.0f, &w.saveButton},
-        {"ResetButton", "ui/btn_reset", "Default", 0.0f, &w.resetButton},
-        {"BackButton", "ui/btn_back", "Back", 280.0f, &w.backButton},
+        {"SaveButton", "ui/btn_save", "place.save", -280.0f, &w.saveButton},
+        {"ResetButton", "ui/btn_reset", "place.default", 0.0f, &w.resetButton},
+        {"BackButton", "ui/btn_back", "place.back", 280.0f, &w.backButton},
     };
     for (const auto& b : buttons) {
         *b.button = &WidgetKit::SpriteButton(scene, b.name, &screen, b.sprite, {b.x, 300.0f},
                                              {kButton, kButton});
-        WidgetKit::Label(scene, "Label", &(*b.button)->Object(), b.words, {0.0f, -135.0f},
-                         {260.0f, 70.0f}, 44.0f);
+        WidgetKit::Label(scene, "Label", &(*b.button)->Object(), Texts::Get(scene, b.words),
+                         {0.0f, -135.0f}, {260.0f, 70.0f}, 44.0f);
     }
     // Placed in screen pixels by the placement behaviour.
     w.circle = &WidgetKit::SpriteButton(scene, "innerCirlce", &screen, "ui/placement_circle",

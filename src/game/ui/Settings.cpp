@@ -15,6 +15,7 @@
 #include "game/controls/Joystick.h"
 #include "game/controls/JoystickMenu.h"
 #include "game/run/StoredPreferences.h"
+#include "game/run/Texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,19 +157,19 @@ void Settings::ChooseFixedJoystick(bool fixed) {
 
 void Settings::OnFixCameraInfoButtonClick() {
     if (infoBoxText != nullptr) {
-        infoBoxText->text = std::string(kFixCameraInfo);
+        infoBoxText->text = Texts::Get(GetScene(), kFixCameraInfo);
     }
 }
 
 void Settings::OnFixJoyStickInfoButtonClick() {
     if (infoBoxText != nullptr) {
-        infoBoxText->text = std::string(kFixJoystickInfo);
+        infoBoxText->text = Texts::Get(GetScene(), kFixJoystickInfo);
     }
 }
 
 void Settings::OnLeftHandedInfoButtonClick() {
     if (infoBoxText != nullptr) {
-        infoBoxText->text = std::string(kLeftHandedInfo);
+        infoBoxText->text = Texts::Get(GetScene(), kLeftHandedInfo);
     }
 }
 

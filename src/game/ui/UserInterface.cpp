@@ -16,6 +16,7 @@
 #include "game/run/RunEvents.h"
 #include "game/ui/BackgroundTrack.h"
 #include "game/run/StoredPreferences.h"
+#include "game/run/Texts.h"
 
 #include <array>
 #include <charconv>
@@ -41,16 +42,20 @@ double RoundHalfToEven(double value) {
 
 }  // namespace
 
-std::string UserInterface::TimerText(float seconds) {
+std::string UserInterface::TimerSeconds(float seconds) {
     // A float's whole part has at most 39 digits, so this always fits.
     std::array<char, 64> digits{};
     const double rounded = RoundHalfToEven(seconds);
     const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), rounded,
                                             std::chars_format::fixed, 0);
     if (error != std::errc()) {
-        return "Timer: ";
+        return "";
     }
-    return "Timer: " + std::string(digits.data(), end);
+    return std::string(digits.data(), end);
+}
+
+std::string UserInterface::TimerText(engine::Scene& scene, float seconds) {
+    return Texts::Get(scene, "hud.timer", TimerSeconds(seconds));
 }
 
 void UserInterface::OnStart() {
@@ -59,7 +64,7 @@ void UserInterface::OnStart() {
     player = scene.FindObjectOfType<Player>();
     TakeLevelTime();
     if (Timer != nullptr) {
-        Timer->text = TimerText(startTime);
+        Timer->text = TimerText(GetScene(), startTime);
     }
     events_ = scene.FindObjectOfType<RunEvents>(true);
     if (events_ != nullptr) {
@@ -142,7 +147,7 @@ void UserInterface::Update() {
     if (timerActivated) {
         timer -= GetScene().Clock().DeltaTime();
         if (Timer != nullptr) {
-            Timer->text = TimerText(timer);
+            Timer->text = TimerText(GetScene(), timer);
         }
     }
     // The end test runs while the countdown is stopped too: a level without time ends at once.
