@@ -52,8 +52,8 @@ PauseScreens::Widgets PauseScreens::Build(engine::Scene& scene, engine::GameObje
     engine::GameObject& homePanel = DialogPanel(scene, home, "ui/panel_dialog", {900.0f, 640.0f});
     WidgetKit::Label(scene, "Question", &homePanel, Texts::Get(scene, "home.question"),
                      {0.0f, 150.0f}, {780.0f, 220.0f}, 72.0f);
-    WidgetKit::Label(scene, "Warning", &homePanel, Texts::Get(scene, "home.warning"), {0.0f, 20.0f},
-                     {780.0f, 80.0f}, 44.0f)
+    WidgetKit::Label(scene, "Warning", &homePanel, Texts::Get(scene, "home.warning"), {0.0f, 0.0f},
+                     {780.0f, 110.0f}, 44.0f)
         .color = engine::Color::Hex(0xc9d3de);
     w.yesButton = &WidgetKit::SpriteButton(scene, "YesButton", &homePanel, "ui/btn_yes",
                                            {-170.0f, -160.0f}, {kButton, kButton});

@@ -51,8 +51,8 @@ void BuildResetQuestion(engine::Scene& scene, engine::GameObject& menu, StartMen
     panel.AddComponent<engine::Animator>(PanelAnimations::Dialog());
     WidgetKit::Label(scene, "ResetQuestion", &panel, Texts::Get(scene, "menu.resetQuestion"),
                      {0.0f, 150.0f}, {780.0f, 220.0f}, 72.0f);
-    WidgetKit::Label(scene, "Warning", &panel, Texts::Get(scene, "menu.resetWarning"),
-                     {0.0f, 20.0f}, {780.0f, 80.0f}, 44.0f)
+    WidgetKit::Label(scene, "Warning", &panel, Texts::Get(scene, "menu.resetWarning"), {0.0f, 0.0f},
+                     {780.0f, 110.0f}, 44.0f)
         .color = engine::Color::Hex(0xc9d3de);
     w.resetYesButton = &WidgetKit::SpriteButton(scene, "ResetYesButton", &panel, "ui/btn_yes",
                                                 {-170.0f, -160.0f}, {kDialogButton, kDialogButton});
