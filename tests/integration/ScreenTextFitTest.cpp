@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -173,8 +174,27 @@ TEST_P(ScreenTextFitEachLanguage, EveryTextOfEveryScreenLiesInItsBoxAtEveryPhone
     EXPECT_EQ(Scene().Logger().CountContaining("has no text"), 0);
 }
 
+// The pseudo-locale accents every letter of every text in the tables: a plain letter left on a
+// screen is a text that never went through them (a literal in the code, a key shown for a text
+// missing from every table), and the 40 % more letters stand for a long translation.
+TEST_F(ScreenTextFitTest, UnderThePseudoLocaleEveryTextOfEveryScreenComesFromTheTablesAndFits) {
+    const std::map<std::string, ScreenTexts> said =
+        CheckEveryScreen(std::string(game::Texts::kPseudo));
+    ASSERT_EQ(said.size(), States().size());
+    for (const auto& [screen, shown] : said) {
+        EXPECT_FALSE(shown.empty()) << screen;
+        for (const auto& [path, text] : shown) {
+            const bool plain = std::any_of(text.begin(), text.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            });
+            EXPECT_FALSE(plain) << screen << ": " << path << " says \"" << text
+                                << "\", which is not in the text tables";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenTextFitEachLanguage,
-                         ::testing::Values("en", "de", "fr", "es", "pseudo"),
+                         ::testing::Values("en", "de", "fr", "es"),
                          [](const ::testing::TestParamInfo<std::string>& language) {
                              return language.param;
                          });
