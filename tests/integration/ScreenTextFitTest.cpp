@@ -6,6 +6,7 @@
 
 #include "engine/assets/StringTable.h"
 #include "engine/core/Letterbox.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/Text.h"
@@ -65,7 +66,17 @@ protected:
             {"settings-camera-info", [&] { Tap(Named("FixCameraInfo")); }},
             {"settings-joystick-info", [&] { Tap(Named("FixJoystickInfo")); }},
             {"settings-left-handed-info", [&] { Tap(Named("LeftHandedInfo")); }},
-            {"joystick-place", [&] { Tap(Named("changeFJSPositionButton")); }},
+            {"keys", [&] { Tap(Named("KeysButton")); }},
+            {"keys-waiting", [&] { Tap(Named("KeyUp")); }},
+            // S is Down's: Up takes it and Down gets W, and the hint says so.
+            {"keys-swapped", [&] { host.Step(1, [&] { host.Script().Tap(engine::Key::S); }); }},
+            {"joystick-place",
+             [&] {
+                 Tap(Named("DefaultKeysButton"));
+                 Tap(Named("KeysBackButton"));
+                 Tap(Named("fixJoystick"));
+                 Tap(Named("changeFJSPositionButton"));
+             }},
             {"run",
              [&] {
                  Tap(Named("BackButton"));
@@ -149,6 +160,8 @@ protected:
     }
 
     void StartMenuOnly() {
+        // With adverts, so the game-over screen offers its revive.
+        UseAds();
         Load();
         ui = Scene().FindObjectOfType<game::UserInterface>();
         manager = game::GameManager::Of(Scene());
@@ -161,6 +174,20 @@ protected:
             std::filesystem::create_directories(keep);
             EXPECT_TRUE(target.SavePng((std::filesystem::path(keep) / name).string()));
         }
+    }
+
+    // The caps of the scene's bound keys that are letters, digits or F-keys.
+    std::vector<std::string> BoundKeyCaps() {
+        std::vector<std::string> caps;
+        const auto& bindings = Scene().System<engine::KeyBindings>();
+        for (std::size_t i = 0; i < engine::kKeyActionCount; ++i) {
+            const std::string cap =
+                engine::KeyBindings::Name(bindings.Bound(static_cast<engine::KeyAction>(i)));
+            if (cap.size() == 1 || (cap.size() <= 3 && cap[0] == 'F')) {
+                caps.push_back(cap);
+            }
+        }
+        return caps;
     }
 
     engine::StringTable texts;
@@ -183,11 +210,22 @@ TEST_F(ScreenTextFitTest, UnderThePseudoLocaleEveryTextOfEveryScreenComesFromThe
     ASSERT_EQ(said.size(), States().size());
     for (const auto& [screen, shown] : said) {
         EXPECT_FALSE(shown.empty()) << screen;
-        for (const auto& [path, text] : shown) {
+        for (const auto& [path, words] : shown) {
+            // Key caps ("W", "F5") read the same in every language: the help's line about the
+            // keys and the keys screen's buttons name them among their words.
+            std::string text = words;
+            if (path.find("/Keys") != std::string::npos ||
+                path.find("keysMenu/") != std::string::npos) {
+                for (const std::string& cap : BoundKeyCaps()) {
+                    for (auto at = text.find(cap); at != std::string::npos; at = text.find(cap)) {
+                        text.erase(at, cap.size());
+                    }
+                }
+            }
             const bool plain = std::any_of(text.begin(), text.end(), [](char c) {
                 return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
             });
-            EXPECT_FALSE(plain) << screen << ": " << path << " says \"" << text
+            EXPECT_FALSE(plain) << screen << ": " << path << " says \"" << words
                                 << "\", which is not in the text tables";
         }
     }

@@ -172,6 +172,24 @@ std::string StringTable::TextOr(const StringTable* table, std::string_view key,
     return found != nullptr ? *found : std::string(english);
 }
 
+std::string StringTable::Format(std::string_view text, const std::vector<std::string>& values) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9' &&
+            text[i + 2] == '}') {
+            const auto n = static_cast<std::size_t>(text[i + 1] - '0');
+            if (n < values.size()) {
+                out += values[n];
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 std::string StringTable::Format(std::string_view text, std::string_view value) {
     std::string out;
     out.reserve(text.size() + value.size());

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <utility>
 
 namespace engine {
@@ -67,6 +68,8 @@ public:
 
     /// text with every "{0}" replaced by value (other braces kept as they are).
     static std::string Format(std::string_view text, std::string_view value);
+    /// text with every "{n}" replaced by values[n] (a place past the values kept as it is).
+    static std::string Format(std::string_view text, const std::vector<std::string>& values);
 
 private:
     std::map<std::string, std::string, std::less<>> entries_;

@@ -8,6 +8,7 @@
 #include "engine/ui/WidgetEvents.h"
 #include "game/controls/JoystickMenu.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/KeysMenu.h"
 #include "game/ui/ResetLevelDialog.h"
 #include "game/ui/Settings.h"
 
@@ -56,6 +57,10 @@ void BackKey::Update() {
     }
     if (placement != nullptr && Shown(placement->joystickMenu)) {
         placement->Back();
+        return;
+    }
+    if (keys != nullptr && Shown(keys->keysMenu)) {
+        keys->OnKeysBackButtonClick();
         return;
     }
     if (settings != nullptr && Shown(settings->settingsMenu)) {

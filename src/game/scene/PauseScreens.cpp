@@ -10,6 +10,7 @@
 #include "game/scene/PanelAnimations.h"
 #include "game/scene/WidgetKit.h"
 #include "game/run/Texts.h"
+#include "game/ui/KeysMenu.h"
 
 #include <string>
 
@@ -79,9 +80,10 @@ PauseScreens::Widgets PauseScreens::Build(engine::Scene& scene, engine::GameObje
     HelpLine(scene, helpPanel, -130.0f, "ui/icon_dog", Texts::Get(scene, "help.bone"));
     HelpLine(scene, helpPanel, -320.0f, "ui/heart_full", Texts::Get(scene, "help.spit"));
     // The desktop's keys; a gamepad's stick, A and B act as the arrows, Enter and Esc.
-    engine::Text& keys = WidgetKit::Label(scene, "Keys", &helpPanel, Texts::Get(scene, "help.keys"),
+    engine::Text& keys = WidgetKit::Label(scene, "Keys", &helpPanel, KeysMenu::HelpText(scene),
                                           {0.0f, -520.0f}, {860.0f, 190.0f}, 34.0f);
     keys.color = engine::Color::Hex(0xc9d3de);
+    w.helpKeys = &keys;
     w.closeHelpButton = &WidgetKit::SpriteButton(scene, "CloseButton", &helpPanel, "ui/btn_no",
                                                  {0.0f, -720.0f}, {kButton, kButton});
     help.SetActive(false);

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/assets/StringTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -50,6 +51,8 @@ engine::Text& RowLabel(engine::Scene& scene, engine::GameObject& parent, const s
     engine::Text& label =
         WidgetKit::Label(scene, name, &parent, words, {kLabelX, y}, kLabelSize, kFontSize);
     label.horizontalAlign = engine::HorizontalAlign::Left;
+    // A row's name may take two lines of smaller letters in a long language.
+    label.minFontSize = kFontSize * 0.5f;
     return label;
 }
 
@@ -95,8 +98,13 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
     engine::GameObject& panel = WidgetKit::Panel(scene, "SettingsPanel", &screen, "ui/panel_tall",
                                                  {0.0f, kPanelY}, kPanelSize, 60.0f)
                                     .Object();
-    WidgetKit::Label(scene, "Title", &panel, Texts::Get(scene, "settings.title"), {0.0f, kTitleY},
-                     {600.0f, 130.0f}, 84.0f);
+    // The title leaves the row's right end to the keys button.
+    WidgetKit::Label(scene, "Title", &panel, Texts::Get(scene, "settings.title"), {-30.0f, kTitleY},
+                     {500.0f, 130.0f}, 84.0f);
+    w.keysButton = &WidgetKit::SpriteButton(scene, "KeysButton", &panel, "ui/btn_wide_grey",
+                                            {345.0f, kTitleY}, {230.0f, kIcon});
+    WidgetKit::Label(scene, "Label", &w.keysButton->Object(), Texts::Get(scene, "settings.keys"),
+                     {0.0f, 4.0f}, {190.0f, 90.0f}, 46.0f);
     w.closeButton = &WidgetKit::SpriteButton(scene, "SettingsBackButton", &panel, "ui/btn_back",
                                              {-380.0f, kTitleY}, {kIcon, kIcon});
 
@@ -126,22 +134,32 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
     w.infoBoxText = &WidgetKit::Label(scene, "infoBoxText", &box.Object(), "", {0.0f, 0.0f},
                                       {840.0f, 230.0f}, 38.0f);
 
-    RowLabel(scene, panel, "MusicVolumeLabel", Texts::Get(scene, "settings.musicVolume"), -100.0f);
-    w.musicVolume = &Bar(scene, panel, "MusicVolume", {kControlX + 40.0f, -100.0f});
+    RowLabel(scene, panel, "MusicVolumeLabel", Texts::Get(scene, "settings.musicVolume"), -90.0f);
+    w.musicVolume = &Bar(scene, panel, "MusicVolume", {kControlX + 40.0f, -90.0f});
     RowLabel(scene, panel, "EffectsVolumeLabel", Texts::Get(scene, "settings.effectsVolume"),
-             -240.0f);
-    w.effectsVolume = &Bar(scene, panel, "EffectsVolume", {kControlX + 40.0f, -240.0f});
+             -215.0f);
+    w.effectsVolume = &Bar(scene, panel, "EffectsVolume", {kControlX + 40.0f, -215.0f});
     RowLabel(scene, panel, "JoystickSizeLabel", Texts::Get(scene, "settings.joystickSize"),
-             -380.0f);
-    w.joystickSize = &Bar(scene, panel, "JoystickSize", {kControlX + 40.0f, -380.0f});
+             -340.0f);
+    w.joystickSize = &Bar(scene, panel, "JoystickSize", {kControlX + 40.0f, -340.0f});
     RowLabel(scene, panel, "JoystickOpacityLabel", Texts::Get(scene, "settings.joystickOpacity"),
-             -520.0f);
-    w.joystickOpacity = &Bar(scene, panel, "JoystickOpacity", {kControlX + 40.0f, -520.0f});
-    RowLabel(scene, panel, "LeftHandedLabel", Texts::Get(scene, "settings.leftHanded"), -680.0f);
-    w.leftHanded = &Switch(scene, panel, "LeftHanded", {kControlX, -680.0f});
+             -465.0f);
+    w.joystickOpacity = &Bar(scene, panel, "JoystickOpacity", {kControlX + 40.0f, -465.0f});
+    RowLabel(scene, panel, "LeftHandedLabel", Texts::Get(scene, "settings.leftHanded"), -600.0f);
+    w.leftHanded = &Switch(scene, panel, "LeftHanded", {kControlX, -600.0f});
     w.leftHanded->SetIsOnWithoutNotify(false);
     w.leftHandedInfoButton = &WidgetKit::SpriteButton(
-        scene, "LeftHandedInfo", &panel, "ui/btn_info", {kInfoX, -680.0f}, {kInfoIcon, kInfoIcon});
+        scene, "LeftHandedInfo", &panel, "ui/btn_info", {kInfoX, -600.0f}, {kInfoIcon, kInfoIcon});
+    RowLabel(scene, panel, "LanguageLabel", Texts::Get(scene, "settings.language"), -740.0f);
+    w.languageButton = &WidgetKit::SpriteButton(scene, "LanguageButton", &panel, "ui/btn_wide_grey",
+                                                {kControlX + 60.0f, -740.0f}, {360.0f, 135.0f});
+    const engine::StringTable* table = scene.Service<engine::StringTable>();
+    const std::string language = table != nullptr && !table->Language().empty()
+                                     ? table->Language()
+                                     : std::string(Texts::kLanguages.front());
+    WidgetKit::Label(scene, "Label", &w.languageButton->Object(),
+                     Texts::Get(scene, "language." + language), {0.0f, 4.0f}, {310.0f, 95.0f},
+                     kFontSize);
     screen.SetActive(false);
 }
 
@@ -188,6 +206,45 @@ void BuildPlacementScreen(engine::Scene& scene, engine::GameObject& canvas,
     screen.SetActive(false);
 }
 
+// The keys screen: a row per action, its name on the left and its key on a button.
+void BuildKeysScreen(engine::Scene& scene, engine::GameObject& startMenu,
+                     SettingsScreens::Widgets& w) {
+    engine::GameObject& screen =
+        WidgetKit::Group(scene, "keysMenu", &startMenu, {0.0f, 0.0f}, {1080.0f, 1920.0f}).Object();
+    w.keysMenu = &screen;
+    WidgetKit::Backdrop(scene, "Backdrop", &screen, 0.6f).raycastTarget = true;
+    engine::GameObject& panel = WidgetKit::Panel(scene, "KeysPanel", &screen, "ui/panel_tall",
+                                                 {0.0f, kPanelY}, kPanelSize, 60.0f)
+                                    .Object();
+    WidgetKit::Label(scene, "Title", &panel, Texts::Get(scene, "keys.title"), {0.0f, kTitleY},
+                     {600.0f, 130.0f}, 84.0f);
+    w.keysBackButton = &WidgetKit::SpriteButton(scene, "KeysBackButton", &panel, "ui/btn_back",
+                                                {-380.0f, kTitleY}, {kIcon, kIcon});
+    static constexpr const char* kActionKeys[engine::kKeyActionCount] = {
+        "keys.up", "keys.down", "keys.left", "keys.right", "keys.confirm", "keys.back"};
+    static constexpr const char* kRowNames[engine::kKeyActionCount] = {
+        "KeyUp", "KeyDown", "KeyLeft", "KeyRight", "KeyConfirm", "KeyBack"};
+    for (std::size_t i = 0; i < engine::kKeyActionCount; ++i) {
+        const float y = 590.0f - 150.0f * static_cast<float>(i);
+        RowLabel(scene, panel, std::string(kRowNames[i]) + "Label",
+                 Texts::Get(scene, kActionKeys[i]), y);
+        w.keyButtons[i] = &WidgetKit::SpriteButton(scene, kRowNames[i], &panel, "ui/btn_wide_grey",
+                                                   {kControlX + 60.0f, y}, {360.0f, 135.0f});
+        engine::Text& key = WidgetKit::Label(scene, "Label", &w.keyButtons[i]->Object(), "",
+                                             {0.0f, 4.0f}, {310.0f, 95.0f}, kFontSize);
+        key.wrap = false;
+        w.keyLabels[i] = &key;
+    }
+    w.keysHint =
+        &WidgetKit::Label(scene, "KeysHint", &panel, "", {0.0f, -370.0f}, {900.0f, 170.0f}, 46.0f);
+    w.defaultKeysButton =
+        &WidgetKit::SpriteButton(scene, "DefaultKeysButton", &panel, "ui/btn_wide_orange",
+                                 {0.0f, -620.0f}, {560.0f, 190.0f});
+    WidgetKit::Label(scene, "Label", &w.defaultKeysButton->Object(),
+                     Texts::Get(scene, "keys.default"), {0.0f, 6.0f}, {480.0f, 110.0f}, 56.0f);
+    screen.SetActive(false);
+}
+
 }  // namespace
 
 SettingsScreens::Widgets SettingsScreens::Build(engine::Scene& scene, engine::GameObject& canvas,
@@ -195,6 +252,7 @@ SettingsScreens::Widgets SettingsScreens::Build(engine::Scene& scene, engine::Ga
                                                 const SceneSounds& sounds) {
     Widgets w;
     BuildSettingsPanel(scene, startMenu, w);
+    BuildKeysScreen(scene, startMenu, w);
     BuildPlacementScreen(scene, canvas, w);
 
     engine::GameObject& music = scene.CreateObject("BackGroundTrack");

@@ -80,6 +80,10 @@ public:
     /// Shows the panel if hidden, hides it if shown. Closing also empties the info box and saves
     /// what the sliders wrote.
     void OnSettingsMenuButtonClick();
+    /// The language row: the next of the game's languages (after the last, the first) is stored
+    /// under "Language" and becomes the scene's texts, and the scene is loaded again so every
+    /// screen shows it (the row is on the start menu's settings, with no run under way).
+    void OnLanguageButtonClick();
     /// Applies and stores (with a save) the fixed-camera toggle's present state.
     void OnFixCameraButtonClick();
     /// Applies and stores (with a save) the fixed-joystick toggle's present state: the floating

@@ -58,7 +58,8 @@ inline std::vector<std::string> LinesOutsideTheirBoxes(engine::Renderer& rendere
             problems.push_back(text->Object().name + " '" + text->text + "': nothing drawn");
         }
         for (std::size_t i = 0; i < typeset.lines.size(); ++i) {
-            if (!Inside(typeset.lines[i], box)) {
+            // Rectangles come out of float arithmetic; a hair over is no overlap.
+            if (!Inside(typeset.lines[i], box, 0.01f)) {
                 problems.push_back(text->Object().name + " '" + text->text + "': line " +
                                    std::to_string(i + 1) + " " + Describe(typeset.lines[i]) +
                                    " at " + std::to_string(typeset.pixelSize) + " px outside " +
