@@ -7,6 +7,8 @@
 #include "engine/platform/App.h"
 #include "engine/platform/BrowserStorage.h"
 #include "engine/platform/Headless.h"
+#include "engine/platform/Locales.h"
+#include "engine/assets/StringTable.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/SpriteDiskCache.h"
 #include "game/ads/HouseAdverts.h"
@@ -19,6 +21,7 @@
 #include "game/scene/SceneValues.h"
 #include "game/run/RunState.h"
 #include "game/run/StoredPreferences.h"
+#include "game/run/Texts.h"
 
 #include <signal.h>
 
@@ -53,8 +56,12 @@ bool SavePreferences(engine::Preferences& prefs) {
 // Hands the scene its services and builds scene 0; false when the scene cannot be built.
 bool PrepareScene(engine::Scene& scene, const game::LaunchOptions& options,
                   const game::SceneValues& values, engine::Preferences& prefs,
-                  engine::AudioBackend& audio, engine::LocalAdService& ads) {
+                  engine::AudioBackend& audio, engine::LocalAdService& ads,
+                  engine::StringTable& texts) {
     scene.SetService<engine::Preferences>(&prefs);
+    texts = game::Texts::Load(
+        game::Texts::Choose(options.language, &prefs, engine::PreferredLocales()), scene.Logger());
+    scene.SetService<engine::StringTable>(&texts);
     scene.SetService<engine::AudioBackend>(&audio);
     ads.Attach(scene);
     if (options.seed) {
@@ -150,8 +157,9 @@ int RunHeadless(const game::LaunchOptions& options, const game::SceneValues& val
     // Declared before the host: the scene's sources must go before their backend.
     const auto audio = engine::AudioBackend::Create(true, audioLog);
     engine::LocalAdService ads(AdSettings(options));
+    engine::StringTable texts;
     engine::Headless host;
-    if (!PrepareScene(host.GetScene(), options, values, prefs, *audio, ads)) {
+    if (!PrepareScene(host.GetScene(), options, values, prefs, *audio, ads, texts)) {
         return kExitFailure;
     }
     const std::unique_ptr<game::Autoplay> bot =
@@ -193,6 +201,7 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     // Declared before the host: the scene's sources must go before their backend.
     std::unique_ptr<engine::AudioBackend> audio;
     engine::LocalAdService ads(AdSettings(options));
+    engine::StringTable texts;
     engine::App app(appOptions);
     app.SetStopFlag(&stopRequested);
     bool saved = true;
@@ -206,7 +215,7 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     // A screenshot run has no need of a sound device.
     audio =
         engine::AudioBackend::Create(options.mute || options.screenshotPath.has_value(), audioLog);
-    if (!PrepareScene(app.GetScene(), options, values, prefs, *audio, ads)) {
+    if (!PrepareScene(app.GetScene(), options, values, prefs, *audio, ads, texts)) {
         return kExitFailure;
     }
     engine::ScriptedInput script(app.GetInput());

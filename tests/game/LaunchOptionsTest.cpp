@@ -1,4 +1,5 @@
 #include "game/launch/LaunchOptions.h"
+#include "game/run/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,18 @@ TEST(LaunchOptionsTest, ReadsTheAdvertModesAndTheirLatency) {
     EXPECT_DOUBLE_EQ(defaults.options.adLatency, 0.5);
 }
 
+TEST(LaunchOptionsTest, ReadsEachLanguageTheGameShips) {
+    std::vector<std::string> codes(game::Texts::kLanguages.begin(), game::Texts::kLanguages.end());
+    codes.emplace_back(game::Texts::kPseudo);
+    for (const std::string& code : codes) {
+        const auto parsed = ParseLaunchOptions({"--lang=" + code});
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(parsed.options.language, code);
+    }
+    // Without the flag the system's locales (or the stored choice) decide.
+    EXPECT_FALSE(ParseLaunchOptions({}).options.language.has_value());
+}
+
 TEST(LaunchOptionsTest, BadFlagsAndValuesNameTheCause) {
     const struct {
         std::vector<std::string> arguments;
@@ -88,6 +101,9 @@ TEST(LaunchOptionsTest, BadFlagsAndValuesNameTheCause) {
         {{"--prefs", "--help"}, "write --prefs=--help"},
         {{"--screenshot", "--frames", "2"}, "write --screenshot=--frames"},
         {{"--prefs", "--"}, "--prefs needs a file path"},
+        {{"--lang", "klingon"}, "en, de, fr, es or pseudo, not \"klingon\""},
+        {{"--lang", "DE"}, "\"DE\""},
+        {{"--lang"}, "--lang needs a value"},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseLaunchOptions(c.arguments);

@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Text.h"
@@ -53,11 +54,14 @@ TEST(UserInterfaceTimerText, RoundsToTheNearestWholeNumberWithHalvesToEven) {
         {-3.7f, "Timer: -4"},
         {1000000.5f, "Timer: 1000000"},
     };
+    // A scene without a text table of its own reads English.
+    engine::Scene scene;
+    scene.Logger().SetEcho(false);
     // The result must not depend on the floating-point rounding mode in force.
     for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
         ASSERT_EQ(std::fesetround(mode), 0);
         for (const Case& c : cases) {
-            EXPECT_EQ(UserInterface::TimerText(c.seconds), c.text)
+            EXPECT_EQ(UserInterface::TimerText(scene, c.seconds), c.text)
                 << c.seconds << " in rounding mode " << mode;
         }
     }

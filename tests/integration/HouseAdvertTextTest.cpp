@@ -4,6 +4,8 @@
 #include "support/TextBoxes.h"
 
 #include "engine/ads/LocalAdService.h"
+#include "engine/assets/StringTable.h"
+#include "engine/core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Headless.h"
 #include "engine/core/Letterbox.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/HouseAdverts.h"
+#include "game/run/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +78,8 @@ protected:
     // One card of the game's in one form, shown by a fresh service on a fresh host.
     // Set GLIMMERFIELD_SCREENSHOT_DIR to keep every picture for a look.
     void Check(const engine::HouseAdCard& card, Form form, scene_test::WindowSize window,
-               engine::SoftwareTarget& target, engine::Renderer& renderer) {
+               engine::SoftwareTarget& target, engine::Renderer& renderer,
+               engine::StringTable& texts) {
         engine::LocalAdSettings settings = game::HouseAdverts::Settings();
         settings.cards = {card};
         settings.latencySeconds = 0.0;
@@ -84,6 +88,7 @@ protected:
         host.GetScreen().width = window.width;
         host.GetScreen().height = window.height;
         host.GetScene().Logger().SetEcho(false);
+        host.GetScene().SetService<engine::StringTable>(&texts);
         ads.Attach(host.GetScene());
 
         std::unique_ptr<engine::BannerView> banner;
@@ -109,14 +114,16 @@ protected:
             ASSERT_TRUE(ads.CloseButtonRect().has_value());
         } else if (form == Form::RewardedEarned) {
             host.Step(static_cast<int>(engine::LocalAdService::kRewardAfterSeconds * 10.0) + 2);
-            ASSERT_EQ(ads.ButtonText(), "Collect");
+            ASSERT_EQ(ads.ButtonText(),
+                      engine::StringTable::TextOr(&texts, "ads.collect", "Collect"));
         }
 
         renderer.Draw(host.GetScene(), engine::Letterbox::Full(window.width, window.height));
         if (const char* keep = std::getenv("GLIMMERFIELD_SCREENSHOT_DIR")) {
             std::filesystem::create_directories(keep);
             std::string name = std::to_string(window.width) + "x" + std::to_string(window.height) +
-                               "-" + Name(form) + "-" + card.title + ".png";
+                               "-" + texts.Language() + "-" + Name(form) + "-" + card.title +
+                               ".png";
             std::replace(name.begin(), name.end(), ' ', '-');
             std::replace(name.begin(), name.end(), ':', '-');
             EXPECT_TRUE(target.SavePng((std::filesystem::path(keep) / name).string()));
@@ -165,18 +172,29 @@ protected:
 TEST_F(HouseAdvertTextTest, EveryHouseTextLiesInsideItsBoxAtEveryPhoneWindow) {
     const std::vector<engine::HouseAdCard> cards = game::HouseAdverts::Cards();
     ASSERT_FALSE(cards.empty());
+    std::vector<std::string> languages(game::Texts::kLanguages.begin(),
+                                       game::Texts::kLanguages.end());
+    languages.emplace_back(game::Texts::kPseudo);
+    engine::Log log;
+    log.SetEcho(false);
     for (const scene_test::WindowSize window : scene_test::kPhoneWindows) {
         engine::SoftwareTarget target(window.width, window.height);
         ASSERT_TRUE(target.Valid()) << target.Error();
-        engine::Log log;
-        log.SetEcho(false);
         engine::Renderer renderer(target.Native(), GLIMMERFIELD_ASSET_DIR, log);
-        for (const engine::HouseAdCard& card : cards) {
-            for (const Form form : {Form::Banner, Form::Interstitial, Form::InterstitialClosable,
-                                    Form::Rewarded, Form::RewardedEarned}) {
-                SCOPED_TRACE(std::to_string(window.width) + " x " + std::to_string(window.height) +
-                             ", " + Name(form) + ", '" + card.title + "'");
-                Check(card, form, window, target, renderer);
+        for (const std::string& language : languages) {
+            engine::StringTable texts = game::Texts::Load(language, log);
+            for (const engine::HouseAdCard& card : cards) {
+                // The card's title and text are keys of the tables: each must be there.
+                ASSERT_NE(texts.Lookup(card.title), nullptr) << card.title;
+                ASSERT_NE(texts.Lookup(card.text), nullptr) << card.text;
+                for (const Form form :
+                     {Form::Banner, Form::Interstitial, Form::InterstitialClosable, Form::Rewarded,
+                      Form::RewardedEarned}) {
+                    SCOPED_TRACE(std::to_string(window.width) + " x " +
+                                 std::to_string(window.height) + ", " + language + ", " +
+                                 Name(form) + ", '" + card.title + "'");
+                    Check(card, form, window, target, renderer, texts);
+                }
             }
         }
     }

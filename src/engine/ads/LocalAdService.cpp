@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/core/Color.h"
 #include "engine/core/Screen.h"
+#include "engine/assets/StringTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -23,6 +24,14 @@ namespace {
 
 // Shown when the game hands in no cards of its own; the engine knows nothing of the game to say.
 const HouseAdCard kPlainCard{"Advert", "Thanks for playing!"};
+
+// The scene's text under key when its text table has one, else english. The service's own words
+// and the cards' texts (which may be keys of the table) go through here, so the cards speak the
+// player's language when the program gives its scene a table, and plain English without one.
+std::string Word(const Scene* scene, std::string_view key, std::string_view english) {
+    return StringTable::TextOr(scene != nullptr ? scene->Service<StringTable>() : nullptr, key,
+                               english);
+}
 
 // Card layout in reference pixels of the 1080 × 1920 canvas, from its centre: a title band high
 // on the card, the text under it, and a foot band with the countdown and the button.
@@ -432,15 +441,19 @@ void LocalAdService::Tick() {
         if (rewarded) {
             show.countdown->text =
                 show.rewardGiven
-                    ? "Reward earned!"
-                    : "Reward in " + WholeSeconds(kRewardAfterSeconds - elapsed) + " s";
+                    ? Word(scene_, "ads.rewardEarned", "Reward earned!")
+                    : StringTable::Format(Word(scene_, "ads.rewardIn", "Reward in {0} s"),
+                                          WholeSeconds(kRewardAfterSeconds - elapsed));
         } else {
             show.countdown->text =
-                canClose ? "" : "Close in " + WholeSeconds(kCloseAfterSeconds - elapsed) + " s";
+                canClose ? ""
+                         : StringTable::Format(Word(scene_, "ads.closeIn", "Close in {0} s"),
+                                               WholeSeconds(kCloseAfterSeconds - elapsed));
         }
     }
     if (show.buttonLabel != nullptr) {
-        show.buttonLabel->text = show.rewardGiven ? "Collect" : "Close";
+        show.buttonLabel->text = show.rewardGiven ? Word(scene_, "ads.collect", "Collect")
+                                                  : Word(scene_, "ads.close", "Close");
     }
     if (show.button != nullptr) {
         show.button->SetActive(canClose);
@@ -637,7 +650,8 @@ void LocalAdService::BuildCard(const HouseAdCard& card, bool rewarded) {
     if (rewarded) {
         GameObject& tag =
             RectTransform::Create(scene, "Tag", &root, {-40.0f, 810.0f}, {400.0f, 80.0f}).Object();
-        Text& tagText = AddText(tag, "Reward video", 48.0f, 0xffffff, true);
+        Text& tagText =
+            AddText(tag, Word(&scene, "ads.rewardVideo", "Reward video"), 48.0f, 0xffffff, true);
         tagText.horizontalAlign = HorizontalAlign::Left;
         Outline(tagText);
     }
@@ -645,12 +659,12 @@ void LocalAdService::BuildCard(const HouseAdCard& card, bool rewarded) {
     GameObject& title = RectTransform::Create(scene, "Title", &root, {0.0f, kTitleY},
                                               kBandSize - Vec2{60.0f, 20.0f})
                             .Object();
-    Text& titleText = AddText(title, card.title, 84.0f, 0xffffff, true);
+    Text& titleText = AddText(title, Word(&scene, card.title, card.title), 84.0f, 0xffffff, true);
     Outline(titleText);
 
     GameObject& body =
         RectTransform::Create(scene, "Text", &root, {0.0f, kBodyY}, {860.0f, 240.0f}).Object();
-    Outline(AddText(body, card.text, 58.0f, 0xffffff, true, true));
+    Outline(AddText(body, Word(&scene, card.text, card.text), 58.0f, 0xffffff, true, true));
 
     GameObject& countdown =
         RectTransform::Create(scene, "Countdown", &root, {-200.0f, kFootY}, {460.0f, 120.0f})
@@ -677,7 +691,8 @@ void LocalAdService::BuildCard(const HouseAdCard& card, bool rewarded) {
     };
     GameObject& label =
         RectTransform::Create(scene, "Label", &button, {0.0f, 6.0f}, kButtonSize).Object();
-    showing_->buttonLabel = &AddText(label, "Close", 60.0f, 0xffffff, true);
+    showing_->buttonLabel =
+        &AddText(label, Word(&scene, "ads.close", "Close"), 60.0f, 0xffffff, true);
     Outline(*showing_->buttonLabel);
     button.SetActive(false);
 }
@@ -702,11 +717,13 @@ GameObject* LocalAdService::BuildStrip(const HouseAdCard& card) {
                             .Object();
     GameObject& badgeLabel =
         RectTransform::Create(scene, "Label", &badge, {0.0f, 0.0f}, {84.0f, 60.0f}).Object();
-    AddText(badgeLabel, "Ad", 34.0f, kInkHex, true);
+    AddText(badgeLabel, Word(&scene, "ads.badge", "Ad"), 34.0f, kInkHex, true);
     GameObject& line = RectTransform::Create(scene, "Line", &root, {60.0f, middle},
                                              {880.0f, kBannerReferenceHeight}, {0.5f, 0.0f})
                            .Object();
-    AddText(line, card.title + " \u2013 " + card.text, 36.0f, kInkHex, true, true);
+    AddText(line,
+            Word(&scene, card.title, card.title) + " \u2013 " + Word(&scene, card.text, card.text),
+            36.0f, kInkHex, true, true);
     return &root;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/StringTable.h"
 #include "engine/platform/WindowFit.h"
 #include "engine/platform/X11WindowGuard.h"
 #include "engine/core/Color.h"
@@ -493,7 +494,10 @@ void App::DrawPaused() {
     }
     UpdateView();
     renderer_->Draw(scene_, view_);
-    renderer_->DrawNotice(view_, "Paused", "Tap or press a key to go on");
+    const StringTable* texts = scene_.Service<StringTable>();
+    renderer_->DrawNotice(
+        view_, StringTable::TextOr(texts, "app.paused", "Paused"),
+        StringTable::TextOr(texts, "app.pausedHint", "Tap or press a key to go on"));
     SDL_RenderPresent(sdlRenderer_);
     ++pausedPictures_;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -179,9 +180,14 @@ void KeyNavigation::ApplyKeys(const Input& input) {
     if (shown_) {
         Settle();
     }
+    const KeyBindings& bindings = scene_.System<KeyBindings>();
+    if (bindings.capturing) {
+        return;  // the key pressed is to be bound, not to act
+    }
     // Escape and Back act on the screens themselves later in the frame; they only tell that the
     // keys are in use, so the ring shows on whatever screen they leave.
-    if (input.GetKeyDown(Key::Escape) || input.GetKeyDown(Key::Back)) {
+    if (input.GetKeyDown(Key::Escape) || input.GetKeyDown(Key::Back) ||
+        bindings.Pressed(input, KeyAction::Back)) {
         shown_ = true;
         return;
     }
@@ -196,7 +202,7 @@ void KeyNavigation::ApplyKeys(const Input& input) {
         }
     }
     const bool press = input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::KeypadEnter) ||
-                       input.GetKeyDown(Key::Space);
+                       bindings.Pressed(input, KeyAction::Confirm);
     if (!tab && dx == 0 && dy == 0 && !press) {
         return;
     }

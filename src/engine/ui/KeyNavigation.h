@@ -19,8 +19,10 @@ class Selectable;
 /// The widgets that can take the ring are the buttons, toggles and text fields that a tap at
 /// their middle would press: interactable, shown and not covered by a dialog drawn over them.
 /// Sliders are left to the pointer. Tab goes to the next of them in reading order (top row first,
-/// left to right; Shift+Tab back), the arrow keys to the nearest one that way, and Enter or Space
-/// presses the one in the ring as a tap would (a text field starts editing). The ring appears with
+/// left to right; Shift+Tab back), the arrow keys to the nearest one that way, and Enter or the
+/// bound confirm key (KeyBindings; Space unless rebound) presses the one in the ring as a tap
+/// would (a text field starts editing); the bound back key counts as Escape. While KeyBindings
+/// captures a key to bind, no key acts here. The ring appears with
 /// the first of these keys, or with Escape or Back, and goes away when a finger goes down, so it
 /// never sits over a screen played by touch; on a screen played by touch the first key only shows
 /// where the ring is. While it is shown, Enter presses exactly what it shows: when its widget can

@@ -3,12 +3,13 @@
 namespace game {
 
 std::vector<engine::HouseAdCard> HouseAdverts::Cards() {
+    // Keys of the scene's text table: the advert service shows each in the player's language.
     return {
-        {"Level 80 awaits", "From level 80 each level sets its own time to beat the enemies."},
-        {"Tip: the bone", "The last enemy drops a bone. Carry it to the dog to win the run."},
-        {"17 prestige boxes", "Each win raises your level. How many boxes can you reach?"},
-        {"Tip: glasses first", "Collect every rainbow glass to arm your sword, then strike."},
-        {"Tip: one revive", "Watch a short video on the game-over screen to play on once."},
+        {"advert.level80.title", "advert.level80.text"},
+        {"advert.bone.title", "advert.bone.text"},
+        {"advert.prestige.title", "advert.prestige.text"},
+        {"advert.glasses.title", "advert.glasses.text"},
+        {"advert.revive.title", "advert.revive.text"},
     };
 }
 

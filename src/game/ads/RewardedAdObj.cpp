@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UserInterface.h"
+#include "game/run/Texts.h"
 
 namespace game {
 namespace {
@@ -88,7 +89,7 @@ void RewardedAdObj::HandleRewardedAdOpening() {
 }
 
 void RewardedAdObj::HandleRewardedAdFailedToShow(const engine::AdError& /*error*/) {
-    Tell("No Video available right now!");
+    Tell(Texts::Get(GetScene(), "rewarded.noVideo"));
     StartSequence(LoadSceneZero());
 }
 
@@ -108,7 +109,7 @@ void RewardedAdObj::HandleRewardedAdClosed() {
         StartSequence(LoadSceneZero());
         return;
     }
-    Tell("Revive progress canceled!");
+    Tell(Texts::Get(GetScene(), "rewarded.canceled"));
     StartSequence(LoadSceneZero());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/ui/WidgetEvents.h"
 
 namespace game {
@@ -16,12 +17,20 @@ engine::Vec2 SteeringKeys::Direction(const engine::Scene& scene) {
     if (widgets != nullptr && widgets->Focused() != nullptr) {
         return {};
     }
-    auto held = [&](engine::Key arrow, engine::Key letter) {
-        return input->GetKey(arrow) || input->GetKey(letter) ? 1.0f : 0.0f;
+    // The arrows always walk; the player's own keys (W, A, S, D unless rebound) too.
+    const engine::KeyBindings* bindings = scene.FindSystem<engine::KeyBindings>();
+    const engine::KeyBindings defaults;
+    const engine::KeyBindings& keys = bindings != nullptr ? *bindings : defaults;
+    if (keys.capturing) {
+        return {};
+    }
+    auto held = [&](engine::Key arrow, engine::KeyAction action) {
+        return input->GetKey(arrow) || keys.Held(*input, action) ? 1.0f : 0.0f;
     };
+    using engine::KeyAction;
     const engine::Vec2 direction{
-        held(engine::Key::Right, engine::Key::D) - held(engine::Key::Left, engine::Key::A),
-        held(engine::Key::Up, engine::Key::W) - held(engine::Key::Down, engine::Key::S)};
+        held(engine::Key::Right, KeyAction::Right) - held(engine::Key::Left, KeyAction::Left),
+        held(engine::Key::Up, KeyAction::Up) - held(engine::Key::Down, KeyAction::Down)};
     return direction.Normalized();
 }
 

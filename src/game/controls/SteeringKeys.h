@@ -8,7 +8,8 @@ class Scene;
 
 namespace game {
 
-/// Arrow keys and W, A, S, D as a full push of the joystick, for playing on a desktop.
+/// Arrow keys and the player's movement keys (engine::KeyBindings: W, A, S, D unless rebound) as
+/// a full push of the joystick, for playing on a desktop.
 ///
 /// Keys never fight a finger: they count only while no finger is on the screen, and not while a
 /// text field takes the keyboard (typing a level number must not walk the hero).

@@ -23,6 +23,7 @@
 #include "game/pathfinding/SearchSteps.h"
 #include "game/run/RunEvents.h"
 #include "game/run/StoredPreferences.h"
+#include "game/run/Texts.h"
 
 #include <algorithm>
 #include <cassert>
@@ -432,7 +433,8 @@ void GameManager::SetLevel() {
             "; nothing is set");
         // The player sees why too: the entry gives way to the reason in the field's hint.
         if (engine::Text* hint = levelSetter->placeholder.Get()) {
-            hint->text = outOfRange ? "Too large" : "Not a number";
+            hint->text =
+                Texts::Get(GetScene(), outOfRange ? "menu.levelTooLarge" : "menu.levelNotNumber");
             levelSetter->text.clear();
         }
         return;

@@ -8,6 +8,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/StartMenuReturn.h"
 #include "game/run/RunState.h"
+#include "game/run/Texts.h"
 
 namespace game {
 namespace {
@@ -25,9 +26,10 @@ bool TimeRanOut(const engine::Scene& scene) {
     return manager != nullptr && manager->UI != nullptr && manager->Run().ended;
 }
 
-void SetText(engine::Text* label, const char* text) {
+// Shows the text under key of the scene's table on label, when there is a label.
+void SetText(engine::Text* label, const char* key) {
     if (label != nullptr) {
-        label->text = text;
+        label->text = Texts::Get(label->GetScene(), key);
     }
 }
 
@@ -78,7 +80,7 @@ void GameOver::ShowOffer() {
     SetShown(noThanksButton, true);
     SetText(noThanksLabel, offered ? kNoThanks : kOk);
     if (reviveInfo != nullptr) {
-        reviveInfo->text = offered ? "" : kNoVideo;
+        reviveInfo->text = offered ? "" : Texts::Get(GetScene(), kNoVideo);
         SetShown(&reviveInfo->Object(), !offered);
     }
 }

@@ -29,20 +29,21 @@ namespace game {
 /// it cannot be had; without it the countdown runs on unseen, with no empty bar left on screen.
 class GameOver : public engine::Behaviour {
 public:
+    // The texts' keys in the scene's text table.
     /// Titles by what ended the run: the hearts, or the countdown.
-    static constexpr const char* kOutOfHearts = "Out of hearts";
-    static constexpr const char* kTimeUp = "Time's up";
+    static constexpr const char* kOutOfHearts = "gameOver.outOfHearts";
+    static constexpr const char* kTimeUp = "gameOver.timeUp";
     /// The offer's question by what ended the run.
-    static constexpr const char* kOfferHearts = "Watch a video to go on with full hearts?";
-    static constexpr const char* kOfferTime = "Watch a video to go on with more time?";
+    static constexpr const char* kOfferHearts = "gameOver.offerHearts";
+    static constexpr const char* kOfferTime = "gameOver.offerTime";
     /// The line in place of the offer when the video cannot be had, and on a loss after the
     /// revive.
-    static constexpr const char* kNoVideo = "No video to watch right now, so no revive this time.";
-    static constexpr const char* kReviveUsed = "Your revive is used up for this run.";
+    static constexpr const char* kNoVideo = "gameOver.noVideo";
+    static constexpr const char* kReviveUsed = "gameOver.reviveUsed";
     /// The no-thanks button's label with an offer to decline, and without one (the line is then
     /// all there is to answer).
-    static constexpr const char* kNoThanks = "No thanks";
-    static constexpr const char* kOk = "OK";
+    static constexpr const char* kNoThanks = "gameOver.noThanks";
+    static constexpr const char* kOk = "gameOver.ok";
 
     // Whether a revive is still possible in this scene life is `revivePosibility` of the run
     // state: set on this behaviour's start, cleared when the revive time is up, the offer is

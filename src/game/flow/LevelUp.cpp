@@ -13,6 +13,7 @@
 #include "game/grid/LevelTable.h"
 #include "game/run/RunState.h"
 #include "game/run/StoredPreferences.h"
+#include "game/run/Texts.h"
 
 #include <algorithm>
 #include <limits>
@@ -77,7 +78,7 @@ void LevelUp::Update() {
                                    std::to_string(index + 1));
         }
         if (newLevelText != nullptr) {
-            newLevelText->text = "Level " + std::to_string(n);
+            newLevelText->text = Texts::Get(scene, "levelUp.level", std::to_string(n));
         }
         StoreLevel(n);
     }

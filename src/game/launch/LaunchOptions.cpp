@@ -1,6 +1,9 @@
 #include "game/launch/LaunchOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <string_view>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -9,6 +12,9 @@
 
 namespace game {
 namespace {
+
+// The languages of the game's text tables, and the pseudo-locale made from English.
+constexpr std::string_view kLanguageCodes[] = {"en", "de", "fr", "es", "pseudo"};
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -166,6 +172,16 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
                         "--ad-latency needs a number of seconds from 0 to 60, not \"" + text + "\"";
                 }
             }
+        } else if (flag == "--lang") {
+            if (value(text)) {
+                if (std::find(std::begin(kLanguageCodes), std::end(kLanguageCodes), text) !=
+                    std::end(kLanguageCodes)) {
+                    o.language = text;
+                } else {
+                    result.error =
+                        "--lang needs one of en, de, fr, es or pseudo, not \"" + text + "\"";
+                }
+            }
         } else if (flag == "--window") {
             if (value(text) && !ParseSize(text, o.windowWidth, o.windowHeight)) {
                 result.error =
@@ -206,6 +222,8 @@ std::string LaunchUsage(const std::string& programName) {
            "  --level N          store level N before the game starts\n"
            "  --window WxH       window size in points (default 540x960)\n"
            "  --fullscreen       start full screen\n"
+           "  --lang CODE        texts in en, de, fr or es (default: the stored choice, else\n"
+           "                     the system's language); pseudo lengthens and accents them\n"
            "  --mute             no sound device; sounds are silent\n"
            "  --frames N         quit by itself after N frames\n"
            "  --screenshot PATH  with --frames: save the last frame as a PNG (no display needed)\n"

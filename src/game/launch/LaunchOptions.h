@@ -38,6 +38,9 @@ struct LaunchOptions {
     bool autoplay = false;
     /// With autoplay: stop after this many runs.
     std::optional<int> autoplayRuns;
+    /// The language of the texts ("en", "de", "fr", "es", or "pseudo" to check layouts); absent:
+    /// the stored choice, else the system's preferred locales.
+    std::optional<std::string> language;
 };
 
 /// The outcome of parsing: options, or a message naming the bad flag or value.

@@ -26,6 +26,9 @@ namespace game {
 /// - "JoystickSize" (float, a scale of the joysticks' pictures and the fixed stick's reach) and
 ///   "JoystickOpacity" (float, 0 to 1): absent counts as 1.
 /// - "LeftHanded" (int): 1 puts the fixed joystick's default place on the left.
+/// - "Language" (int): the texts' language chosen in the settings, a position in
+///   Texts::kLanguages (0 English, 1 German, 2 French, 3 Spanish); absent or out of range: the
+///   system's language.
 class StoredPreferences {
 public:
     static constexpr std::string_view kCurrLevel = "currLevel";
@@ -40,6 +43,7 @@ public:
     static constexpr std::string_view kJoystickSize = "JoystickSize";
     static constexpr std::string_view kJoystickOpacity = "JoystickOpacity";
     static constexpr std::string_view kLeftHanded = "LeftHanded";
+    static constexpr std::string_view kLanguage = "Language";
 
     /// The scene's preference store; null when the host gave none.
     static engine::Preferences* Of(const engine::Scene& scene);

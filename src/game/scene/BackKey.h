@@ -12,6 +12,7 @@ namespace game {
 
 class JoystickMenu;
 class ResetLevelDialog;
+class KeysMenu;
 class Settings;
 
 /// Escape on a desktop, and a phone's Back button, as a player expects them to act on the pause
@@ -37,6 +38,8 @@ public:
     /// The settings panel's and the placement screen's behaviours (scene references).
     Settings* settings = nullptr;
     JoystickMenu* placement = nullptr;
+    /// The keys screen's behaviour (scene reference); its own wait for a key takes Escape.
+    KeysMenu* keys = nullptr;
     /// The start menu's question before a level reset (scene reference).
     ResetLevelDialog* resetLevel = nullptr;
 

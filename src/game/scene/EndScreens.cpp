@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/scene/PanelAnimations.h"
 #include "game/scene/WidgetKit.h"
+#include "game/run/Texts.h"
 
 #include <cstdio>
 #include <string>
@@ -61,7 +62,8 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
 
     // The title is named by the loss when the menu shows.
     engine::GameObject& gameOver =
-        Screen(scene, canvas, "GameOverMenu", "Game over", panel, kGameOverPanel, &w.gameOverTitle);
+        Screen(scene, canvas, "GameOverMenu", Texts::Get(scene, "gameOver.title"), panel,
+               kGameOverPanel, &w.gameOverTitle);
     w.gameOverMenu = &gameOver;
     // The longest of the titles fits the ribbon with room to spare.
     w.gameOverTitle->fontSize = 78.0f;
@@ -72,7 +74,7 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
     // The offer belongs to the button: when no video can be had both go, rather than a question
     // left without its answer.
     w.offer = &WidgetKit::Label(scene, "Offer", &w.reviveButton->Object(),
-                                "Watch a video to go on with full hearts?", {70.0f, 185.0f},
+                                Texts::Get(scene, "gameOver.offerHearts"), {70.0f, 185.0f},
                                 {620.0f, 150.0f}, 50.0f);
     // The bar is the run of the fill, right of the track's hourglass well (view-box x 88 to 728
     // of 760): the slider lays its fill out over its own rect, so the track is a child reaching
@@ -94,24 +96,27 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
     w.reviveInfo->Object().SetActive(false);
     w.noThanksButton = &WidgetKit::SpriteButton(scene, "NoThanksButton", panel, "ui/btn_wide_grey",
                                                 {0.0f, -290.0f}, {400.0f, 150.0f});
-    w.noThanksLabel = &WidgetKit::Label(scene, "Text", &w.noThanksButton->Object(), "No thanks",
-                                        {0.0f, 4.0f}, {340.0f, 100.0f}, 54.0f);
+    w.noThanksLabel = &WidgetKit::Label(scene, "Text", &w.noThanksButton->Object(),
+                                        Texts::Get(scene, "gameOver.noThanks"), {0.0f, 4.0f},
+                                        {340.0f, 100.0f}, 54.0f);
     gameOver.SetActive(false);
 
-    engine::GameObject& continu = Screen(scene, canvas, "ContinuMenu", "Revived!", panel);
+    engine::GameObject& continu =
+        Screen(scene, canvas, "ContinuMenu", Texts::Get(scene, "continue.title"), panel);
     w.continuMenu = &continu;
     WidgetKit::Picture(scene, "Hearts", panel, "ui/end_hearts_restored", {0.0f, 160.0f},
                        {420.0f, 150.0f});
-    WidgetKit::Label(scene, "Ready", panel, "Three fresh hearts. Ready?", {0.0f, 20.0f},
+    WidgetKit::Label(scene, "Ready", panel, Texts::Get(scene, "continue.ready"), {0.0f, 20.0f},
                      {780.0f, 100.0f}, 54.0f);
     w.continueButton = &WidgetKit::SpriteButton(scene, "ContinueButton", panel, "ui/btn_continue",
                                                 {0.0f, -165.0f}, kWideButton);
     continu.SetActive(false);
 
-    engine::GameObject& levelUp = Screen(scene, canvas, "LevelUpMenu", "Level up!", panel);
+    engine::GameObject& levelUp =
+        Screen(scene, canvas, "LevelUpMenu", Texts::Get(scene, "levelUp.title"), panel);
     w.levelUpMenu = &levelUp;
-    WidgetKit::Label(scene, "Next", panel, "On to the next level", {0.0f, 220.0f}, {780.0f, 100.0f},
-                     56.0f);
+    WidgetKit::Label(scene, "Next", panel, Texts::Get(scene, "levelUp.next"), {0.0f, 220.0f},
+                     {780.0f, 100.0f}, 56.0f);
     engine::GameObject& badge = WidgetKit::Picture(scene, "LevelBadge", panel, "ui/end_level_badge",
                                                    {-200.0f, -50.0f}, {340.0f, 340.0f})
                                     .Object();
@@ -126,8 +131,8 @@ EndScreens::Widgets EndScreens::Build(engine::Scene& scene, engine::GameObject& 
                 .Object();
         // The plaque under the emblem (view-box y 254..308 of 320 from the top) names what it
         // shows; the box is drawn at 7/8 of its view box.
-        WidgetKit::Label(scene, "Caption", &preview, "NEXT", {0.0f, -106.0f}, {154.0f, 47.0f},
-                         35.0f);
+        WidgetKit::Label(scene, "Caption", &preview, Texts::Get(scene, "levelUp.caption"),
+                         {0.0f, -106.0f}, {154.0f, 47.0f}, 35.0f);
         preview.SetActive(false);
         w.prestigePreviews[static_cast<std::size_t>(tier - 1)] = &preview;
     }

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/scene/PanelAnimations.h"
 #include "game/scene/WidgetKit.h"
+#include "game/run/Texts.h"
 
 #include <string>
 
@@ -107,7 +108,7 @@ GameHud::Widgets GameHud::Build(engine::Scene& scene, engine::GameObject& canvas
     engine::Image& timerPanel = timerObject.AddComponent<engine::Image>("ui/panel_timer");
     timerPanel.preserveAspect = true;
     timerPanel.raycastTarget = false;
-    w.timer = &WidgetKit::AddLabel(timerObject, "Timer: 0", 52.0f);
+    w.timer = &WidgetKit::AddLabel(timerObject, Texts::Get(scene, "hud.timer", "0"), 52.0f);
     w.timer->wrap = false;
     w.timer->marginLeft = 124.0f * kTimerScale;
     w.timer->marginRight = 20.0f * kTimerScale;

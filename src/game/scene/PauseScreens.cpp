@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/scene/PanelAnimations.h"
 #include "game/scene/WidgetKit.h"
+#include "game/run/Texts.h"
+#include "game/ui/KeysMenu.h"
 
 #include <string>
 
@@ -49,10 +51,10 @@ PauseScreens::Widgets PauseScreens::Build(engine::Scene& scene, engine::GameObje
     w.homeDialog = &home;
     WidgetKit::Backdrop(scene, "Backdrop", &home, 0.6f);
     engine::GameObject& homePanel = DialogPanel(scene, home, "ui/panel_dialog", {900.0f, 640.0f});
-    WidgetKit::Label(scene, "Question", &homePanel, "Back to the start menu?", {0.0f, 150.0f},
-                     {780.0f, 220.0f}, 72.0f);
-    WidgetKit::Label(scene, "Warning", &homePanel, "This run will be lost.", {0.0f, 20.0f},
-                     {780.0f, 80.0f}, 44.0f)
+    WidgetKit::Label(scene, "Question", &homePanel, Texts::Get(scene, "home.question"),
+                     {0.0f, 150.0f}, {780.0f, 220.0f}, 72.0f);
+    WidgetKit::Label(scene, "Warning", &homePanel, Texts::Get(scene, "home.warning"), {0.0f, 0.0f},
+                     {780.0f, 110.0f}, 44.0f)
         .color = engine::Color::Hex(0xc9d3de);
     w.yesButton = &WidgetKit::SpriteButton(scene, "YesButton", &homePanel, "ui/btn_yes",
                                            {-170.0f, -160.0f}, {kButton, kButton});
@@ -70,24 +72,18 @@ PauseScreens::Widgets PauseScreens::Build(engine::Scene& scene, engine::GameObje
     // The panel is the backdrop's sibling, so a tap on the panel does not count as beside it.
     engine::GameObject& helpPanel = DialogPanel(scene, help, "ui/panel_help", {960.0f, 1500.0f});
     helpPanel.GetComponent<engine::Image>()->raycastTarget = true;
-    WidgetKit::Label(scene, "Title", &helpPanel, "How to play", {0.0f, 600.0f}, {860.0f, 130.0f},
-                     90.0f);
-    HelpLine(scene, helpPanel, 440.0f, "ui/joystick_knob", "Touch the screen and drag to walk.");
-    HelpLine(scene, helpPanel, 250.0f, "ui/icon_glass",
-             "Collect every rainbow glass: it arms your sword.");
-    HelpLine(scene, helpPanel, 60.0f, "ui/icon_enemy",
-             "Then defeat every enemy before the time runs out.");
-    HelpLine(scene, helpPanel, -130.0f, "ui/icon_dog",
-             "Bring the bone to the dog to win the level.");
-    HelpLine(scene, helpPanel, -320.0f, "ui/heart_full",
-             "Enemies spit: three hits and the run is lost.");
+    WidgetKit::Label(scene, "Title", &helpPanel, Texts::Get(scene, "help.title"), {0.0f, 600.0f},
+                     {860.0f, 130.0f}, 90.0f);
+    HelpLine(scene, helpPanel, 440.0f, "ui/joystick_knob", Texts::Get(scene, "help.walk"));
+    HelpLine(scene, helpPanel, 250.0f, "ui/icon_glass", Texts::Get(scene, "help.glasses"));
+    HelpLine(scene, helpPanel, 60.0f, "ui/icon_enemy", Texts::Get(scene, "help.enemies"));
+    HelpLine(scene, helpPanel, -130.0f, "ui/icon_dog", Texts::Get(scene, "help.bone"));
+    HelpLine(scene, helpPanel, -320.0f, "ui/heart_full", Texts::Get(scene, "help.spit"));
     // The desktop's keys; a gamepad's stick, A and B act as the arrows, Enter and Esc.
-    engine::Text& keys = WidgetKit::Label(
-        scene, "Keys", &helpPanel,
-        "Keys: arrows or WASD walk. Tab or arrows pick a button, Enter or Space presses it, "
-        "Esc goes back. F11 or Alt+Enter: full screen. Ctrl+Q: quit.",
-        {0.0f, -520.0f}, {860.0f, 190.0f}, 34.0f);
+    engine::Text& keys = WidgetKit::Label(scene, "Keys", &helpPanel, KeysMenu::HelpText(scene),
+                                          {0.0f, -520.0f}, {860.0f, 190.0f}, 34.0f);
     keys.color = engine::Color::Hex(0xc9d3de);
+    w.helpKeys = &keys;
     w.closeHelpButton = &WidgetKit::SpriteButton(scene, "CloseButton", &helpPanel, "ui/btn_no",
                                                  {0.0f, -720.0f}, {kButton, kButton});
     help.SetActive(false);

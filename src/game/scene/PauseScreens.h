@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class Text;
 class Button;
 class GameObject;
 class Scene;
@@ -22,6 +23,8 @@ public:
         /// `helpMenu`, inactive until the help button.
         engine::GameObject* helpMenu = nullptr;
         engine::Button* closeHelpButton = nullptr;
+        /// The help's line about the keys, which names the player's bound keys.
+        engine::Text* helpKeys = nullptr;
         /// The help screen's backdrop: a tap beside the panel closes the screen too.
         engine::Button* helpBackdropButton = nullptr;
     };

@@ -34,6 +34,7 @@
 #include "game/scene/SceneSounds.h"
 #include "game/scene/SceneValues.h"
 #include "game/scene/WidgetKit.h"
+#include "game/ui/KeysMenu.h"
 #include "game/ui/Settings.h"
 #include "game/ui/GoalPointer.h"
 #include "game/ui/ResetLevelDialog.h"
@@ -294,9 +295,17 @@ void SetUpSettings(const SceneValues& values, SceneZero::Objects& o) {
     placement.fJSoC = o.fixedRing;
 
     o.ui->BackGroundTrack = w.musicTrack;
+    KeysMenu& keysMenu = object.AddComponent<KeysMenu>();
+    keysMenu.keysMenu = w.keysMenu;
+    keysMenu.settingsMenu = w.settingsMenu;
+    keysMenu.keyLabels = w.keyLabels;
+    keysMenu.hint = w.keysHint;
+    keysMenu.helpKeys = o.pause.helpKeys;
+
     if (BackKey* keys = object.GetComponent<BackKey>()) {
         keys->settings = &settings;
         keys->placement = &placement;
+        keys->keys = &keysMenu;
     }
 
     Settings* s = &settings;
@@ -310,6 +319,16 @@ void SetUpSettings(const SceneValues& values, SceneZero::Objects& o) {
     OnClick(w.leftHandedInfoButton, [s] { s->OnLeftHandedInfoButtonClick(); });
     OnClick(w.infoBoxButton, [s] { s->DeselectInfoText(); });
     OnClick(w.changePositionButton, [s] { s->OnChangeJoystickPositionButtonClick(); });
+    OnClick(w.languageButton, [s] { s->OnLanguageButtonClick(); });
+
+    KeysMenu* k = &keysMenu;
+    OnClick(w.keysButton, [k] { k->OnKeysButtonClick(); });
+    OnClick(w.keysBackButton, [k] { k->OnKeysBackButtonClick(); });
+    OnClick(w.defaultKeysButton, [k] { k->OnDefaultKeysButtonClick(); });
+    for (std::size_t i = 0; i < engine::kKeyActionCount; ++i) {
+        const auto action = static_cast<engine::KeyAction>(i);
+        OnClick(w.keyButtons[i], [k, action] { k->OnKeyButtonClick(action); });
+    }
     w.musicVolume->onValueChanged = [s](float) { s->OnMusicVolumeChanged(); };
     w.effectsVolume->onValueChanged = [s](float) { s->OnEffectsVolumeChanged(); };
     w.joystickSize->onValueChanged = [s](float) { s->OnJoystickSizeChanged(); };

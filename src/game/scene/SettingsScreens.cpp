@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/assets/StringTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +13,7 @@
 #include "game/scene/SceneSounds.h"
 #include "game/scene/WidgetKit.h"
 #include "game/ui/BackgroundTrack.h"
+#include "game/run/Texts.h"
 
 #include <string>
 
@@ -49,6 +51,8 @@ engine::Text& RowLabel(engine::Scene& scene, engine::GameObject& parent, const s
     engine::Text& label =
         WidgetKit::Label(scene, name, &parent, words, {kLabelX, y}, kLabelSize, kFontSize);
     label.horizontalAlign = engine::HorizontalAlign::Left;
+    // A row's name may take two lines of smaller letters in a long language.
+    label.minFontSize = kFontSize * 0.5f;
     return label;
 }
 
@@ -94,15 +98,21 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
     engine::GameObject& panel = WidgetKit::Panel(scene, "SettingsPanel", &screen, "ui/panel_tall",
                                                  {0.0f, kPanelY}, kPanelSize, 60.0f)
                                     .Object();
-    WidgetKit::Label(scene, "Title", &panel, "Settings", {0.0f, kTitleY}, {600.0f, 130.0f}, 84.0f);
+    // The title leaves the row's right end to the keys button.
+    WidgetKit::Label(scene, "Title", &panel, Texts::Get(scene, "settings.title"), {-30.0f, kTitleY},
+                     {500.0f, 130.0f}, 84.0f);
+    w.keysButton = &WidgetKit::SpriteButton(scene, "KeysButton", &panel, "ui/btn_wide_grey",
+                                            {345.0f, kTitleY}, {230.0f, kIcon});
+    WidgetKit::Label(scene, "Label", &w.keysButton->Object(), Texts::Get(scene, "settings.keys"),
+                     {0.0f, 4.0f}, {190.0f, 90.0f}, 46.0f);
     w.closeButton = &WidgetKit::SpriteButton(scene, "SettingsBackButton", &panel, "ui/btn_back",
                                              {-380.0f, kTitleY}, {kIcon, kIcon});
 
-    RowLabel(scene, panel, "FixCameraLabel", "Fixed camera", 620.0f);
+    RowLabel(scene, panel, "FixCameraLabel", Texts::Get(scene, "settings.fixCamera"), 620.0f);
     w.fixCamera = &Switch(scene, panel, "fixCamera", {kControlX, 620.0f});
     w.fixCameraInfoButton = &WidgetKit::SpriteButton(scene, "FixCameraInfo", &panel, "ui/btn_info",
                                                      {kInfoX, 620.0f}, {kInfoIcon, kInfoIcon});
-    RowLabel(scene, panel, "FixJoystickLabel", "Fixed joystick", 470.0f);
+    RowLabel(scene, panel, "FixJoystickLabel", Texts::Get(scene, "settings.fixJoystick"), 470.0f);
     w.fixJoystick = &Switch(scene, panel, "fixJoystick", {kControlX, 470.0f});
     w.fixJoystick->SetIsOnWithoutNotify(false);  // the scene starts with the floating stick
     w.fixJoystickInfoButton = &WidgetKit::SpriteButton(
@@ -111,9 +121,9 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
     w.changePositionButton =
         &WidgetKit::SpriteButton(scene, "changeFJSPositionButton", &panel, "ui/btn_joystick",
                                  {kControlX, 320.0f}, {kIcon, kIcon});
-    engine::Text& place =
-        WidgetKit::Label(scene, "Label", &w.changePositionButton->Object(), "Place the joystick",
-                         {kLabelX - kControlX, 0.0f}, kLabelSize, kFontSize);
+    engine::Text& place = WidgetKit::Label(scene, "Label", &w.changePositionButton->Object(),
+                                           Texts::Get(scene, "settings.placeJoystick"),
+                                           {kLabelX - kControlX, 0.0f}, kLabelSize, kFontSize);
     place.horizontalAlign = engine::HorizontalAlign::Left;
     w.changePositionButton->Object().SetActive(false);
 
@@ -124,19 +134,32 @@ void BuildSettingsPanel(engine::Scene& scene, engine::GameObject& startMenu,
     w.infoBoxText = &WidgetKit::Label(scene, "infoBoxText", &box.Object(), "", {0.0f, 0.0f},
                                       {840.0f, 230.0f}, 38.0f);
 
-    RowLabel(scene, panel, "MusicVolumeLabel", "Music volume", -100.0f);
-    w.musicVolume = &Bar(scene, panel, "MusicVolume", {kControlX + 40.0f, -100.0f});
-    RowLabel(scene, panel, "EffectsVolumeLabel", "Effects volume", -240.0f);
-    w.effectsVolume = &Bar(scene, panel, "EffectsVolume", {kControlX + 40.0f, -240.0f});
-    RowLabel(scene, panel, "JoystickSizeLabel", "Joystick size", -380.0f);
-    w.joystickSize = &Bar(scene, panel, "JoystickSize", {kControlX + 40.0f, -380.0f});
-    RowLabel(scene, panel, "JoystickOpacityLabel", "Joystick opacity", -520.0f);
-    w.joystickOpacity = &Bar(scene, panel, "JoystickOpacity", {kControlX + 40.0f, -520.0f});
-    RowLabel(scene, panel, "LeftHandedLabel", "Left-handed", -680.0f);
-    w.leftHanded = &Switch(scene, panel, "LeftHanded", {kControlX, -680.0f});
+    RowLabel(scene, panel, "MusicVolumeLabel", Texts::Get(scene, "settings.musicVolume"), -90.0f);
+    w.musicVolume = &Bar(scene, panel, "MusicVolume", {kControlX + 40.0f, -90.0f});
+    RowLabel(scene, panel, "EffectsVolumeLabel", Texts::Get(scene, "settings.effectsVolume"),
+             -215.0f);
+    w.effectsVolume = &Bar(scene, panel, "EffectsVolume", {kControlX + 40.0f, -215.0f});
+    RowLabel(scene, panel, "JoystickSizeLabel", Texts::Get(scene, "settings.joystickSize"),
+             -340.0f);
+    w.joystickSize = &Bar(scene, panel, "JoystickSize", {kControlX + 40.0f, -340.0f});
+    RowLabel(scene, panel, "JoystickOpacityLabel", Texts::Get(scene, "settings.joystickOpacity"),
+             -465.0f);
+    w.joystickOpacity = &Bar(scene, panel, "JoystickOpacity", {kControlX + 40.0f, -465.0f});
+    RowLabel(scene, panel, "LeftHandedLabel", Texts::Get(scene, "settings.leftHanded"), -600.0f);
+    w.leftHanded = &Switch(scene, panel, "LeftHanded", {kControlX, -600.0f});
     w.leftHanded->SetIsOnWithoutNotify(false);
     w.leftHandedInfoButton = &WidgetKit::SpriteButton(
-        scene, "LeftHandedInfo", &panel, "ui/btn_info", {kInfoX, -680.0f}, {kInfoIcon, kInfoIcon});
+        scene, "LeftHandedInfo", &panel, "ui/btn_info", {kInfoX, -600.0f}, {kInfoIcon, kInfoIcon});
+    RowLabel(scene, panel, "LanguageLabel", Texts::Get(scene, "settings.language"), -740.0f);
+    w.languageButton = &WidgetKit::SpriteButton(scene, "LanguageButton", &panel, "ui/btn_wide_grey",
+                                                {kControlX + 60.0f, -740.0f}, {360.0f, 135.0f});
+    const engine::StringTable* table = scene.Service<engine::StringTable>();
+    const std::string language = table != nullptr && !table->Language().empty()
+                                     ? table->Language()
+                                     : std::string(Texts::kLanguages.front());
+    WidgetKit::Label(scene, "Label", &w.languageButton->Object(),
+                     Texts::Get(scene, "language." + language), {0.0f, 4.0f}, {310.0f, 95.0f},
+                     kFontSize);
     screen.SetActive(false);
 }
 
@@ -153,11 +176,12 @@ void BuildPlacementScreen(engine::Scene& scene, engine::GameObject& canvas,
         WidgetKit::Picture(scene, "TitleRibbon", &screen, "ui/panel_ribbon", {0.0f, 700.0f},
                            {1000.0f, 244.0f})
             .Object();
-    engine::Text& title = WidgetKit::Label(scene, "Title", &ribbon, "Joystick place", {0.0f, 10.0f},
-                                           {800.0f, 150.0f}, 84.0f);
+    engine::Text& title =
+        WidgetKit::Label(scene, "Title", &ribbon, Texts::Get(scene, "place.title"), {0.0f, 10.0f},
+                         {800.0f, 150.0f}, 84.0f);
     title.wrap = false;
-    WidgetKit::Label(scene, "Hint", &screen, "Drag the circle inside the box, then save.",
-                     {0.0f, 500.0f}, {900.0f, 110.0f}, 48.0f);
+    WidgetKit::Label(scene, "Hint", &screen, Texts::Get(scene, "place.hint"), {0.0f, 500.0f},
+                     {900.0f, 110.0f}, 48.0f);
 
     const struct {
         const char* name;
@@ -166,19 +190,58 @@ void BuildPlacementScreen(engine::Scene& scene, engine::GameObject& canvas,
         float x;
         engine::Button** button;
     } buttons[] = {
-        {"SaveButton", "ui/btn_save", "Save", -280.0f, &w.saveButton},
-        {"ResetButton", "ui/btn_reset", "Default", 0.0f, &w.resetButton},
-        {"BackButton", "ui/btn_back", "Back", 280.0f, &w.backButton},
+        {"SaveButton", "ui/btn_save", "place.save", -280.0f, &w.saveButton},
+        {"ResetButton", "ui/btn_reset", "place.default", 0.0f, &w.resetButton},
+        {"BackButton", "ui/btn_back", "place.back", 280.0f, &w.backButton},
     };
     for (const auto& b : buttons) {
         *b.button = &WidgetKit::SpriteButton(scene, b.name, &screen, b.sprite, {b.x, 300.0f},
                                              {kButton, kButton});
-        WidgetKit::Label(scene, "Label", &(*b.button)->Object(), b.words, {0.0f, -135.0f},
-                         {260.0f, 70.0f}, 44.0f);
+        WidgetKit::Label(scene, "Label", &(*b.button)->Object(), Texts::Get(scene, b.words),
+                         {0.0f, -135.0f}, {260.0f, 70.0f}, 44.0f);
     }
     // Placed in screen pixels by the placement behaviour.
     w.circle = &WidgetKit::SpriteButton(scene, "innerCirlce", &screen, "ui/placement_circle",
                                         {0.0f, 0.0f}, {200.0f, 200.0f});
+    screen.SetActive(false);
+}
+
+// The keys screen: a row per action, its name on the left and its key on a button.
+void BuildKeysScreen(engine::Scene& scene, engine::GameObject& startMenu,
+                     SettingsScreens::Widgets& w) {
+    engine::GameObject& screen =
+        WidgetKit::Group(scene, "keysMenu", &startMenu, {0.0f, 0.0f}, {1080.0f, 1920.0f}).Object();
+    w.keysMenu = &screen;
+    WidgetKit::Backdrop(scene, "Backdrop", &screen, 0.6f).raycastTarget = true;
+    engine::GameObject& panel = WidgetKit::Panel(scene, "KeysPanel", &screen, "ui/panel_tall",
+                                                 {0.0f, kPanelY}, kPanelSize, 60.0f)
+                                    .Object();
+    WidgetKit::Label(scene, "Title", &panel, Texts::Get(scene, "keys.title"), {0.0f, kTitleY},
+                     {600.0f, 130.0f}, 84.0f);
+    w.keysBackButton = &WidgetKit::SpriteButton(scene, "KeysBackButton", &panel, "ui/btn_back",
+                                                {-380.0f, kTitleY}, {kIcon, kIcon});
+    static constexpr const char* kActionKeys[engine::kKeyActionCount] = {
+        "keys.up", "keys.down", "keys.left", "keys.right", "keys.confirm", "keys.back"};
+    static constexpr const char* kRowNames[engine::kKeyActionCount] = {
+        "KeyUp", "KeyDown", "KeyLeft", "KeyRight", "KeyConfirm", "KeyBack"};
+    for (std::size_t i = 0; i < engine::kKeyActionCount; ++i) {
+        const float y = 590.0f - 150.0f * static_cast<float>(i);
+        RowLabel(scene, panel, std::string(kRowNames[i]) + "Label",
+                 Texts::Get(scene, kActionKeys[i]), y);
+        w.keyButtons[i] = &WidgetKit::SpriteButton(scene, kRowNames[i], &panel, "ui/btn_wide_grey",
+                                                   {kControlX + 60.0f, y}, {360.0f, 135.0f});
+        engine::Text& key = WidgetKit::Label(scene, "Label", &w.keyButtons[i]->Object(), "",
+                                             {0.0f, 4.0f}, {310.0f, 95.0f}, kFontSize);
+        key.wrap = false;
+        w.keyLabels[i] = &key;
+    }
+    w.keysHint =
+        &WidgetKit::Label(scene, "KeysHint", &panel, "", {0.0f, -370.0f}, {900.0f, 170.0f}, 46.0f);
+    w.defaultKeysButton =
+        &WidgetKit::SpriteButton(scene, "DefaultKeysButton", &panel, "ui/btn_wide_orange",
+                                 {0.0f, -620.0f}, {560.0f, 190.0f});
+    WidgetKit::Label(scene, "Label", &w.defaultKeysButton->Object(),
+                     Texts::Get(scene, "keys.default"), {0.0f, 6.0f}, {480.0f, 110.0f}, 56.0f);
     screen.SetActive(false);
 }
 
@@ -189,6 +252,7 @@ SettingsScreens::Widgets SettingsScreens::Build(engine::Scene& scene, engine::Ga
                                                 const SceneSounds& sounds) {
     Widgets w;
     BuildSettingsPanel(scene, startMenu, w);
+    BuildKeysScreen(scene, startMenu, w);
     BuildPlacementScreen(scene, canvas, w);
 
     engine::GameObject& music = scene.CreateObject("BackGroundTrack");

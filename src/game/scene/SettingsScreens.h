@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/input/KeyBindings.h"
+
+#include <array>
+
 namespace engine {
 class Button;
 class GameObject;
@@ -13,9 +17,9 @@ namespace game {
 
 struct SceneSounds;
 
-/// The settings panel (over the start menu, as its child) and the joystick placement screen,
-/// both hidden at load, and the scene's music object. Build makes the widgets; SceneZero hands
-/// them to their behaviours.
+/// The settings panel and the keys screen (over the start menu, as its children) and the
+/// joystick placement screen, all hidden at load, and the scene's music object. Build makes the
+/// widgets; SceneZero hands them to their behaviours.
 class SettingsScreens {
 public:
     struct Widgets {
@@ -37,6 +41,20 @@ public:
         engine::Slider* joystickOpacity = nullptr;
         engine::Toggle* leftHanded = nullptr;
         engine::Button* leftHandedInfoButton = nullptr;
+        /// The language row's button, naming the language shown; a press moves to the next.
+        engine::Button* languageButton = nullptr;
+        /// Opens the keys screen.
+        engine::Button* keysButton = nullptr;
+
+        /// The keys screen, `keysMenu` (over the start menu, as its child): a row per action
+        /// (in engine::KeyAction order) whose button shows its key and, pressed, waits for a new
+        /// one; a hint line; the default keys; the way back to the settings.
+        engine::GameObject* keysMenu = nullptr;
+        std::array<engine::Button*, engine::kKeyActionCount> keyButtons{};
+        std::array<engine::Text*, engine::kKeyActionCount> keyLabels{};
+        engine::Text* keysHint = nullptr;
+        engine::Button* defaultKeysButton = nullptr;
+        engine::Button* keysBackButton = nullptr;
 
         /// The placement screen, `joystickMenu`, and its widgets.
         engine::GameObject* joystickMenu = nullptr;

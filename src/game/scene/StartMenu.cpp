@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/scene/PanelAnimations.h"
 #include "game/scene/WidgetKit.h"
+#include "game/run/Texts.h"
 
 #include <cstdio>
 #include <string>
@@ -48,10 +49,10 @@ void BuildResetQuestion(engine::Scene& scene, engine::GameObject& menu, StartMen
                                                  {0.0f, 0.0f}, {900.0f, 640.0f}, 60.0f)
                                     .Object();
     panel.AddComponent<engine::Animator>(PanelAnimations::Dialog());
-    WidgetKit::Label(scene, "ResetQuestion", &panel, "Start again from level 1?", {0.0f, 150.0f},
-                     {780.0f, 220.0f}, 72.0f);
-    WidgetKit::Label(scene, "Warning", &panel, "The level you reached will be lost.", {0.0f, 20.0f},
-                     {780.0f, 80.0f}, 44.0f)
+    WidgetKit::Label(scene, "ResetQuestion", &panel, Texts::Get(scene, "menu.resetQuestion"),
+                     {0.0f, 150.0f}, {780.0f, 220.0f}, 72.0f);
+    WidgetKit::Label(scene, "Warning", &panel, Texts::Get(scene, "menu.resetWarning"), {0.0f, 0.0f},
+                     {780.0f, 110.0f}, 44.0f)
         .color = engine::Color::Hex(0xc9d3de);
     w.resetYesButton = &WidgetKit::SpriteButton(scene, "ResetYesButton", &panel, "ui/btn_yes",
                                                 {-170.0f, -160.0f}, {kDialogButton, kDialogButton});
@@ -77,8 +78,8 @@ StartMenu::Widgets StartMenu::Build(engine::Scene& scene, engine::GameObject& ca
     engine::GameObject& ribbon = WidgetKit::Picture(scene, "TitleRibbon", &menu, "ui/panel_ribbon",
                                                     {0.0f, kTitleY}, {1000.0f, 244.0f})
                                      .Object();
-    engine::Text& title = WidgetKit::Label(scene, "Title", &ribbon, "Glimmerfield", {0.0f, 10.0f},
-                                           {800.0f, 160.0f}, 104.0f);
+    engine::Text& title = WidgetKit::Label(scene, "Title", &ribbon, Texts::Get(scene, "menu.title"),
+                                           {0.0f, 10.0f}, {800.0f, 160.0f}, 104.0f);
     title.wrap = false;
     title.effectSize = 8.0f;
 
@@ -101,8 +102,8 @@ StartMenu::Widgets StartMenu::Build(engine::Scene& scene, engine::GameObject& ca
     // The plaque's text area is view-box x 136..420 of 440, right of its star.
     w.prestigeLevelText = &WidgetKit::Label(scene, "prestigeLevelText", &plaque, levelText,
                                             {58.0f, 0.0f}, {284.0f, 130.0f}, 84.0f);
-    WidgetKit::Label(scene, "LevelCaption", &plaque, "LEVEL", {0.0f, 80.0f}, {440.0f, 60.0f},
-                     44.0f);
+    WidgetKit::Label(scene, "LevelCaption", &plaque, Texts::Get(scene, "menu.levelCaption"),
+                     {0.0f, 80.0f}, {440.0f, 60.0f}, 44.0f);
 
     w.startButton = &WidgetKit::SpriteButton(scene, "StartButton", &menu, "ui/btn_start",
                                              {0.0f, kStartY}, {512.0f * 1.3f, 192.0f * 1.3f});
@@ -118,8 +119,9 @@ StartMenu::Widgets StartMenu::Build(engine::Scene& scene, engine::GameObject& ca
     typed.wrap = false;
     typed.effect = engine::TextEffect::None;
     typed.color = engine::Color::Hex(WidgetKit::kOutlineHex);
-    engine::Text& hint = WidgetKit::Label(scene, "Placeholder", &field, "Level...", {0.0f, 0.0f},
-                                          {400.0f, 100.0f}, 52.0f);
+    engine::Text& hint =
+        WidgetKit::Label(scene, "Placeholder", &field, Texts::Get(scene, "menu.levelHint"),
+                         {0.0f, 0.0f}, {400.0f, 100.0f}, 52.0f);
     hint.effect = engine::TextEffect::None;
     hint.bold = false;
     hint.color = engine::Color::Hex(0x8a96a3);

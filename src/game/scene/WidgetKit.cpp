@@ -45,6 +45,9 @@ engine::Text& WidgetKit::AddLabel(engine::GameObject& object, const std::string&
     label.effect = engine::TextEffect::Outline;
     label.effectColor = engine::Color::Hex(kOutlineHex);
     label.effectSize = fontSize >= 60.0f ? 6.0f : 4.0f;
+    // A longer translation, or a narrow window, steps the letters down to fit the box rather
+    // than spill out of it; below this share of their size they would be hard to read.
+    label.minFontSize = fontSize * kSmallestShare;
     return label;
 }
 

@@ -31,6 +31,8 @@ public:
     static constexpr engine::Vec2 kBottom{0.5f, 0.0f};
     /// The outline colour of every label.
     static constexpr std::uint32_t kOutlineHex = 0x1d2733;
+    /// The smallest a label's letters shrink to fit its box, as a share of its font size.
+    static constexpr float kSmallestShare = 0.6f;
 
     /// An empty widget: a rectangle that groups others (a screen, a menu).
     static engine::RectTransform& Group(engine::Scene& scene, const std::string& name,
@@ -46,7 +48,8 @@ public:
                                 engine::GameObject* parent, const std::string& sprite,
                                 engine::Vec2 position, engine::Vec2 size, float sliceBorder,
                                 engine::Vec2 anchor = kCentre);
-    /// A label of fontSize reference pixels, bold white with a dark outline, centred in size.
+    /// A label of fontSize reference pixels, bold white with a dark outline, centred in size;
+    /// a text too long for size shrinks to fit, down to kSmallestShare of fontSize.
     static engine::Text& Label(engine::Scene& scene, const std::string& name,
                                engine::GameObject* parent, const std::string& text,
                                engine::Vec2 position, engine::Vec2 size, float fontSize,

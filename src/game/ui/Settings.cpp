@@ -1,8 +1,10 @@
 #include "game/ui/Settings.h"
 
+#include "engine/assets/StringTable.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Image.h"
@@ -15,6 +17,8 @@
 #include "game/controls/Joystick.h"
 #include "game/controls/JoystickMenu.h"
 #include "game/run/StoredPreferences.h"
+#include "game/run/Texts.h"
+#include "game/run/Texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +52,31 @@ std::vector<engine::GameObject*> StickPictures(const Joystick* floating, engine:
     return pictures;
 }
 
+// Carried across the scene load a language switch makes (a system lives as long as the scene).
+struct LanguageSwitch : engine::SceneSystem {
+    explicit LanguageSwitch(engine::Scene& /*scene*/) {}
+    bool reopenSettings = false;
+};
+
 }  // namespace
+
+void Settings::OnLanguageButtonClick() {
+    engine::Scene& scene = GetScene();
+    engine::StringTable* table = scene.Service<engine::StringTable>();
+    const std::optional<int> shown = Texts::IndexOf(table != nullptr ? table->Language() : "en");
+    const auto count = static_cast<int>(Texts::kLanguages.size());
+    // The pseudo-locale of a layout check is no language of the row: the row starts over.
+    const int next = shown ? (*shown + 1) % count : 0;
+    engine::Preferences* prefs = StoredPreferences::Of(scene);
+    StoredPreferences::SetInt(prefs, StoredPreferences::kLanguage, next);
+    StoredPreferences::Save(prefs);
+    if (table != nullptr) {
+        *table = Texts::Load(Texts::kLanguages[static_cast<std::size_t>(next)], scene.Logger());
+    }
+    // The settings panel opens again in the new scene life, where the player pressed the row.
+    scene.System<LanguageSwitch>().reopenSettings = true;
+    scene.LoadScene(0);
+}
 
 void Settings::OnStart() {
     engine::Scene& scene = GetScene();
@@ -107,6 +135,13 @@ void Settings::OnStart() {
     if (leftHanded != nullptr) {
         leftHanded->SetIsOnWithoutNotify(FixedStickPlace::LeftHanded(prefs));
     }
+    if (LanguageSwitch* language = scene.FindSystem<LanguageSwitch>();
+        language != nullptr && language->reopenSettings) {
+        language->reopenSettings = false;
+        if (settingsMenu != nullptr) {
+            settingsMenu->SetActive(true);
+        }
+    }
 }
 
 void Settings::OnSettingsMenuButtonClick() {
@@ -156,19 +191,19 @@ void Settings::ChooseFixedJoystick(bool fixed) {
 
 void Settings::OnFixCameraInfoButtonClick() {
     if (infoBoxText != nullptr) {
-        infoBoxText->text = std::string(kFixCameraInfo);
+        infoBoxText->text = Texts::Get(GetScene(), kFixCameraInfo);
     }
 }
 
 void Settings::OnFixJoyStickInfoButtonClick() {
     if (infoBoxText != nullptr) {
-        infoBoxText->text = std::string(kFixJoystickInfo);
+        infoBoxText->text = Texts::Get(GetScene(), kFixJoystickInfo);
     }
 }
 
 void Settings::OnLeftHandedInfoButtonClick() {
     if (infoBoxText != nullptr) {
-        infoBoxText->text = std::string(kLeftHandedInfo);
+        infoBoxText->text = Texts::Get(GetScene(), kLeftHandedInfo);
     }
 }
 

@@ -36,17 +36,12 @@ class Settings : public engine::Behaviour, public RunSettings {
 public:
     /// "Fixed" means fixed on the hero, which a player easily reads the other way round, as a
     /// camera that stays put: the text says plainly what each state does.
-    static constexpr std::string_view kFixCameraInfo =
-        "On: the camera stays fixed on the player, moving with each step. Off: it waits while "
-        "the player walks about the middle, then catches up.";
-    static constexpr std::string_view kFixJoystickInfo =
-        "Fix your Joystick in a certain place. If you turn Fixed Joystick off your Joystick will "
-        "disappear when you don't touch the screen.";
+    /// (The info texts' keys in the scene's text table.)
+    static constexpr std::string_view kFixCameraInfo = "settings.fixCameraInfo";
+    static constexpr std::string_view kFixJoystickInfo = "settings.fixJoystickInfo";
     /// Left-handed only moves the fixed stick's first place: the floating stick has no place of
     /// its own to mirror, and the text says so rather than leave the switch looking dead.
-    static constexpr std::string_view kLeftHandedInfo =
-        "Puts the fixed joystick on the left, unless you placed it yourself. The floating "
-        "joystick appears wherever you touch, so it is not changed.";
+    static constexpr std::string_view kLeftHandedInfo = "settings.leftHandedInfo";
 
     /// The settings panel.
     engine::GameObject* settingsMenu = nullptr;
@@ -89,6 +84,10 @@ public:
     /// Shows the panel if hidden, hides it if shown. Closing also empties the info box and saves
     /// what the sliders wrote.
     void OnSettingsMenuButtonClick();
+    /// The language row: the next of the game's languages (after the last, the first) is stored
+    /// under "Language" and becomes the scene's texts, and the scene is loaded again so every
+    /// screen shows it (the row is on the start menu's settings, with no run under way).
+    void OnLanguageButtonClick();
     /// Applies and stores (with a save) the fixed-camera toggle's present state.
     void OnFixCameraButtonClick();
     /// Applies and stores (with a save) the fixed-joystick toggle's present state: the floating

@@ -15,6 +15,7 @@
 #include "game/run/RunEvents.h"
 #include "game/ui/BackgroundTrack.h"
 #include "game/run/StoredPreferences.h"
+#include "game/run/Texts.h"
 
 #include <array>
 #include <charconv>
@@ -63,16 +64,20 @@ engine::Text* FirstLabel(engine::GameObject& box) {
 
 }  // namespace
 
-std::string UserInterface::TimerText(float seconds) {
+std::string UserInterface::TimerSeconds(float seconds) {
     // A float's whole part has at most 39 digits, so this always fits.
     std::array<char, 64> digits{};
     const double rounded = RoundHalfToEven(seconds);
     const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), rounded,
                                             std::chars_format::fixed, 0);
     if (error != std::errc()) {
-        return "Timer: ";
+        return "";
     }
-    return "Timer: " + std::string(digits.data(), end);
+    return std::string(digits.data(), end);
+}
+
+std::string UserInterface::TimerText(engine::Scene& scene, float seconds) {
+    return Texts::Get(scene, "hud.timer", TimerSeconds(seconds));
 }
 
 void UserInterface::OnCreate() {
@@ -91,7 +96,7 @@ void UserInterface::OnStart() {
     player = scene.FindObjectOfType<Player>();
     TakeLevelTime();
     if (Timer != nullptr) {
-        Timer->text = TimerText(startTime);
+        Timer->text = TimerText(GetScene(), startTime);
     }
     events_ = scene.FindObjectOfType<RunEvents>(true);
     if (events_ != nullptr) {
@@ -175,7 +180,7 @@ void UserInterface::Update() {
     if (run.timerActivated) {
         run.timer -= GetScene().Clock().DeltaTime();
         if (Timer != nullptr) {
-            Timer->text = TimerText(run.timer);
+            Timer->text = TimerText(GetScene(), run.timer);
         }
     }
     // The end test runs while the countdown is stopped too: a level without time ends at once.
@@ -359,7 +364,7 @@ void UserInterface::ShowHearts() {
 
 void UserInterface::ShowCountdown() {
     if (Timer != nullptr) {
-        Timer->text = TimerText(Run().timer);
+        Timer->text = TimerText(GetScene(), Run().timer);
     }
 }
 

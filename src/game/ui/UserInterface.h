@@ -115,9 +115,11 @@ public:
     /// Music button shown while the music is off: "Music" 1, buttons, volume `musicOn`.
     void OnMusicOffButtonClick();
 
-    /// The countdown's text for seconds: "Timer: " and the seconds rounded to the nearest whole
-    /// number, halves to the even one (44.5 reads 44, 45.5 reads 46), in plain decimal.
-    static std::string TimerText(float seconds);
+    /// The countdown's seconds as shown: rounded to the nearest whole number, halves to the even
+    /// one (44.5 reads 44, 45.5 reads 46), in plain decimal.
+    static std::string TimerSeconds(float seconds);
+    /// The countdown's text for seconds in the scene's language ("Timer: 44" in English).
+    static std::string TimerText(engine::Scene& scene, float seconds);
 
     /// The run state that holds the countdown this interface runs and shows (`timer`,
     /// `timerActivated`, `countdownHeld`, `ended`).

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 
 #include <array>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,12 +39,17 @@ inline std::string Describe(const engine::Rect& r) {
 
 /// Every line of every drawn text under root that does not lie inside its text's rectangle, as
 /// the renderer set it at its last Draw (call after Draw), one description each: the object's
-/// name, the text, the line and both rectangles. Empty when every line is in its box.
+/// name, the text, the line and both rectangles. Empty when every line is in its box. Texts
+/// scaled to nothing (a panel folded away) are passed over.
 inline std::vector<std::string> LinesOutsideTheirBoxes(engine::Renderer& renderer,
                                                        engine::GameObject& root) {
     std::vector<std::string> problems;
     for (const engine::Text* text : root.GetComponentsInChildren<engine::Text>()) {
         if (!text->IsActiveAndEnabled() || text->text.empty() || text->Rect() == nullptr) {
+            continue;
+        }
+        // A panel folded away (a task panel not yet popped in) shows nothing to check.
+        if (std::fabs(text->Object().transform.Scale().y) < 1e-3f) {
             continue;
         }
         const engine::Rect box = text->Rect()->ScreenRect();
@@ -52,7 +58,8 @@ inline std::vector<std::string> LinesOutsideTheirBoxes(engine::Renderer& rendere
             problems.push_back(text->Object().name + " '" + text->text + "': nothing drawn");
         }
         for (std::size_t i = 0; i < typeset.lines.size(); ++i) {
-            if (!Inside(typeset.lines[i], box)) {
+            // Rectangles come out of float arithmetic; a hair over is no overlap.
+            if (!Inside(typeset.lines[i], box, 0.01f)) {
                 problems.push_back(text->Object().name + " '" + text->text + "': line " +
                                    std::to_string(i + 1) + " " + Describe(typeset.lines[i]) +
                                    " at " + std::to_string(typeset.pixelSize) + " px outside " +
