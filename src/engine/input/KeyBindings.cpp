@@ -39,7 +39,10 @@ std::string KeyBindings::Name(Key key) {
         return std::string(1, static_cast<char>('0' + (index - static_cast<int>(Key::Digit0))));
     }
     if (key >= Key::F1 && key <= Key::F12) {
-        return "F" + std::to_string(index - static_cast<int>(Key::F1) + 1);
+        // Appended rather than "F" + ...: GCC 12 at -O3 reports a false overlap (-Wrestrict).
+        std::string name = "F";
+        name += std::to_string(index - static_cast<int>(Key::F1) + 1);
+        return name;
     }
     switch (key) {
         case Key::Space:
