@@ -29,6 +29,25 @@
     }
   }
 
+  // WebGL on a graphics card: a context the browser gives without a major performance caveat,
+  // whose renderer is not one of the processor's emulators (Chromium's SwiftShader, Mesa's
+  // llvmpipe), which the caveat does not always rule out.
+  function hasFastWebGL() {
+    try {
+      const probe = document.createElement('canvas');
+      const options = { failIfMajorPerformanceCaveat: true };
+      const gl = probe.getContext('webgl2', options) || probe.getContext('webgl', options);
+      if (!gl) {
+        return false;
+      }
+      const info = gl.getExtension('WEBGL_debug_renderer_info');
+      const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+      return !/swiftshader|llvmpipe|softpipe|software/i.test(name);
+    } catch (e) {
+      return false;
+    }
+  }
+
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     fail('This browser cannot run Glimmerfield: it has no WebAssembly. ' +
          'A current Chrome, Firefox, Safari or Edge has it.');
@@ -46,17 +65,33 @@
     runs: 'autoplay-runs', 'autoplay-runs': 'autoplay-runs', mute: 'mute', frames: 'frames',
   };
   const args = [];
+  // WebGL that the browser only emulates on the processor (no graphics card, or one it will not
+  // use) draws slower than the game's own software drawing: 20 frames a second against 60 on two
+  // cores. ?renderer=software or ?renderer=webgl chooses by hand.
+  let renderer = hasFastWebGL() ? 'webgl' : 'software';
   for (const [key, value] of new URLSearchParams(location.search)) {
+    if (key === 'renderer') {
+      if (value !== 'software' && value !== 'webgl') {
+        fail('The address parameter "renderer" is software or webgl, not "' + value + '".');
+        return;
+      }
+      renderer = value;
+      continue;
+    }
     const option = parameters[key];
     if (option === undefined) {
       fail('Unknown address parameter "' + key + '"; known are: ' +
-           Object.keys(parameters).join(', ') + '.');
+           Object.keys(parameters).concat(['renderer']).join(', ') + '.');
       return;
     }
     args.push('--' + option);
     if (value !== '') {
       args.push(value);
     }
+  }
+  console.log('glimmerfield: drawing with ' + (renderer === 'software' ? 'software' : 'WebGL'));
+  if (renderer === 'software') {
+    args.push('--software-renderer');
   }
   const clamp = (v) => Math.max(64, Math.min(16384, Math.round(v)));
   args.push('--window', clamp(window.innerWidth) + 'x' + clamp(window.innerHeight));

@@ -183,6 +183,7 @@ int RunWindowed(const game::LaunchOptions& options, const game::SceneValues& val
     appOptions.windowHeight = options.windowHeight;
     appOptions.fullscreen = options.fullscreen;
     appOptions.mute = options.mute;
+    appOptions.softwareRenderer = options.softwareRenderer;
     appOptions.frames = options.frames.value_or(0);
     // The bot has no hand to wake a game paused when the window lost focus: it plays on.
     appOptions.pauseInBackground = !options.autoplay;

@@ -18,6 +18,9 @@ TEST(LaunchOptionsTest, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(parsed.options.level, 12);
     EXPECT_TRUE(parsed.options.mute);
 
+    EXPECT_FALSE(parsed.options.softwareRenderer);
+    EXPECT_TRUE(ParseLaunchOptions({"--software-renderer"}).options.softwareRenderer);
+
     const auto window = ParseLaunchOptions({"--window", "720x1280", "--fullscreen"});
     ASSERT_TRUE(window.ok());
     EXPECT_EQ(window.options.windowWidth, 720);

@@ -22,7 +22,8 @@ std::string ManualPage() {
 // option.
 std::map<std::string, std::string> HelpOptions(const std::string& help) {
     std::map<std::string, std::string> options;
-    const std::regex line(R"(^  (--[a-z-]+)(?: ([A-Z]+(?:x[A-Z]+)?))?  )");
+    // An option too long for the first column stands alone on its line, its text below.
+    const std::regex line(R"(^  (--[a-z-]+)(?: ([A-Z]+(?:x[A-Z]+)?))?(?:  |$))");
     std::istringstream lines(help);
     for (std::string text; std::getline(lines, text);) {
         std::smatch match;

@@ -163,31 +163,38 @@ def case_first_frame(page, context):
 PIXEL_RATIOS = [1, 3]
 
 
+# The page draws with WebGL on a graphics card and in software where WebGL is only emulated on
+# the processor, as in this headless Chromium; the touch is tried with each.
+RENDERERS = ["", "&renderer=webgl"]
+
+
 def case_start_touch(page, context):
-    for ratio in PIXEL_RATIOS:
+    for renderer, ratio in [(r, p) for r in RENDERERS for p in PIXEL_RATIOS]:
+        label = f"{renderer.lstrip('&') or 'chosen renderer'}, ratio {ratio}"
         page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": WIDTH, "height": HEIGHT, "deviceScaleFactor": ratio, "mobile": True})
-        page.open(f"?seed={SEED}&ads=off")
+        page.open(f"?seed={SEED}&ads=off{renderer}")
         page.first_frame()
         time.sleep(0.5)
-        assert not page.game_started(), f"ratio {ratio}: a run started before any touch"
+        assert not page.game_started(), f"{label}: a run started before any touch"
         page.touch(*screen_point(START_BUTTON))
-        page.wait(f"ratio {ratio}: the run after touching Start", page.game_started, 10)
+        page.wait(f"{label}: the run after touching Start", page.game_started, 10)
         time.sleep(1.0)
-        shot = page.screenshot(os.path.join(context["out"], f"browser-hud-{ratio}.png"))
-        assert shot.size == (WIDTH * ratio, HEIGHT * ratio), f"ratio {ratio}: {shot.size}"
+        name = f"browser-hud-{ratio}{renderer.replace('&renderer=', '-')}.png"
+        shot = page.screenshot(os.path.join(context["out"], name))
+        assert shot.size == (WIDTH * ratio, HEIGHT * ratio), f"{label}: {shot.size}"
         # The HUD replaced the menu: the start button's green is gone from where it was, and
         # the three red hearts are in the top left corner.
         x, y = screen_point(START_BUTTON)
         r, g, b = shot.getpixel((int(x * ratio), int((y - 30) * ratio)))
-        assert not (g > 150 and r < 120 and b < 120), f"ratio {ratio}: Start is still there"
+        assert not (g > 150 and r < 120 and b < 120), f"{label}: Start is still there"
         left, top = screen_point((30, 30))
         right, bottom = screen_point((460, 180))
         hearts = shot.crop((int(left * ratio), int(top * ratio), int(right * ratio),
                             int(bottom * ratio)))
         red = sum(1 for r, g, b in hearts.getdata() if r > 180 and g < 90 and b < 90)
         assert red > 0.1 * hearts.width * hearts.height, \
-            f"ratio {ratio}: no hearts in the HUD ({red} red pixels)"
+            f"{label}: no hearts in the HUD ({red} red pixels)"
 
 
 def changed_share(a, b):

@@ -99,7 +99,12 @@ bool App::Open() {
         }
         sdlRenderer_ = target_->Native();
     } else {
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        Uint32 flags = SDL_WINDOW_RESIZABLE;
+        // The software renderer fills the window's surface, which is window-sized: a drawable of
+        // more pixels than the window (a phone browser's canvas) would show it in one corner.
+        if (!options_.softwareRenderer) {
+            flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+        }
         if (options_.fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }

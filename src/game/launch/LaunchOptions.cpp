@@ -100,6 +100,8 @@ LaunchParse ParseLaunchOptions(const std::vector<std::string>& arguments) {
             o.fullscreen = noValue();
         } else if (flag == "--mute") {
             o.mute = noValue();
+        } else if (flag == "--software-renderer") {
+            o.softwareRenderer = noValue();
         } else if (flag == "--autoplay") {
             o.autoplay = noValue();
         } else if (flag == "--autoplay-runs") {
@@ -225,6 +227,8 @@ std::string LaunchUsage(const std::string& programName) {
            "  --lang CODE        texts in en, de, fr or es (default: the stored choice, else\n"
            "                     the system's language); pseudo lengthens and accents them\n"
            "  --mute             no sound device; sounds are silent\n"
+           "  --software-renderer\n"
+           "                     draw on the processor instead of the graphics card\n"
            "  --frames N         quit by itself after N frames\n"
            "  --screenshot PATH  with --frames: save the last frame as a PNG (no display needed)\n"
            "  --headless         run without a window at a fixed frame time (needs --frames,\n"

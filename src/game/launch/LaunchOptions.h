@@ -26,6 +26,9 @@ struct LaunchOptions {
     int windowHeight = 960;
     bool fullscreen = false;
     bool mute = false;
+    /// Draw on the processor with SDL's software renderer instead of the graphics card; the
+    /// browser page asks for it where WebGL is only emulated on the processor.
+    bool softwareRenderer = false;
     /// Save a PNG of the last frame here (needs frames).
     std::optional<std::string> screenshotPath;
     /// Level to store before the scene starts.
